@@ -1,0 +1,66 @@
+#include "cli/CommandLine.h"
+
+#include "variables/Locale.h"
+
+#include <cstdio>
+
+namespace Cli {
+
+std::optional<Arguments> Arguments::Parse(const QStringList& args, const QStringList& valueOptions,
+    const QStringList& flagOptions, QString* error)
+{
+    Arguments parsed;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (!arg.startsWith(u"--") || arg == u"--") {
+            parsed.m_positional << arg;
+            continue;
+        }
+        if (flagOptions.contains(arg)) {
+            parsed.m_values.insert(arg, QString());
+        } else if (valueOptions.contains(arg)) {
+            if (i + 1 >= args.size()) {
+                *error = QStringLiteral("%1 needs a value").arg(arg);
+                return std::nullopt;
+            }
+            parsed.m_values.insert(arg, args[++i]);
+        } else {
+            *error = QStringLiteral("unknown option %1").arg(arg);
+            return std::nullopt;
+        }
+    }
+    return parsed;
+}
+
+bool ApplyLocale(const Arguments& args)
+{
+    if (!args.Has(QStringLiteral("--locale"))) {
+        Locale::SetCurrent(Locale::FromEnvironment());
+        return true;
+    }
+    bool ok = false;
+    const int lcid = args.Value(QStringLiteral("--locale")).toInt(&ok);
+    if (!ok || lcid <= 0)
+        return false;
+    Locale::SetCurrent(lcid);
+    return true;
+}
+
+void Out(const QString& line)
+{
+    OutRaw((line + u'\n').toUtf8());
+}
+
+void Err(const QString& line)
+{
+    const QByteArray bytes = (line + u'\n').toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+void OutRaw(const QByteArray& bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace Cli

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The shared pieces of the command-line tools: exit codes, argument parsing, output lines.
+namespace Cli {
+
+enum ExitCode { kSuccess = 0, kFailure = 1, kUsage = 2 };
+
+// A command's arguments: its positional words and its --options.
+class Arguments
+{
+public:
+    // Splits args (without the program and command names). valueOptions take a value
+    // ("--port P"), flagOptions take none. Returns nullopt with error set for an unknown
+    // option or a missing value.
+    static std::optional<Arguments> Parse(const QStringList& args, const QStringList& valueOptions,
+        const QStringList& flagOptions, QString* error);
+
+    const QStringList& Positional() const { return m_positional; }
+    bool Has(const QString& option) const { return m_values.contains(option); }
+    QString Value(const QString& option, const QString& fallback = {}) const
+    {
+        return m_values.value(option, fallback);
+    }
+
+private:
+    QStringList m_positional;
+    QHash<QString, QString> m_values;
+};
+
+// Sets the program's locale from --locale, or from the environment without it.
+// Returns false for a value that is not a locale number.
+bool ApplyLocale(const Arguments& args);
+
+// One line on stdout or stderr, in UTF-8.
+void Out(const QString& line);
+void Err(const QString& line);
+// Text on stdout exactly as given, with no newline added.
+void OutRaw(const QByteArray& bytes);
+
+} // namespace Cli

@@ -1,0 +1,19 @@
+#include "editor/widgets/LabelSummaryWindow.h"
+#include "variables/Locale.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quillet"));
+    QApplication::setApplicationName(QStringLiteral("Quillet"));
+    Locale::SetCurrent(Locale::FromEnvironment());
+
+    LabelSummaryWindow window;
+    const QStringList args = app.arguments();
+    if (args.size() > 1)
+        window.OpenFile(args[1]);
+    window.show();
+    return app.exec();
+}

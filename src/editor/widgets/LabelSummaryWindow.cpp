@@ -1,0 +1,68 @@
+#include "editor/widgets/LabelSummaryWindow.h"
+
+#include "label/LabelDescription.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTreeWidget>
+
+LabelSummaryWindow::LabelSummaryWindow(QWidget* parent)
+    : QMainWindow(parent)
+    , m_tree(new QTreeWidget(this))
+{
+    m_doc.m_astrFonts = QFontDatabase::families();
+    m_tree->setColumnCount(2);
+    m_tree->setHeaderLabels({ tr("Parameter"), tr("Value") });
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setCentralWidget(m_tree);
+
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addAction(tr("&Open..."), QKeySequence::Open, this, &LabelSummaryWindow::ChooseFile);
+    file->addSeparator();
+    file->addAction(tr("E&xit"), QKeySequence::Quit, this, &QWidget::close);
+
+    resize(900, 560);
+    Refresh();
+}
+
+bool LabelSummaryWindow::OpenFile(const QString& path)
+{
+    const FileResult result = m_doc.Open(path);
+    m_path = result.ok ? path : QString();
+    if (!result.ok)
+        QMessageBox::warning(this, QStringLiteral("Quillet"), result.message);
+    Refresh();
+    return result.ok;
+}
+
+void LabelSummaryWindow::ChooseFile()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Open"), QString(), tr("Label files (*.klb *.KLB *.klt *.KLT);;All files (*)"));
+    if (!path.isEmpty())
+        OpenFile(path);
+}
+
+void LabelSummaryWindow::Refresh()
+{
+    setWindowTitle((m_path.isEmpty() ? tr("Untitled") : QFileInfo(m_path).fileName()) + QStringLiteral(" - Quillet"));
+    m_tree->clear();
+    const CPrintPaperType& paper = m_doc.m_paper;
+    auto* label = new QTreeWidgetItem(m_tree, { tr("Label"),
+        tr("%1 x %2 mm (%3 x %4 dots)")
+            .arg(paper.m_nWidth / double(paper.DotsPerMm()))
+            .arg(paper.m_nHeight / double(paper.DotsPerMm()))
+            .arg(paper.m_nWidth)
+            .arg(paper.m_nHeight) });
+    new QTreeWidgetItem(label, { tr("Paper"), DescribePaper(paper) });
+    for (size_t i = 0; i < m_doc.m_objects.size(); ++i) {
+        const CPrintContentType& object = m_doc.m_objects[i];
+        new QTreeWidgetItem(label, { QStringLiteral("%1 %2").arg(i).arg(KindName(object.m_nKind)),
+                                       DescribeObject(object, m_doc.m_bTemplate != 0) });
+    }
+    m_tree->expandAll();
+}
