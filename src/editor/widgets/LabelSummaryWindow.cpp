@@ -61,8 +61,9 @@ void LabelSummaryWindow::Refresh()
     new QTreeWidgetItem(label, { tr("Paper"), DescribePaper(paper) });
     for (size_t i = 0; i < m_doc.m_objects.size(); ++i) {
         const CPrintContentType& object = m_doc.m_objects[i];
-        new QTreeWidgetItem(label, { QStringLiteral("%1 %2").arg(i).arg(KindName(object.m_nKind)),
-                                       DescribeObject(object, m_doc.m_bTemplate != 0) });
+        const QString description = DescribeObject(object, m_doc.m_bTemplate != 0);
+        auto* item = new QTreeWidgetItem(label, { QStringLiteral("%1 %2").arg(i).arg(KindName(object.m_nKind)), description });
+        item->setToolTip(1, description);
     }
     m_tree->expandAll();
 }
