@@ -14,7 +14,7 @@ namespace {
     };
 
     // The first entry of a language is its main country: a bare "de" means de_DE.
-    // Language-only numbers (9, 12, 16, 10) are known but never chosen from a name.
+    // Language-only numbers (9, 7, 12, 16, 10) are known but never chosen from a name.
     constexpr std::array kLocales = {
         Entry { 1033, "en_US" },
         Entry { 2057, "en_GB" },
@@ -63,6 +63,7 @@ namespace {
         Entry { 21514, "es_US" },
         Entry { 1041, "ja_JP" },
         Entry { 9, "en" },
+        Entry { 7, "de" },
         Entry { 12, "fr" },
         Entry { 16, "it" },
         Entry { 10, "es" },

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The escape language of label texts and printer programs, and their conversion to bytes.
+//
+// A text is a wide string in which these escapes stand for bytes:
+//   "\x00\xNN"   scale variable NN (eight characters), bytes 0x00 NN for the scale
+//   "\xNN"       one byte NN
+//   "\C", "\c"   carriage return 0x0D;  "\L", "\l"  line feed 0x0A
+// In the bytes sent to the scale 0x00 is a lead byte: 0x00 NN a variable, 0x00 0x00 one zero,
+// 0x00 0xFF the end of the program.
+
+constexpr int kUtf8Variable = 0x13; // the rest of the quoted string goes in UTF-8
+constexpr int kEndOfProgram = 0xFF;
+constexpr int kDownloadCapacity = 4200;
+constexpr int kPrintCapacity = 2048;
+
+// The escape of a variable: "\x00\x" and two upper-case hexadecimal digits.
+QString VariableEscape(int code);
+
+// The text that a composite date or time code (1024 and up) inserts; empty for other codes.
+QString ExpandCompositeCode(int code);
+
+// The text as the label view shows it: every variable escape replaced by its preview value
+// (the user's value or the sample); a malformed one by "0x0error".
+QString PreviewText(const QString& text);
+
+// The bytes the text's display form (variables by name) takes in the code page; a text that
+// holds the UTF-8 variable is measured in UTF-8 without it.
+int MeasureTextBytes(const QString& text, int codePage);
+
+// The code page of the dialogs' "Default" choice: 936 for the Chinese locales, else UTF-8.
+int DefaultCodePage(int lcid);
+
+// The program as bytes for the scale, with at most `capacity` bytes written including the
+// terminating zero: returns the bytes that count (the zero, or the last byte that reached the
+// capacity, is not among them). After the UTF-8 variable the rest of the quoted string, or the
+// text up to and including the next "\x13", goes in UTF-8.
+QByteArray ProgramToDownloadBytes(const QString& program, int codePage, int capacity = kDownloadCapacity);
+
+// The program as bytes for a printer, at most 2048: variables become their catalogue samples
+// (in the ANSI code page), the end-of-program variable ends the output.
+QByteArray ProgramToPrintBytes(const QString& program, int codePage);
