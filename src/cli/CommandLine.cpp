@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "variables/Catalogue.h"
 #include "variables/Locale.h"
 
 #include <cstdio>
@@ -34,15 +35,15 @@ std::optional<Arguments> Arguments::Parse(const QStringList& args, const QString
 
 bool ApplyLocale(const Arguments& args)
 {
-    if (!args.Has(QStringLiteral("--locale"))) {
-        Locale::SetCurrent(Locale::FromEnvironment());
-        return true;
+    int lcid = Locale::FromEnvironment();
+    if (args.Has(QStringLiteral("--locale"))) {
+        bool ok = false;
+        lcid = args.Value(QStringLiteral("--locale")).toInt(&ok);
+        if (!ok || lcid <= 0)
+            return false;
     }
-    bool ok = false;
-    const int lcid = args.Value(QStringLiteral("--locale")).toInt(&ok);
-    if (!ok || lcid <= 0)
-        return false;
     Locale::SetCurrent(lcid);
+    SelectCatalogueLanguage(lcid);
     return true;
 }
 

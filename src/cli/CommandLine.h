@@ -33,7 +33,8 @@ private:
     QHash<QString, QString> m_values;
 };
 
-// Sets the program's locale from --locale, or from the environment without it.
+// Sets the program's locale, and with it the catalogue language, from --locale or from the
+// environment without it.
 // Returns false for a value that is not a locale number.
 bool ApplyLocale(const Arguments& args);
 

@@ -1,5 +1,7 @@
 #include "editor/widgets/LabelSummaryWindow.h"
+#include "variables/Catalogue.h"
 #include "variables/Locale.h"
+#include "variables/UserValueStore.h"
 
 #include <QApplication>
 
@@ -9,6 +11,8 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Quillet"));
     QApplication::setApplicationName(QStringLiteral("Quillet"));
     Locale::SetCurrent(Locale::FromEnvironment());
+    SelectCatalogueLanguage(Locale::Current());
+    StoreLoad();
 
     LabelSummaryWindow window;
     const QStringList args = app.arguments();
