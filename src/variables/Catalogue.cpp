@@ -48,7 +48,7 @@ QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.dat
 
 } // namespace
 
-const LanguageCatalogue& CatalogueForLocale(int lcid)
+UiLanguage LanguageOfLocale(int lcid)
 {
     static constexpr std::array kGerman = { 7, 1031, 2055, 3079, 4103, 5127 };
     static constexpr std::array kFrench = { 12, 1036, 2060, 3084, 4108, 5132, 6156 };
@@ -58,19 +58,42 @@ const LanguageCatalogue& CatalogueForLocale(int lcid)
     static constexpr std::array kSpanish = { 10, 1034, 2058, 3082, 4106, 5130, 6154, 7178, 8202, 9226, 10250,
         11274, 12298, 13322, 14346, 15370, 16394, 17418, 18442, 19466, 20490, 21514 };
     if (Contains(kGerman, lcid))
-        return GermanCatalogue();
+        return UiLanguage::German;
     if (Contains(kFrench, lcid))
-        return FrenchCatalogue();
+        return UiLanguage::French;
     if (Contains(kItalian, lcid))
-        return ItalianCatalogue();
+        return UiLanguage::Italian;
     if (Contains(kTraditional, lcid))
-        return TraditionalChineseCatalogue();
+        return UiLanguage::TraditionalChinese;
     if (Contains(kSimplified, lcid))
-        return SimplifiedChineseCatalogue();
+        return UiLanguage::SimplifiedChinese;
     if (Contains(kSpanish, lcid))
+        return UiLanguage::Spanish;
+    return UiLanguage::English;
+}
+
+const LanguageCatalogue& CatalogueOf(UiLanguage language)
+{
+    switch (language) {
+    case UiLanguage::SimplifiedChinese:
+        return SimplifiedChineseCatalogue();
+    case UiLanguage::TraditionalChinese:
+        return TraditionalChineseCatalogue();
+    case UiLanguage::German:
+        return GermanCatalogue();
+    case UiLanguage::French:
+        return FrenchCatalogue();
+    case UiLanguage::Italian:
+        return ItalianCatalogue();
+    case UiLanguage::Spanish:
         return SpanishCatalogue();
+    case UiLanguage::English:
+        break;
+    }
     return EnglishCatalogue();
 }
+
+const LanguageCatalogue& CatalogueForLocale(int lcid) { return CatalogueOf(LanguageOfLocale(lcid)); }
 
 void SelectCatalogueLanguage(int lcid) { ActivePointer() = &CatalogueForLocale(lcid); }
 

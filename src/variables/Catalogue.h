@@ -65,7 +65,14 @@ const LanguageCatalogue& FrenchCatalogue();
 const LanguageCatalogue& ItalianCatalogue();
 const LanguageCatalogue& SpanishCatalogue();
 
-// The catalogue a Windows locale number chooses (English for any locale not listed).
+// The seven languages of the interface and the catalogue.
+enum class UiLanguage { English, SimplifiedChinese, TraditionalChinese, German, French, Italian, Spanish };
+
+// The language a Windows locale number chooses (English for any locale not listed).
+UiLanguage LanguageOfLocale(int lcid);
+
+// The catalogue of a language, or of the language a locale number chooses.
+const LanguageCatalogue& CatalogueOf(UiLanguage language);
 const LanguageCatalogue& CatalogueForLocale(int lcid);
 
 // Chooses the active catalogue; called once at start, before any menu is built.
