@@ -3,6 +3,8 @@
 #include "variables/Catalogue.h"
 #include "variables/Locale.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
 
 namespace Cli {
@@ -45,6 +47,14 @@ bool ApplyLocale(const Arguments& args)
     Locale::SetCurrent(lcid);
     SelectCatalogueLanguage(lcid);
     return true;
+}
+
+void QuietToolkitMessages()
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            Err(message);
+    });
 }
 
 void Out(const QString& line)

@@ -38,6 +38,9 @@ private:
 // Returns false for a value that is not a locale number.
 bool ApplyLocale(const Arguments& args);
 
+// Keeps the toolkit's own warnings and debug lines off the output; critical errors still show.
+void QuietToolkitMessages();
+
 // One line on stdout or stderr, in UTF-8.
 void Out(const QString& line);
 void Err(const QString& line);

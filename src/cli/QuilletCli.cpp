@@ -3,9 +3,13 @@
 #include "cli/CommandLine.h"
 #include "label/LabelDescription.h"
 #include "label/QuilletDoc.h"
+#include "preview/LabelDrawing.h"
+#include "preview/WindowsFont.h"
+#include "variables/UserValueStore.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QJsonDocument>
+#include <QSaveFile>
 
 #include <functional>
 #include <map>
@@ -15,7 +19,8 @@ namespace {
 const QString kUsage = QStringLiteral(
     "usage: quillet-cli COMMAND [ARGS] [--locale LCID]\n"
     "  info LABEL [--json]     print the paper record and one line per object\n"
-    "  convert IN OUT          open IN and save it as OUT (.KLB or .KLT by OUT's extension)");
+    "  convert IN OUT          open IN and save it as OUT (.KLB or .KLT by OUT's extension)\n"
+    "  render LABEL --out FILE.png   draw the label as the label view does, one dot one pixel");
 
 int Usage(const QString& problem)
 {
@@ -66,6 +71,30 @@ int Convert(const Cli::Arguments& args)
     return Cli::kSuccess;
 }
 
+int Render(const Cli::Arguments& args)
+{
+    if (args.Positional().size() != 1 || !args.Has(QStringLiteral("--out")))
+        return Usage(QStringLiteral("render takes one label file and --out FILE.png"));
+    CQuilletDoc doc;
+    if (!OpenLabel(doc, args.Positional()[0]))
+        return Cli::kFailure;
+    const QString out = args.Value(QStringLiteral("--out"));
+    const QImage image = RenderLabel(doc, { false, std::nullopt });
+    if (image.isNull()) {
+        Cli::Err(QStringLiteral("%1: the label's size %2 x %3 cannot be drawn")
+                     .arg(args.Positional()[0])
+                     .arg(doc.m_paper.m_nWidth)
+                     .arg(doc.m_paper.m_nHeight));
+        return Cli::kFailure;
+    }
+    QSaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
+        Cli::Err(QStringLiteral("%1: %2").arg(out, file.errorString()));
+        return Cli::kFailure;
+    }
+    return Cli::kSuccess;
+}
+
 struct Command
 {
     std::function<int(const Cli::Arguments&)> run;
@@ -77,7 +106,13 @@ struct Command
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    Cli::QuietToolkitMessages();
+    // Drawing needs fonts, and fonts a GUI application, which here needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    InstallFontSubstitutions();
+    StoreLoad();
     QStringList words = app.arguments().mid(1);
     if (words.isEmpty())
         return Usage({});
@@ -86,6 +121,7 @@ int main(int argc, char* argv[])
     const std::map<QString, Command> commands = {
         { QStringLiteral("info"), { Info, {}, { QStringLiteral("--json") } } },
         { QStringLiteral("convert"), { Convert, {}, {} } },
+        { QStringLiteral("render"), { Render, { QStringLiteral("--out") }, {} } },
     };
     const auto command = commands.find(name);
     if (command == commands.end())

@@ -23,15 +23,19 @@ QFont MakeCellFont(const QString& face, int cellHeight, int averageWidth, int we
     font.setItalic(italic);
     // The 0 to 900 weight scale; 0 means the face's normal weight.
     font.setWeight(QFont::Weight(std::clamp(weight == 0 ? 400 : weight, 1, 1000)));
+    // The largest pixel size whose ascent and descent fit the cell.
     const int height = std::max(1, std::abs(cellHeight));
-    font.setPixelSize(height);
-    const QFontMetricsF natural(font);
-    const qreal cell = natural.ascent() + natural.descent();
-    if (cell > 0)
-        font.setPixelSize(std::max(1, int(std::lround(height * height / cell))));
+    int pixels = height;
+    for (;;) {
+        font.setPixelSize(pixels);
+        const QFontMetricsF metrics(font);
+        const qreal cell = metrics.ascent() + metrics.descent();
+        if (cell <= height || pixels == 1)
+            break;
+        pixels = std::max(1, std::min(pixels - 1, int(std::floor(pixels * height / cell))));
+    }
     if (averageWidth > 0) {
-        const QFontMetricsF scaled(font);
-        const qreal average = scaled.averageCharWidth();
+        const qreal average = QFontMetricsF(font).averageCharWidth();
         if (average > 0)
             font.setStretch(std::clamp(int(std::lround(100.0 * averageWidth / average)), 1, 4000));
     }

@@ -3,6 +3,7 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -80,6 +81,26 @@ TEST(QuilletCli, ConvertWritesTheFormOfTheOutputExtension)
     EXPECT_TRUE(info.out.contains(u"editable=0 editname=\"\" editdesc=\"\""));
 }
 
+TEST(QuilletCli, RenderDrawsTheLabelOneDotOnePixel)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath("label.png");
+    const CliRun run = QuilletCli({ "render", FixturePath("label/all_kinds.klt"), "--out", png });
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    const QImage image(png);
+    ASSERT_EQ(image.size(), QSize(400, 240));
+    // the bar across the label at y = 100, four dots high; no selection frames
+    for (int x : { 0, 200, 399 }) {
+        EXPECT_EQ(image.pixel(x, 101), qRgb(0, 0, 0)) << x;
+        EXPECT_EQ(image.pixel(x, 99), qRgb(255, 255, 255)) << x;
+    }
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_NE(image.pixel(x, y), qRgb(255, 0, 0));
+}
+
 TEST(QuilletCli, FailuresNameTheFileAndLeaveNoOutput)
 {
     QTemporaryDir dir;
@@ -109,6 +130,9 @@ TEST(QuilletCli, FailuresNameTheFileAndLeaveNoOutput)
         { { "convert", FixturePath("label/empty.klb"), dir.filePath("out.txt") }, 1,
             dir.filePath("out.txt") + ": Unknow file format!!!" },
         { { "convert", FixturePath("label/empty.klb"), dir.filePath("no/dir/out.klb") }, 1, "no/dir/out.klb" },
+        { { "render", FixturePath("label/empty.klb") }, 2, "--out" },
+        { { "render", cut, "--out", dir.filePath("cut.png") }, 1, cut },
+        { { "render", FixturePath("label/empty.klb"), "--out", dir.filePath("no/dir/x.png") }, 1, "no/dir/x.png" },
     };
     for (const auto& c : cases) {
         const CliRun run = QuilletCli(c.args);
