@@ -1,4 +1,5 @@
 #include "editor/widgets/LabelSummaryWindow.h"
+#include "preview/WindowsFont.h"
 #include "variables/Catalogue.h"
 #include "variables/Locale.h"
 #include "variables/UserValueStore.h"
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillet"));
     QApplication::setApplicationName(QStringLiteral("Quillet"));
+    InstallFontSubstitutions();
     Locale::SetCurrent(Locale::FromEnvironment());
     SelectCatalogueLanguage(Locale::Current());
     StoreLoad();

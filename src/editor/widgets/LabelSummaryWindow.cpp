@@ -1,24 +1,36 @@
 #include "editor/widgets/LabelSummaryWindow.h"
 
 #include "label/LabelDescription.h"
+#include "preview/LabelDrawing.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTreeWidget>
 
 LabelSummaryWindow::LabelSummaryWindow(QWidget* parent)
     : QMainWindow(parent)
-    , m_tree(new QTreeWidget(this))
+    , m_picture(new QLabel)
+    , m_tree(new QTreeWidget)
 {
     m_doc.m_astrFonts = QFontDatabase::families();
     m_tree->setColumnCount(2);
     m_tree->setHeaderLabels({ tr("Parameter"), tr("Value") });
     m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    setCentralWidget(m_tree);
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(m_picture);
+    scroll->setBackgroundRole(QPalette::Dark);
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(scroll);
+    splitter->addWidget(m_tree);
+    splitter->setSizes({ 360, 200 });
+    setCentralWidget(splitter);
 
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addAction(tr("&Open..."), QKeySequence::Open, this, &LabelSummaryWindow::ChooseFile);
@@ -50,6 +62,9 @@ void LabelSummaryWindow::ChooseFile()
 void LabelSummaryWindow::Refresh()
 {
     setWindowTitle((m_path.isEmpty() ? tr("Untitled") : QFileInfo(m_path).fileName()) + QStringLiteral(" - Quillet"));
+    const QImage image = RenderLabel(m_doc, { false, std::nullopt });
+    m_picture->setPixmap(QPixmap::fromImage(image));
+    m_picture->adjustSize();
     m_tree->clear();
     const CPrintPaperType& paper = m_doc.m_paper;
     auto* label = new QTreeWidgetItem(m_tree, { tr("Label"),

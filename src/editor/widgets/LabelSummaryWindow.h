@@ -4,9 +4,11 @@
 
 #include <QMainWindow>
 
+class QLabel;
 class QTreeWidget;
 
-// A plain window that opens a label file and lists its paper record and objects.
+// A plain window that opens a label file, shows it as it will print and lists its paper
+// record and objects.
 class LabelSummaryWindow : public QMainWindow
 {
     Q_OBJECT
@@ -23,5 +25,6 @@ private:
 
     CQuilletDoc m_doc;
     QString m_path;
+    QLabel* m_picture = nullptr;
     QTreeWidget* m_tree = nullptr;
 };
