@@ -5,11 +5,18 @@
 #include "label/QuilletDoc.h"
 #include "preview/LabelDrawing.h"
 #include "preview/WindowsFont.h"
+#include "printer/LabelCompiler.h"
+#include "printer/ProgramExport.h"
+#include "variables/CodePage.h"
+#include "variables/Locale.h"
+#include "variables/TextEncoding.h"
 #include "variables/UserValueStore.h"
 
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QSaveFile>
+
+#include <optional>
 
 #include <functional>
 #include <map>
@@ -20,7 +27,10 @@ const QString kUsage = QStringLiteral(
     "usage: quillet-cli COMMAND [ARGS] [--locale LCID]\n"
     "  info LABEL [--json]     print the paper record and one line per object\n"
     "  convert IN OUT          open IN and save it as OUT (.KLB or .KLT by OUT's extension)\n"
-    "  render LABEL --out FILE.png   draw the label as the label view does, one dot one pixel");
+    "  render LABEL --out FILE.png   draw the label as the label view does, one dot one pixel\n"
+    "  compile LABEL [--label-number N] [--codepage CP] [--bytes download|print] [--as-stored]\n"
+    "                          the printer program, or the bytes a download or a direct print sends\n"
+    "  export LABEL OUTPUT [--as-stored]   write the program as .txt, or as bytes (.bin)");
 
 int Usage(const QString& problem)
 {
@@ -95,6 +105,70 @@ int Render(const Cli::Arguments& args)
     return Cli::kSuccess;
 }
 
+// Opens a label for compiling: prepared as the view's drawing prepares it unless --as-stored.
+bool OpenForCompile(CQuilletDoc& doc, const Cli::Arguments& args)
+{
+    if (!OpenLabel(doc, args.Positional()[0]))
+        return false;
+    if (!args.Has(QStringLiteral("--as-stored")))
+        PrepareLabel(doc);
+    return true;
+}
+
+std::optional<int> IntOption(const Cli::Arguments& args, const QString& option, int fallback)
+{
+    if (!args.Has(option))
+        return fallback;
+    bool ok = false;
+    const int value = args.Value(option).toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+int Compile(const Cli::Arguments& args)
+{
+    if (args.Positional().size() != 1)
+        return Usage(QStringLiteral("compile takes one label file"));
+    const std::optional<int> labelNumber = IntOption(args, QStringLiteral("--label-number"), 0);
+    const std::optional<int> codePage = IntOption(args, QStringLiteral("--codepage"), CodePage::kUtf8);
+    const QString bytes = args.Value(QStringLiteral("--bytes"));
+    if (!labelNumber || !codePage)
+        return Usage(QStringLiteral("--label-number and --codepage take numbers"));
+    if (args.Has(QStringLiteral("--bytes")) && bytes != u"download" && bytes != u"print")
+        return Usage(QStringLiteral("--bytes takes download or print"));
+    if (!CodePage::IsSupported(*codePage))
+        return Usage(QStringLiteral("unknown code page %1").arg(*codePage));
+
+    CQuilletDoc doc;
+    if (!OpenForCompile(doc, args))
+        return Cli::kFailure;
+    const QString program = CompileLabel(doc, *labelNumber, *codePage);
+    if (bytes == u"download")
+        Cli::OutRaw(ProgramToDownloadBytes(program, *codePage, kDownloadCapacity));
+    else if (bytes == u"print")
+        Cli::OutRaw(ProgramToPrintBytes(program, *codePage));
+    else
+        Cli::OutRaw(program.toUtf8());
+    return Cli::kSuccess;
+}
+
+int Export(const Cli::Arguments& args)
+{
+    if (args.Positional().size() != 2)
+        return Usage(QStringLiteral("export takes a label file and an output file"));
+    CQuilletDoc doc;
+    if (!OpenForCompile(doc, args))
+        return Cli::kFailure;
+    const QString& output = args.Positional()[1];
+    const QString path = ExportPath(output, !output.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive));
+    const ExportResult result = ExportProgram(doc, path, Locale::Current());
+    if (!result.ok) {
+        Cli::Err(QStringLiteral("%1: %2").arg(path, result.message));
+        return Cli::kFailure;
+    }
+    Cli::Out(result.message);
+    return Cli::kSuccess;
+}
+
 struct Command
 {
     std::function<int(const Cli::Arguments&)> run;
@@ -122,6 +196,10 @@ int main(int argc, char* argv[])
         { QStringLiteral("info"), { Info, {}, { QStringLiteral("--json") } } },
         { QStringLiteral("convert"), { Convert, {}, {} } },
         { QStringLiteral("render"), { Render, { QStringLiteral("--out") }, {} } },
+        { QStringLiteral("compile"),
+            { Compile, { QStringLiteral("--label-number"), QStringLiteral("--codepage"), QStringLiteral("--bytes") },
+                { QStringLiteral("--as-stored") } } },
+        { QStringLiteral("export"), { Export, {}, { QStringLiteral("--as-stored") } } },
     };
     const auto command = commands.find(name);
     if (command == commands.end())

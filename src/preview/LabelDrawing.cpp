@@ -245,3 +245,10 @@ QImage RenderLabel(CQuilletDoc& doc, const LabelDrawOptions& options)
     DrawLabel(image, doc, options);
     return image;
 }
+
+void PrepareLabel(CQuilletDoc& doc)
+{
+    // Nothing depends on the image's size but what lands on it.
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    DrawLabel(scratch, doc, { false, std::nullopt });
+}

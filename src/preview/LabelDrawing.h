@@ -31,6 +31,10 @@ void DrawLabel(QImage& image, CQuilletDoc& doc, const LabelDrawOptions& options 
 // size is not between 1 and kMaxLabelSide dots.
 QImage RenderLabel(CQuilletDoc& doc, const LabelDrawOptions& options = {});
 
+// Prepares the label as drawing it does (rectangles recomputed, fonts and barcode types fixed
+// up, the madd mark cleared) without keeping a picture: what a compile needs first.
+void PrepareLabel(CQuilletDoc& doc);
+
 // The font of a text picture: its face, character height and width, weight and italic flag.
 QFont TextPictureFont(const CPrintContentType& object);
 

@@ -1,6 +1,7 @@
 // quillet-cli driven from outside, as scripts use it.
 
 #include "support/TestFiles.h"
+#include "variables/TextEncoding.h"
 
 #include <QDir>
 #include <QImage>
@@ -21,13 +22,31 @@ struct CliRun
     QString err;
 };
 
-CliRun QuilletCli(const QStringList& args)
+struct CliBytes
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliBytes QuilletCliBytes(const QStringList& args)
 {
     QProcess process;
     process.start(QStringLiteral(QUILLET_CLI), args);
     process.waitForFinished(30000);
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError()) };
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+        process.readAllStandardError() };
+}
+
+CliRun QuilletCli(const QStringList& args)
+{
+    const CliBytes run = QuilletCliBytes(args);
+    return { run.exitCode, QString::fromUtf8(run.out), QString::fromUtf8(run.err) };
+}
+
+QByteArray Utf16WithMark(const QString& text)
+{
+    return QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 
 TEST(QuilletCli, InfoListsThePaperAndEveryObject)
@@ -101,6 +120,75 @@ TEST(QuilletCli, RenderDrawsTheLabelOneDotOnePixel)
             ASSERT_NE(image.pixel(x, y), qRgb(255, 0, 0));
 }
 
+TEST(QuilletCli, CompilePrintsTheProgramAndTheBytesThatWouldBeSent)
+{
+    const CliRun empty = QuilletCli({ "compile", FixturePath("label/empty.klb") });
+    ASSERT_EQ(empty.exitCode, 0) << empty.err.toStdString();
+    EXPECT_EQ(empty.out,
+        "SIZE 50 mm,30 mm\r\nGAP  2 mm, 0 mm\r\nSPEED 4\r\nDENSITY 8\r\nDIRECTION 1\r\nSHIFT 0\r\n"
+        "CODEPAGE 437\r\nCLS\r\nPRINT 1\r\n\\x00\\xFF");
+
+    const QString label = FixturePath("label/all_kinds.klt");
+    for (int codePage : { 65001, 936, 950 }) {
+        const QString cp = QString::number(codePage);
+        const CliRun text = QuilletCli({ "compile", label, "--codepage", cp, "--label-number", "4" });
+        ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+        EXPECT_TRUE(text.out.contains(u"PUTBMP 340,180,\"I4BP1\"")) << text.out.toStdString();
+        const CliBytes download = QuilletCliBytes({ "compile", label, "--codepage", cp, "--label-number", "4", "--bytes", "download" });
+        ASSERT_EQ(download.exitCode, 0);
+        EXPECT_EQ(download.out, ProgramToDownloadBytes(text.out, codePage, kDownloadCapacity)) << codePage;
+        EXPECT_TRUE(download.out.endsWith(QByteArray("\x00\xFF", 2)));
+        const CliBytes print = QuilletCliBytes({ "compile", label, "--codepage", cp, "--label-number", "4", "--bytes", "print" });
+        ASSERT_EQ(print.exitCode, 0);
+        EXPECT_EQ(print.out, ProgramToPrintBytes(text.out, codePage)) << codePage;
+        EXPECT_TRUE(print.out.endsWith("PRINT 1\r\n"));
+    }
+}
+
+TEST(QuilletCli, CompilePreparesTheLabelUnlessAskedToTakeItAsStored)
+{
+    QTemporaryDir dir;
+    QByteArray stored = ReadFixture("label/empty.klb");
+    stored[4 + 72] = 1; // the madd mark, which drawing clears
+    const QString madd = dir.filePath("madd.klb");
+    ASSERT_TRUE(WriteBytes(madd, stored));
+    const CliRun prepared = QuilletCli({ "compile", madd });
+    const CliRun asStored = QuilletCli({ "compile", madd, "--as-stored" });
+    EXPECT_FALSE(prepared.out.contains(u"\\x00\\x78"));
+    EXPECT_TRUE(asStored.out.contains(u"\\x00\\x78CLS"));
+    EXPECT_TRUE(asStored.out.endsWith(u"\\x00\\x79\\x00\\xFF"));
+}
+
+TEST(QuilletCli, ExportWritesTextOrBytes)
+{
+    QTemporaryDir dir;
+    const QString label = FixturePath("label/all_kinds.klb");
+    const CliRun program = QuilletCli({ "compile", label });
+
+    const QString txt = dir.filePath("program.TXT");
+    const CliRun text = QuilletCli({ "export", label, txt });
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    EXPECT_EQ(text.out, "Export success : " + txt + "\n");
+    EXPECT_EQ(ReadBytes(txt), Utf16WithMark(program.out));
+
+    // bytes in the locale's code page; ".bin" is appended, an existing file replaced
+    ASSERT_TRUE(WriteBytes(dir.filePath("program.bin"), "old"));
+    const struct {
+        const char* locale;
+        int codePage;
+    } locales[] = { { "2052", 936 }, { "1028", 950 }, { "1031", 65001 } };
+    for (const auto& l : locales) {
+        const CliRun bytes = QuilletCli({ "export", label, dir.filePath("program"), "--locale", l.locale });
+        ASSERT_EQ(bytes.exitCode, 0) << bytes.err.toStdString();
+        EXPECT_EQ(bytes.out, dir.filePath("program.bin") + "\n");
+        const QString compiled = QuilletCli({ "compile", label, "--codepage", QString::number(l.codePage) }).out;
+        EXPECT_EQ(ReadBytes(dir.filePath("program.bin")), ProgramToDownloadBytes(compiled, l.codePage, 4096)) << l.locale;
+    }
+    QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    files.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(files, (QStringList { "program.bin", "program.TXT" }));
+}
+
 TEST(QuilletCli, FailuresNameTheFileAndLeaveNoOutput)
 {
     QTemporaryDir dir;
@@ -131,6 +219,13 @@ TEST(QuilletCli, FailuresNameTheFileAndLeaveNoOutput)
             dir.filePath("out.txt") + ": Unknow file format!!!" },
         { { "convert", FixturePath("label/empty.klb"), dir.filePath("no/dir/out.klb") }, 1, "no/dir/out.klb" },
         { { "render", FixturePath("label/empty.klb") }, 2, "--out" },
+        { { "compile", cut }, 1, cut },
+        { { "compile", FixturePath("label/empty.klb"), "--bytes", "all" }, 2, "--bytes" },
+        { { "compile", FixturePath("label/empty.klb"), "--codepage", "gbk" }, 2, "--codepage" },
+        { { "compile", FixturePath("label/empty.klb"), "--codepage", "1234" }, 2, "1234" },
+        { { "export", FixturePath("label/empty.klb") }, 2, "usage" },
+        { { "export", newer, dir.filePath("x.txt") }, 1, newer },
+        { { "export", FixturePath("label/empty.klb"), dir.filePath("no/dir/x.txt") }, 1, "no/dir/x.txt" },
         { { "render", cut, "--out", dir.filePath("cut.png") }, 1, cut },
         { { "render", FixturePath("label/empty.klb"), "--out", dir.filePath("no/dir/x.png") }, 1, "no/dir/x.png" },
     };

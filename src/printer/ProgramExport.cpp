@@ -1,0 +1,48 @@
+#include "printer/ProgramExport.h"
+
+#include "printer/LabelCompiler.h"
+#include "variables/CodePage.h"
+#include "variables/TextEncoding.h"
+
+#include <QSaveFile>
+
+QString ExportPath(const QString& chosen, bool byteFilter)
+{
+    const QString extension = byteFilter ? QStringLiteral(".bin") : QStringLiteral(".txt");
+    return chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
+}
+
+int ExportCodePage(int lcid)
+{
+    switch (lcid) {
+    case 1028:
+    case 3076:
+    case 5124:
+        return 950;
+    case 2052:
+    case 4100:
+        return 936;
+    default:
+        return CodePage::kUtf8;
+    }
+}
+
+ExportResult ExportProgram(CQuilletDoc& doc, const QString& path, int lcid)
+{
+    const bool text = path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive);
+    QByteArray bytes;
+    if (text) {
+        const QString program = CompileLabel(doc, 0, CodePage::kUtf8);
+        bytes = QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(program.utf16()), program.size() * 2);
+        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the text form is UTF-16LE");
+    } else {
+        const int codePage = ExportCodePage(lcid);
+        bytes = ProgramToDownloadBytes(CompileLabel(doc, 0, codePage), codePage, kExportCapacity);
+        if (bytes.isEmpty())
+            return { false, QStringLiteral("the label compiles to no bytes") };
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return { false, file.errorString() };
+    return { true, text ? QStringLiteral("Export success : ") + path : path };
+}

@@ -1,0 +1,73 @@
+#include "printer/compiler/ProgramWriter.h"
+
+#include "printer/Pictures.h"
+#include "printer/PrinterModels.h"
+
+#include <algorithm>
+
+namespace Compiler {
+
+QString Format(QStringView pattern, std::initializer_list<QString> arguments)
+{
+    const QString* args = arguments.begin();
+    const qsizetype count = qsizetype(arguments.size());
+    QString out;
+    out.reserve(pattern.size() + 16);
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'%' && i + 1 < pattern.size() && pattern[i + 1] >= u'1' && pattern[i + 1] <= u'9') {
+            const qsizetype n = pattern[i + 1].unicode() - u'1';
+            if (n < count) {
+                out += args[n];
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+QString ProgramEnd(bool madd)
+{
+    return madd ? QStringLiteral("\\x00\\x79\\x00\\xFF") : QStringLiteral("\\x00\\xFF");
+}
+
+int ProgramWriter::DotsPerMm() const { return DotsPerMillimetre(m_doc.m_paper.m_nFlags); }
+
+PlacedPicture ProgramWriter::PlacePicture(CPrintContentType& object)
+{
+    int x = object.m_nX;
+    int y = object.m_nY;
+    const bool textPicture = object.m_nKind == KIND_TEXTPIC;
+    if (textPicture) {
+        const int width = object.m_rcBound.Width();
+        const int height = object.m_rcBound.Height();
+        switch (object.m_nRotate) {
+        case 1:
+            x -= width;
+            break;
+        case 2:
+            x -= width;
+            y -= height;
+            break;
+        case 3:
+            y -= height;
+            break;
+        default:
+            break;
+        }
+    }
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    object.m_strPicName = (textPicture ? QStringLiteral("I%1TP%2") : QStringLiteral("I%1BP%2"))
+                              .arg(m_labelNumber)
+                              .arg(m_nextPicture++);
+    if (textPicture)
+        RenderTextPicture(object);
+    else
+        RenderFixedQr(object);
+    return { x, y, object.m_strPicName };
+}
+
+} // namespace Compiler

@@ -1,0 +1,67 @@
+#pragma once
+
+// What the printer languages share: the label being compiled, the picture naming and placing,
+// the madd marks and the command templates.
+
+#include "label/QuilletDoc.h"
+
+#include <QString>
+
+#include <initializer_list>
+
+namespace Compiler {
+
+// Fills a command template: %1 to %9 take the arguments in one pass, so that an argument
+// holding "%2" stays as it is.
+QString Format(QStringView pattern, std::initializer_list<QString> arguments);
+
+inline QString N(qint64 value) { return QString::number(value); }
+
+// The madd marks and the end of every program.
+inline const QString kMaddStart = QStringLiteral("\\x00\\x78");
+QString ProgramEnd(bool madd);
+
+// A text picture or fixed QR code placed for printing: the picture's top left corner and name.
+struct PlacedPicture
+{
+    int x;
+    int y;
+    QString name;
+};
+
+class ProgramWriter
+{
+public:
+    ProgramWriter(CQuilletDoc& doc, int labelNumber, int codePage)
+        : m_doc(doc)
+        , m_labelNumber(labelNumber)
+        , m_codePage(codePage)
+    {
+    }
+
+    const CPrintPaperType& Paper() const { return m_doc.m_paper; }
+    std::vector<CPrintContentType>& Objects() { return m_doc.m_objects; }
+    int Model() const { return m_doc.m_paper.m_nPrinter; }
+    int CodePage() const { return m_codePage; }
+    bool Madd() const { return m_doc.m_paper.m_bMaddMark != 0; }
+    int DotsPerMm() const;
+
+    // Moves a text picture's anchor to its picture's top left corner (a fixed QR code keeps
+    // its anchor), raises both to 0, names the picture and renders it into the object.
+    PlacedPicture PlacePicture(CPrintContentType& object);
+
+private:
+    CQuilletDoc& m_doc;
+    int m_labelNumber;
+    int m_codePage;
+    int m_nextPicture = 0;
+};
+
+// One language each.
+QString CompileTspl(ProgramWriter& writer);
+QString CompileEpl(ProgramWriter& writer);
+QString CompileGodex(ProgramWriter& writer);
+QString CompileZpl(ProgramWriter& writer);
+QString CompileMinyou(ProgramWriter& writer);
+
+} // namespace Compiler

@@ -1,0 +1,375 @@
+// Whole printer programs, compared character for character.
+
+#include "preview/BarcodeEncoder.h"
+#include "preview/LabelDrawing.h"
+#include "preview/WindowsFont.h"
+#include "printer/LabelCompiler.h"
+#include "printer/PrinterModels.h"
+#include "variables/Catalogue.h"
+#include "variables/Locale.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program written one command a line; the line ends become CR LF.
+QString Lines(const char* text) { return QString::fromUtf8(text).replace(u'\n', QStringLiteral("\r\n")); }
+
+CPrintContentType Object(qint32 kind, int x, int y, int w = 0, int h = 0)
+{
+    CPrintContentType o;
+    o.m_nKind = kind;
+    o.m_nX = x;
+    o.m_nY = y;
+    o.m_nWidth = w;
+    o.m_nHeight = h;
+    return o;
+}
+
+CPrintContentType Text(const char* text, int x, int y, int font, int xZoom = 1, int yZoom = 1, int rotate = 0)
+{
+    CPrintContentType o = Object(KIND_TEXT, x, y);
+    o.m_strText = QString::fromUtf8(text);
+    o.m_nFont = font;
+    o.m_nXZoom = xZoom;
+    o.m_nYZoom = yZoom;
+    o.m_nRotate = rotate;
+    return o;
+}
+
+CPrintContentType Barcode(int type, const char* text, int x, int y, int module = 2, int height = 80, bool readable = true)
+{
+    CPrintContentType o = Object(KIND_BARCODE, x, y, 0, height);
+    o.m_nCodeType = type;
+    o.m_strText = QString::fromUtf8(text);
+    o.m_nFont = module;
+    o.m_nXZoom = 1;
+    o.m_bReadable = readable ? 1 : 0;
+    return o;
+}
+
+CPrintContentType Box(int x, int y, int w, int h, int thickness)
+{
+    CPrintContentType o = Object(KIND_BOX, x, y, w, h);
+    o.m_nFont = thickness;
+    return o;
+}
+
+CPrintContentType Picture(const char* name, int x, int y)
+{
+    CPrintContentType o = Object(KIND_PICTURE, x, y);
+    o.m_strText = QString::fromLatin1(name);
+    return o;
+}
+
+struct Label
+{
+    int model = 0;
+    std::vector<CPrintContentType> objects;
+    void (*adjust)(CPrintPaperType&) = nullptr;
+};
+
+QString Compile(const Label& label, int labelNumber = 0, int codePage = 65001)
+{
+    CQuilletDoc doc;
+    doc.m_paper.m_nPrinter = label.model;
+    if (label.adjust)
+        label.adjust(doc.m_paper);
+    doc.m_objects = label.objects;
+    return CompileLabel(doc, labelNumber, codePage);
+}
+
+class LabelCompiler : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        InstallFontSubstitutions();
+        Locale::SetCurrent(Locale::kEnglishUS);
+        SelectCatalogueLanguage(Locale::kEnglishUS);
+    }
+};
+
+const char* const kTsplHead = "SIZE 50 mm,30 mm\nGAP  2 mm, 0 mm\nSPEED 4\nDENSITY 8\nDIRECTION 1\nSHIFT 0\nCODEPAGE 437\n";
+
+TEST_F(LabelCompiler, TsplPrograms)
+{
+    const struct {
+        const char* what;
+        Label label;
+        QString program;
+    } cases[] = {
+        { "a new label with one text", { 0, { Text("TEXT", 10, 20, 3) } },
+            Lines(kTsplHead) + Lines("CLS\nTEXT 10,20,\"3\",0,1,1,\"TEXT\"\nPRINT 1\n\\x00\\xFF") },
+        { "no objects", { 0, {} }, Lines(kTsplHead) + Lines("CLS\nPRINT 1\n\\x00\\xFF") },
+        { "300 DPI", { 0, {}, [](CPrintPaperType& p) { p.m_nFlags = 1; p.m_nWidth = 600; p.m_nHeight = 360; p.m_nCopies = 3; } },
+            Lines(kTsplHead) + Lines("CLS\nPRINT 3\n\\x00\\xFF") },
+        { "black-line paper", { 0, {}, [](CPrintPaperType& p) { p.m_nFlags = 2; p.m_nGap = 24; } },
+            Lines("SIZE 50 mm,30 mm\nBLINE  3 mm, 0 mm\nSPEED 4\nDENSITY 8\nDIRECTION 1\nSHIFT 0\nCODEPAGE 437\nCLS\nPRINT 1\n\\x00\\xFF") },
+        { "madd mark", { 0, {}, [](CPrintPaperType& p) { p.m_bMaddMark = 1; } },
+            Lines(kTsplHead) + Lines("\\x00\\x78CLS\nPRINT 1\n\\x00\\x79\\x00\\xFF") },
+        { "every plain kind, variables as stored",
+            { 0,
+                { Text("\\x00\\x05kg", 1, 2, 203, 2, 3, 1), Object(KIND_BAR, 0, 100, 400, 4),
+                    Barcode(BARCODE_EAN13, "2\\x00\\x5E\\x00\\x49", 20, 120), Box(300, 10, 80, 60, 4),
+                    Picture("PIC001", 5, 6), Object(KIND_ERASER, 10, 60, 40, 16), Object(KIND_REVERSE, 60, 60, 40, 16),
+                    Barcode(BARCODE_25, "1234", 7, 8, 3, 50, false), Barcode(BARCODE_25C, "1234", 7, 8) } },
+            Lines(kTsplHead)
+                + Lines("CLS\n"
+                        "TEXT 1,2,\"TSS24.BF2\",90,2,3,\"\\x00\\x05kg\"\n"
+                        "BAR 0,100,400,4\n"
+                        "BARCODE 20,120,\"EAN13\",80,1,0,2,4,\"2\\x00\\x5E\\x00\\x49\"\n"
+                        "BOX 300,10,380,70,4\n"
+                        "PUTBMP 5,6,\"PIC001\"\n"
+                        "ERASE 10,60,40,16\n"
+                        "REVERSE 60,60,40,16\n"
+                        "BARCODE 7,8,\"2\",50,0,0,3,6,\"1234\"\n"
+                        "BARCODE 7,8,\"2C\",80,1,0,2,4,\"1234\"\n"
+                        "PRINT 1\n\\x00\\xFF") },
+        { "QR code, model 0", { 0, { Barcode(kCodeTypeQr, "AB12", 5, 6, 3) } },
+            Lines(kTsplHead) + Lines("CLS\nBARCODE 5,6,\"QRCode\",80,1,0,3,6,\"AB12\"\nPRINT 1\n\\x00\\xFF") },
+        { "QR code, model 1", { 1, { Barcode(kCodeTypeQr, "AB12", 5, 6, 3) } },
+            Lines(kTsplHead) + Lines("CLS\nQRCODE 5,6,M,3,A,0,\"AB12\"\nPRINT 1\n\\x00\\xFF") },
+        { "QR code, model 4", { 4, { Barcode(kCodeTypeQr, "AB12", 5, 6, 3) } },
+            Lines(kTsplHead) + Lines("CLS\nQRCODE 5,6,M,3,M,0,1,2,\"AB12\"\nPRINT 1\n\\x00\\xFF") },
+        { "pictures, model 5", { 5, { Picture("LOGO", 1, 2) } },
+            Lines(kTsplHead) + Lines("CLS\nPUTPCX 1,2,\"LOGO\"\nPRINT 1\n\\x00\\xFF") },
+        { "pictures, model 1", { 1, { Picture("LOGO", 1, 2) } },
+            Lines(kTsplHead) + Lines("CLS\nPUTBMP 1,2,\"LOGO\"\nPRINT 1\n\\x00\\xFF") },
+        { "a font the model lacks", { 1, { Text("a", 0, 0, 203), Text("b", 0, 0, 99) } },
+            Lines(kTsplHead) + Lines("CLS\nTEXT 0,0,\"TSS24.BF2\",0,1,1,\"a\"\nTEXT 0,0,\"1\",0,1,1,\"b\"\nPRINT 1\n\\x00\\xFF") },
+        { "unknown kind", { 0, { Object(42, 1, 1, 1, 1) } }, Lines(kTsplHead) + Lines("CLS\nPRINT 1\n\\x00\\xFF") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Compile(c.label), c.program) << c.what;
+}
+
+TEST_F(LabelCompiler, EplPrograms)
+{
+    const struct {
+        const char* what;
+        Label label;
+        QString program;
+    } cases[] = {
+        { "a new label", { 2, {} }, Lines("JF\nq50\nQ30,16\nZB\nN\nP1\n\\x00\\xFF") },
+        { "direction 0", { 3, {}, [](CPrintPaperType& p) { p.m_nDirection = 0; } },
+            Lines("JF\nq50\nQ30,16\nZT\nN\nP1\n\\x00\\xFF") },
+        { "300 DPI and madd", { 2, {}, [](CPrintPaperType& p) { p.m_nFlags = 1; p.m_nWidth = 600; p.m_nHeight = 360; p.m_bMaddMark = 1; p.m_nCopies = 2; } },
+            Lines("JF\nq50\nQ30,16\nZB\n\\x00\\x78N\nP2\n\\x00\\x79\\x00\\xFF") },
+        { "every kind, model 3",
+            { 3,
+                { Text("TEXT", 10, 20, 4, 2, 1, 1), Object(KIND_BAR, 0, 100, 400, 4),
+                    Barcode(BARCODE_25C, "1234", 1, 2), Barcode(BARCODE_25C, "1234", 1, 2, 2, 80, false),
+                    Barcode(BARCODE_128M, "!105123", 1, 2), Barcode(BARCODE_128, "AB", 1, 2, 3, 60, false),
+                    Barcode(kCodeTypeQr, "AB12", 5, 6, 4), Box(300, 10, 80, 60, 4), Picture("PIC001", 5, 6),
+                    Object(KIND_ERASER, 10, 60, 40, 16), Object(KIND_REVERSE, 60, 60, 40, 16) } },
+            Lines("JF\nq50\nQ30,16\nZB\nN\n"
+                  "A10,20,1,4,2,1,N,\"TEXT\"\n"
+                  "LO0,100,400,4\n"
+                  "B1,2,0,2D,2,4,80,B,\"1234\"\n"
+                  "B1,2,0,2C,2,4,80,N,\"1234\"\n"
+                  "B1,2,0,C,2,4,80,B,\"!105123\"\n"
+                  "B1,2,0,C,3,6,60,N,\"AB\"\n"
+                  "b5,6,Q,m2,s4,eM,iA,\"AB12\"\n"
+                  "X300,10,4,380,70\n"
+                  "GG5,6,\"PIC001\"\n"
+                  "LW10,60,40,16\n"
+                  "LE60,60,40,16\n"
+                  "P1\n\\x00\\xFF") },
+        { "128 and 128M on model 2", { 2, { Barcode(BARCODE_128M, "x", 1, 2), Barcode(BARCODE_128, "x", 1, 2) } },
+            Lines("JF\nq50\nQ30,16\nZB\nN\nB1,2,0,1,2,4,80,B,\"x\"\nB1,2,0,1,2,4,80,B,\"x\"\nP1\n\\x00\\xFF") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Compile(c.label), c.program) << c.what;
+}
+
+const char* const kGodexHead = "^Q30,2\n^W50\n^H8\n^P1\n^R0\n^S4\n^L\n~R50\n";
+
+TEST_F(LabelCompiler, GodexPrograms)
+{
+    CPrintContentType qr = Barcode(kCodeTypeQr, "\\x00\\x5F", 5, 6, 4);
+    qr.m_nXZoom = 3;
+    const struct {
+        const char* what;
+        Label label;
+        QString program;
+    } cases[] = {
+        { "a new label", { 7, {} }, Lines(kGodexHead) + Lines("E\n\\x00\\xFF") },
+        { "direction 0 and madd", { 7, {}, [](CPrintPaperType& p) { p.m_nDirection = 0; p.m_bMaddMark = 1; } },
+            Lines("^Q30,2\n^W50\n^H8\n^P1\n^R0\n^S4\n\\x00\\x78^L\n~R58\nE\n\\x00\\x79\\x00\\xFF") },
+        { "texts: T counts in quarters, spacing from the font",
+            { 7, { Text("a", 1, 2, 210, 2, 3), Text("b", 1, 2, 1, 2, 3), Text("c", 1, 2, 5, 1, 1, 2), Text("d", 1, 2, 201) } },
+            Lines(kGodexHead) + Lines("AT,1,2,8,12,0,0,a\nAA,1,2,2,3,1,0,b\nAE,1,2,1,1,2,2,c\nAZ,1,2,1,1,0,0,d\nE\n\\x00\\xFF") },
+        { "every other kind; no eraser",
+            { 7,
+                { Object(KIND_BAR, 0, 100, 400, 4), Barcode(BARCODE_EAN8, "1234567", 20, 30), qr,
+                    Object(KIND_ERASER, 10, 60, 40, 16), Box(300, 10, 80, 60, 4), Picture("PIC001", 5, 6),
+                    Object(KIND_REVERSE, 60, 60, 40, 16), Barcode(BARCODE_39C, "AB", 1, 1, 1, 10, false) } },
+            Lines(kGodexHead)
+                + Lines("Lo0,100,400,104\n"
+                        "BB,20,30,2,4,80,0,3,1234567\n"
+                        "W5,6,5,2,H,8,4,8,0\n\\x00\\x5F\n"
+                        "R300,10,380,70,4\n"
+                        "Y5,6,PIC001\n"
+                        "Le60,60,100,76\n"
+                        "BA2,1,1,1,2,10,0,0,AB\n"
+                        "E\n\\x00\\xFF") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Compile(c.label), c.program) << c.what;
+}
+
+TEST_F(LabelCompiler, GodexQrLengthFollowsTheCodePage)
+{
+    const Label label { 7, { Barcode(kCodeTypeQr, "净重", 0, 0, 4) } };
+    EXPECT_TRUE(Compile(label, 0, 936).contains(u"W0,0,5,2,M,8,4,4,0\r\n"));
+    EXPECT_TRUE(Compile(label, 0, 65001).contains(u"W0,0,5,2,M,8,4,6,0\r\n"));
+}
+
+TEST_F(LabelCompiler, ZplPrograms)
+{
+    const struct {
+        const char* what;
+        Label label;
+        QString program;
+    } cases[] = {
+        { "one box", { 20, { Box(10, 10, 100, 50, 3) } }, "^XA^FO10,10^GB100,50,3^FS^PQ1^XZ\\x00\\xFF" },
+        { "madd", { 20, {}, [](CPrintPaperType& p) { p.m_bMaddMark = 1; p.m_nCopies = 4; } },
+            "\\x00\\x78^XA^PQ4^XZ\\x00\\x79\\x00\\xFF" },
+        { "texts in font D, sized in dots", { 20, { Text("Net \\x00\\x05", 5, 6, 3, 1, 2, 1) } },
+            "^XA^FO5,6^ADR,36,10^FDNet \\x00\\x05^FS^PQ1^XZ\\x00\\xFF" },
+        { "bars keep height before width", { 20, { Object(KIND_BAR, 1, 2, 300, 4) } },
+            "^XA^FO1,2^GB0,4,300^FS^PQ1^XZ\\x00\\xFF" },
+        { "pictures", { 20, { Picture("LOGO", 3, 4) } }, "^XA^FO3,4^XGR:LOGO.GRF^FS^PQ1^XZ\\x00\\xFF" },
+        { "no erasers, reverse areas or text pictures",
+            { 20, { Object(KIND_ERASER, 1, 1, 5, 5), Object(KIND_REVERSE, 1, 1, 5, 5), Object(KIND_TEXTPIC, 1, 1, 5, 5) } },
+            "^XA^PQ1^XZ\\x00\\xFF" },
+        { "barcodes, each in its own command",
+            { 20,
+                { Barcode(BARCODE_128, "A1", 1, 2), Barcode(BARCODE_128M, "A1", 1, 2, 3, 60, false),
+                    Barcode(BARCODE_39, "A1", 1, 2), Barcode(BARCODE_EAN13, "123456789012", 1, 2),
+                    Barcode(BARCODE_EAN8, "1234567", 1, 2), Barcode(BARCODE_UPCA, "12345678901", 1, 2),
+                    Barcode(BARCODE_UPCE, "123456", 1, 2), Barcode(BARCODE_25, "1234", 1, 2),
+                    Barcode(BARCODE_25C, "1234", 1, 2), Barcode(kCodeTypeQr, "AB", 1, 2, 4) } },
+            "^XA"
+            "^BY2^FO1,2^BCN,80,Y,N^FDA1^FS"
+            "^BY3^FO1,2^BCN,60,N,N^FDA1^FS"
+            "^BY2^FO1,2^B3N,N,80,Y^FDA1^FS"
+            "^BY2^FO1,2^BEN,80,Y,N^FD123456789012^FS"
+            "^BY2^FO1,2^B8N,80,Y,N^FD1234567^FS"
+            "^BY2^FO1,2^BUN,80,Y,N,Y^FD12345678901^FS"
+            "^BY2^FO1,2^B9N,80,Y,N,Y^FD123456^FS"
+            "^BY2^FO1,2^B2N,80,Y,N,N^FD1234^FS"
+            "^BY2^FO1,2^B2N,80,Y,N,Y^FD1234^FS"
+            "^FO1,2^BQN,2,4^FDMA,AB^FS"
+            "^PQ1^XZ\\x00\\xFF" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Compile(c.label), c.program) << c.what;
+}
+
+TEST_F(LabelCompiler, MinyouPrograms)
+{
+    const QString start = "\\x1A\\x40\\x1A\\x5B\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x90\\x01\\xF0\\x00\\x00\\x01";
+    const QString end = "\\x1A\\x5D\\x00\\x00\\x1A\\x4F\\x01\\x01\\x00\\xFF";
+    CPrintContentType qr = Barcode(kCodeTypeQr, "AB", 10, 20, 4);
+    qr.m_nXZoom = 2;
+    CPrintContentType eraser = Object(KIND_ERASER, 1, 2, 3, 4);
+    eraser.m_nFont = 2;
+    const struct {
+        const char* what;
+        Label label;
+        QString program;
+    } cases[] = {
+        { "a new label", { 6, {} }, start + end },
+        { "madd", { 6, {}, [](CPrintPaperType& p) { p.m_bMaddMark = 1; p.m_nCopies = 300; } },
+            "\\x00\\x78" + start + "\\x1A\\x5D\\x00\\x00\\x1A\\x4F\\x01\\x2C\\x00\\x79\\x00\\xFF" },
+        { "text", { 6, { Text("AB\\x00\\x05", 10, 300, 2, 1, 2) } },
+            start + "\\x1A\\x54\\x01\\x0A\\x00\\x00\\x2C\\x01\\x18\\x00\\x00\\x00\\x00\\x21AB\\x00\\x05\\x00\\x00" + end },
+        { "bar", { 6, { Object(KIND_BAR, 0, 0, 100, 4) } },
+            start + "\\x1A\\x5C\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x64\\x00\\x00\\x00\\x00\\x00\\x00\\x04\\x00\\x00\\x01" + end },
+        { "box", { 6, { Box(1, 2, 3, 4, 5) } },
+            start + "\\x1A\\x26\\x01\\x01\\x00\\x00\\x02\\x00\\x00\\x04\\x00\\x00\\x06\\x00\\x00\\x05\\x00\\x00\\x01" + end },
+        { "eraser carries its thickness", { 6, { eraser } },
+            start + "\\x1A\\x2A\\x01\\x01\\x00\\x00\\x02\\x00\\x00\\x04\\x00\\x00\\x06\\x00\\x00\\x02\\x00\\x00\\x00\\x00" + end },
+        { "QR code", { 6, { qr } },
+            start + "\\x1A\\x31\\x00\\x00\\x00\\x00\\x03\\x0A\\x00\\x00\\x14\\x00\\x00\\x04\\x00\\x00AB\\x00\\x00" + end },
+        { "linear barcode", { 6, { Barcode(BARCODE_EAN13, "123456789012", 300, 2, 2, 80) } },
+            start + "\\x1A\\x30\\x00\\x00\\x2C\\x01\\x02\\x00\\x00\\x02\\x50\\x02\\x00\\x00123456789012\\x00\\x00" + end },
+        { "large one-byte fields keep their low byte", { 6, { Text("x", 0, 0, 40, 1, 1) } },
+            start + "\\x1A\\x54\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x48\\x00\\x00\\x00\\x00\\x11x\\x00\\x00" + end },
+        { "no pictures, reverse areas, text pictures or fixed QR codes",
+            { 6, { Picture("P", 1, 1), Object(KIND_REVERSE, 1, 1, 2, 2), Object(KIND_TEXTPIC, 1, 1), Object(KIND_FIXEDQR, 1, 1) } },
+            start + end },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Compile(c.label), c.program) << c.what;
+}
+
+TEST_F(LabelCompiler, OtherModelsGiveAnEmptyProgram)
+{
+    for (int model : { -1, 8, 19, 21 })
+        EXPECT_TRUE(Compile({ model, { Text("a", 0, 0, 3) } }).isEmpty()) << model;
+}
+
+TEST_F(LabelCompiler, TextPicturesAndFixedQrCodesAreNamedPlacedAndRendered)
+{
+    CQuilletDoc doc;
+    CPrintContentType textPicture = Object(KIND_TEXTPIC, 20, 50, 12, 24);
+    textPicture.m_nFont = 400;
+    textPicture.m_nRotate = 1;
+    textPicture.m_strText = QStringLiteral("Käse");
+    textPicture.m_strFont = QStringLiteral("Arial");
+    doc.AddObject(textPicture);
+    CPrintContentType fixedQr = Object(KIND_FIXEDQR, -5, 7);
+    fixedQr.m_nFont = 2;
+    fixedQr.m_nCodeType = kCodeTypeQr;
+    fixedQr.m_nXZoom = 1;
+    fixedQr.m_strText = QStringLiteral("https://example.com");
+    doc.AddObject(fixedQr);
+    CPrintContentType upright = textPicture;
+    upright.m_nRotate = 0;
+    upright.m_nX = 100;
+    doc.AddObject(upright);
+    QImage image(400, 240, QImage::Format_RGB32);
+    DrawLabel(image, doc); // the rectangles, as the view draws them
+    const LabelRect turned = doc.m_objects[0].m_rcBound;
+    ASSERT_EQ(turned.right, 20);
+    ASSERT_GT(turned.Width(), 20); // so the picture's left edge is raised to 0
+
+    const QString program = CompileLabel(doc, 3, 65001);
+    EXPECT_EQ(program,
+        Lines(kTsplHead)
+            + Lines("CLS\nPUTBMP 0,50,\"I3TP0\"\nPUTBMP 0,7,\"I3BP1\"\nPUTBMP 100,50,\"I3TP2\"\nPRINT 1\n\\x00\\xFF"));
+    EXPECT_EQ(doc.m_objects[0].m_strPicName, u"I3TP0");
+    EXPECT_EQ(doc.m_objects[1].m_strPicName, u"I3BP1");
+    for (const CPrintContentType& o : doc.m_objects) {
+        EXPECT_TRUE(o.m_pData.startsWith("BM"));
+        EXPECT_EQ(o.m_nX == 20 || o.m_nX == -5 || o.m_nX == 100, true); // anchors are not moved
+    }
+    const std::vector<CPrintContentType> first = doc.m_objects;
+
+    // a second compile gives the same names and pictures
+    EXPECT_EQ(CompileLabel(doc, 3, 65001), program);
+    EXPECT_EQ(doc.m_objects, first);
+}
+
+TEST_F(LabelCompiler, PicturesAreNamedOnlyWhereTheLanguagePrintsThem)
+{
+    for (const auto& [model, named] : { std::pair { 0, true }, { 2, true }, { 7, true }, { 6, false }, { 20, false } }) {
+        CQuilletDoc doc;
+        doc.m_paper.m_nPrinter = model;
+        CPrintContentType fixedQr = Object(KIND_FIXEDQR, 0, 0);
+        fixedQr.m_nFont = 2;
+        fixedQr.m_nCodeType = kCodeTypeQr;
+        fixedQr.m_strText = QStringLiteral("A");
+        doc.AddObject(fixedQr);
+        QImage image(400, 240, QImage::Format_RGB32);
+        DrawLabel(image, doc);
+        const QString program = CompileLabel(doc, 1, 65001);
+        EXPECT_EQ(program.contains(u"I1BP0"), named) << model;
+        EXPECT_EQ(doc.m_objects[0].m_strPicName.isEmpty(), !named) << model;
+    }
+}
+
+} // namespace
