@@ -246,47 +246,37 @@ void AppendDigit(QByteArray& modules, const std::array<std::string_view, 10>& ta
     modules.append(table[size_t(digit - '0')].data(), 7);
 }
 
-BarcodeEncoding EncodeEan13(QByteArrayView digits)
+// Start guard, the left digits in L or G by the parity row, centre guard, the right digits and
+// the check digit in R, end guard.
+BarcodeEncoding EncodeEanUpc(QByteArrayView left, std::string_view parity, QByteArrayView right, char check)
 {
-    const char check = CheckDigit(digits);
-    const std::string_view parity = kEan13Parity[size_t(digits[0] - '0')];
     QByteArray modules("101");
-    for (int i = 1; i <= 6; ++i)
-        AppendDigit(modules, parity[size_t(i - 1)] == 'G' ? kEanG : kEanL, digits[i]);
+    for (qsizetype i = 0; i < left.size(); ++i)
+        AppendDigit(modules, parity[size_t(i)] == 'G' ? kEanG : kEanL, left[i]);
     modules.append("01010");
-    for (int i = 7; i <= 11; ++i)
-        AppendDigit(modules, kEanR, digits[i]);
+    for (char digit : right)
+        AppendDigit(modules, kEanR, digit);
     AppendDigit(modules, kEanR, check);
     modules.append("101");
     return Finished(std::move(modules), check);
 }
 
+// EAN-13 from 12 digits: the first one sets the parity of the next six.
+BarcodeEncoding EncodeEan13(QByteArrayView digits)
+{
+    return EncodeEanUpc(digits.sliced(1, 6), kEan13Parity[size_t(digits[0] - '0')], digits.sliced(7, 5),
+        CheckDigit(digits));
+}
+
+// EAN-8 from 7 digits, UPC-A from 11: all digits in odd parity on the left.
 BarcodeEncoding EncodeEan8(QByteArrayView digits)
 {
-    const char check = CheckDigit(digits);
-    QByteArray modules("101");
-    for (int i = 0; i < 4; ++i)
-        AppendDigit(modules, kEanL, digits[i]);
-    modules.append("01010");
-    for (int i = 4; i < 7; ++i)
-        AppendDigit(modules, kEanR, digits[i]);
-    AppendDigit(modules, kEanR, check);
-    modules.append("101");
-    return Finished(std::move(modules), check);
+    return EncodeEanUpc(digits.first(4), "LLLL", digits.sliced(4, 3), CheckDigit(digits));
 }
 
 BarcodeEncoding EncodeUpcA(QByteArrayView digits)
 {
-    const char check = CheckDigit(digits);
-    QByteArray modules("101");
-    for (int i = 0; i < 6; ++i)
-        AppendDigit(modules, kEanL, digits[i]);
-    modules.append("01010");
-    for (int i = 6; i < 11; ++i)
-        AppendDigit(modules, kEanR, digits[i]);
-    AppendDigit(modules, kEanR, check);
-    modules.append("101");
-    return Finished(std::move(modules), check);
+    return EncodeEanUpc(digits.first(6), "LLLLLL", digits.sliced(6, 5), CheckDigit(digits));
 }
 
 // The UPC-A number that a UPC-E number expands to (zero suppression), without check digit.

@@ -219,7 +219,10 @@ PictureLoad LoadBmpFile(CPrintContentType& picture, const QString& path)
     return { true, {} };
 }
 
-void RenderTextPicture(CPrintContentType& object)
+namespace {
+
+// Replaces the object's picture by what draw paints on a white image as large as its rectangle.
+template <typename Draw> void RenderPicture(CPrintContentType& object, Draw draw)
 {
     object.m_pData.clear();
     const std::optional<QSize> size = RenderSize(object.m_rcBound);
@@ -229,31 +232,32 @@ void RenderTextPicture(CPrintContentType& object)
     {
         QPainter painter(&image);
         PreparePainter(painter);
-        painter.setFont(TextPictureFont(object));
-        // The text starts from the corner that the turn makes its top left one.
-        const int w = size->width();
-        const int h = size->height();
-        const QPoint reference[] = { { 0, 0 }, { w, 0 }, { w, h }, { 0, h } };
-        const int turns = ((object.m_nRotate % 4) + 4) % 4;
-        DrawTurnedText(painter, object.m_strText, reference[turns], object.m_nRotate);
+        draw(painter, *size);
     }
     object.m_pData = MakeOneBitBmp(image);
 }
 
+} // namespace
+
+void RenderTextPicture(CPrintContentType& object)
+{
+    RenderPicture(object, [&object](QPainter& painter, QSize size) {
+        painter.setFont(TextPictureFont(object));
+        // The text starts from the corner that the turn makes its top left one.
+        const int w = size.width();
+        const int h = size.height();
+        const QPoint reference[] = { { 0, 0 }, { w, 0 }, { w, h }, { 0, h } };
+        const int turns = ((object.m_nRotate % 4) + 4) % 4;
+        DrawTurnedText(painter, object.m_strText, reference[turns], object.m_nRotate);
+    });
+}
+
 void RenderFixedQr(CPrintContentType& object)
 {
-    object.m_pData.clear();
-    const std::optional<QSize> size = RenderSize(object.m_rcBound);
-    if (!size)
-        return;
-    QImage image = WhiteImage(*size);
-    {
-        QPainter painter(&image);
-        PreparePainter(painter);
+    RenderPicture(object, [&object](QPainter& painter, QSize) {
         // The drawing rewrites the rectangle it is given to the one drawn at (0, 0); the object
         // keeps its place on the label.
         CPrintContentType drawn = object;
         DrawBarcode(painter, drawn, object.m_strText, 0, 0);
-    }
-    object.m_pData = MakeOneBitBmp(image);
+    });
 }

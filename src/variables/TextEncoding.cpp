@@ -214,31 +214,42 @@ int DefaultCodePage(int lcid)
     }
 }
 
+namespace {
+
+// Walks a program: plain runs and escapes go to the writer; each variable escape goes to
+// onVariable(code, next), which writes it and returns where to go on, or -1 to stop.
+template <typename OnVariable> void WalkProgram(ByteWriter& writer, QStringView text, OnVariable onVariable)
+{
+    qsizetype i = 0;
+    while (i >= 0 && i < text.size()) {
+        const qsizetype backslash = text.indexOf(u'\\', i);
+        if (backslash < 0) {
+            writer.Plain(text.sliced(i));
+            return;
+        }
+        writer.Plain(text.sliced(i, backslash - i));
+        if (const std::optional<int> code = VariableAt(text, backslash))
+            i = onVariable(*code, backslash + 8);
+        else
+            i = backslash + writer.Escape(text, backslash);
+    }
+}
+
+} // namespace
+
 QByteArray ProgramToDownloadBytes(const QString& program, int codePage, int capacity)
 {
     ByteWriter writer(codePage);
     const QStringView text(program);
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const qsizetype backslash = text.indexOf(u'\\', i);
-        if (backslash < 0) {
-            writer.Plain(text.sliced(i));
-            break;
-        }
-        writer.Plain(text.sliced(i, backslash - i));
-        if (const std::optional<int> code = VariableAt(text, backslash)) {
-            writer.Out() += char(0);
-            writer.Out() += char(*code);
-            i = backslash + 8;
-            if (*code == kUtf8Variable) {
-                const qsizetype end = Utf8SegmentEnd(text, i);
-                writer.Run(text.sliced(i, end - i), true);
-                i = end;
-            }
-            continue;
-        }
-        i = backslash + writer.Escape(text, backslash);
-    }
+    WalkProgram(writer, text, [&](int code, qsizetype next) {
+        writer.Out() += char(0);
+        writer.Out() += char(code);
+        if (code != kUtf8Variable)
+            return next;
+        const qsizetype end = Utf8SegmentEnd(text, next);
+        writer.Run(text.sliced(next, end - next), true);
+        return end;
+    });
     // The terminating zero is written when it fits but never counted, and neither is the
     // byte that filled the capacity.
     QByteArray& out = writer.Out();
@@ -251,29 +262,17 @@ QByteArray ProgramToDownloadBytes(const QString& program, int codePage, int capa
 QByteArray ProgramToPrintBytes(const QString& program, int codePage)
 {
     ByteWriter writer(codePage);
-    const QStringView text(program);
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const qsizetype backslash = text.indexOf(u'\\', i);
-        if (backslash < 0) {
-            writer.Plain(text.sliced(i));
-            break;
-        }
-        writer.Plain(text.sliced(i, backslash - i));
-        if (const std::optional<int> code = VariableAt(text, backslash)) {
-            i = backslash + 8;
-            if (*code == kEndOfProgram)
-                break;
-            if (*code == 0)
-                writer.Out() += char(0);
-            else if (*code < kCatalogueCodes)
-                writer.Out() += CodePage::FromUnicode(VariableSample(*code), CodePage::kAnsi);
-            else
-                writer.Out() += ' ';
-            continue;
-        }
-        i = backslash + writer.Escape(text, backslash);
-    }
+    WalkProgram(writer, program, [&](int code, qsizetype next) -> qsizetype {
+        if (code == kEndOfProgram)
+            return -1;
+        if (code == 0)
+            writer.Out() += char(0);
+        else if (code < kCatalogueCodes)
+            writer.Out() += CodePage::FromUnicode(VariableSample(code), CodePage::kAnsi);
+        else
+            writer.Out() += ' ';
+        return next;
+    });
     QByteArray& out = writer.Out();
     out.truncate(std::min<qsizetype>(out.size(), kPrintCapacity));
     return out;
