@@ -1,0 +1,159 @@
+#include "comm/LabelDownload.h"
+
+#include "comm/LabelTransfer.h"
+#include "comm/SerialException.h"
+#include "printer/LabelCompiler.h"
+#include "variables/TextEncoding.h"
+
+namespace {
+
+bool IsPicture(const CPrintContentType& object)
+{
+    return (object.m_nKind == KIND_PICTURE || object.m_nKind == KIND_TEXTPIC || object.m_nKind == KIND_FIXEDQR)
+        && object.DataLen() > 0;
+}
+
+// The name the printer keeps a picture under: a picture's own, or the one the compile gave.
+QString PictureName(const CPrintContentType& object)
+{
+    return object.m_nKind == KIND_PICTURE ? object.m_strText : object.m_strPicName;
+}
+
+void Say(const std::function<void(const QString&)>& to, const QString& text)
+{
+    if (to)
+        to(text);
+}
+
+// Closes the line however the run ends.
+class OpenLine
+{
+public:
+    explicit OpenLine(ScaleLine& line)
+        : m_line(line)
+    {
+    }
+    ~OpenLine() { m_line.Close(); }
+    OpenLine(const OpenLine&) = delete;
+    OpenLine& operator=(const OpenLine&) = delete;
+
+private:
+    ScaleLine& m_line;
+};
+
+} // namespace
+
+const TransferTexts& TransferTextsFor(UiLanguage language)
+{
+    static const TransferTexts english {
+        QStringLiteral("State"),
+        QStringLiteral("Please wait"),
+        QStringLiteral("Label download "),
+        QStringLiteral("Succeed"),
+        QStringLiteral("Fail"),
+        QStringLiteral("Open fail"),
+        QStringLiteral("Picture download"),
+        QStringLiteral("Error"),
+        QStringLiteral("Now will download pictures.before prompted successfully downloaded, do not press any button "
+                       "electronic scales."),
+        QStringLiteral("Connect the RS232 cable to the printer, and then click [OK]!!!"),
+        QStringLiteral("The picture is too big.picture name:"),
+    };
+    static const TransferTexts simplifiedChinese {
+        QStringLiteral("State"),
+        QStringLiteral("请稍等"),
+        QStringLiteral("条码下载"),
+        QStringLiteral("成功"),
+        QStringLiteral("失败"),
+        QStringLiteral("端口打开失败"),
+        QStringLiteral("图片下载"),
+        QStringLiteral("Error"),
+        QStringLiteral("现在将下载图片,在提示下载成功之前,请勿按任何电子秤上的按键."),
+        QStringLiteral("请将连接电子秤的RS232连接线连接到打印机,然后再点确定!!!"),
+        QStringLiteral("图片太大了,图片名:"),
+    };
+    return language == UiLanguage::SimplifiedChinese ? simplifiedChinese : english;
+}
+
+int DownloadLabelNumber(const CQuilletDoc& doc, int labelIndex)
+{
+    return labelIndex + (doc.m_paper.m_bForMadd ? 10 : 0);
+}
+
+bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& request, const WaitFunction& wait,
+    const TransferReport& report, const TransferTexts& texts)
+{
+    const int labelNumber = DownloadLabelNumber(doc, request.labelIndex);
+    const QByteArray program
+        = ProgramToDownloadBytes(CompileLabel(doc, labelNumber, request.codePage), request.codePage, kDownloadCapacity);
+    if (program.isEmpty()) {
+        Say(report.message, texts.error);
+        return false;
+    }
+    if (!line.Open()) {
+        Say(report.status, texts.openFail);
+        return false;
+    }
+    OpenLine closing(line);
+    if (report.portOpened)
+        report.portOpened();
+
+    CScaleReplyParser replies;
+    Say(report.status, texts.pleaseWait);
+    line.SetReceiver([&replies](const char* bytes, qsizetype count) { replies.Parse(bytes, count); });
+    CLabelTransfer transfer(line, replies, wait);
+    bool succeeded = false;
+    try {
+        succeeded = transfer.DownloadLabel(program, labelNumber);
+        const QString result = texts.labelDownload + (succeeded ? texts.succeed : texts.fail);
+        Say(report.status, result);
+        transfer.SendEnd();
+
+        const int model = doc.m_paper.m_nPrinter;
+        if (request.formatFirst && model == 0)
+            transfer.FormatPrinter();
+
+        const bool anyPicture = std::any_of(doc.m_objects.begin(), doc.m_objects.end(), IsPicture);
+        if (request.pictures && anyPicture) {
+            if (model != 5)
+                Say(report.message, model == 0 ? texts.picturesThroughScale : texts.connectPrinter);
+            Say(report.status, texts.pleaseWait);
+            for (const CPrintContentType& object : doc.m_objects) {
+                if (IsPicture(object) && !transfer.SendPicture(model, PictureName(object), object.m_pData))
+                    Say(report.message, texts.pictureTooBig + PictureName(object));
+            }
+            Say(report.status, result + u',' + texts.pictureDownload + texts.succeed);
+        }
+    } catch (const CSerialException& e) {
+        line.SetReceiver({});
+        Say(report.message, e.GetErrorMessage());
+        g_bPicturesChanged = false;
+        return false;
+    }
+    line.SetReceiver({});
+    g_bPicturesChanged = false;
+    return succeeded;
+}
+
+bool RunSetTime(ScaleLine& line, const QDateTime& time, const WaitFunction& wait, const TransferReport& report,
+    const TransferTexts& texts)
+{
+    if (!line.Open())
+        return false;
+    OpenLine closing(line);
+    if (report.portOpened)
+        report.portOpened();
+    CScaleReplyParser replies;
+    Say(report.status, texts.pleaseWait);
+    line.SetReceiver([&replies](const char* bytes, qsizetype count) { replies.Parse(bytes, count); });
+    bool succeeded = false;
+    try {
+        line.SetReadInterval(100);
+        succeeded = CLabelTransfer(line, replies, wait).SetTime(time);
+    } catch (const CSerialException& e) {
+        Say(report.message, e.GetErrorMessage());
+    }
+    line.SetReceiver({});
+    Say(report.status, succeeded ? texts.succeed : texts.fail);
+    return succeeded;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "comm/ScaleLine.h"
+#include "label/QuilletDoc.h"
+#include "variables/Catalogue.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+// The texts the download dialog shows, in the interface language.
+struct TransferTexts
+{
+    QString state; // before anything ran
+    QString pleaseWait;
+    QString labelDownload; // followed by succeed or fail
+    QString succeed;
+    QString fail;
+    QString openFail;
+    QString pictureDownload;
+    QString error; // the label compiles to nothing
+    QString picturesThroughScale; // before pictures for the built-in printer
+    QString connectPrinter; // before pictures for an external printer
+    QString pictureTooBig; // followed by the picture's name
+};
+
+const TransferTexts& TransferTextsFor(UiLanguage language);
+
+// What the user chose in the download dialog.
+struct DownloadRequest
+{
+    int labelIndex = 0; // the label number box, 0 for "1(PF5)"
+    int codePage = 65001;
+    bool pictures = false;
+    bool formatFirst = false;
+};
+
+// How a run tells what happens: the status text as it changes, message boxes, and the moment
+// the port opened (the window remembers the port and baud rate then).
+struct TransferReport
+{
+    std::function<void(const QString&)> status;
+    std::function<void(const QString&)> message;
+    std::function<void()> portOpened;
+};
+
+// The label number a download uses: the box's index, 10 higher for a label printed only with
+// an accumulation.
+int DownloadLabelNumber(const CQuilletDoc& doc, int labelIndex);
+
+// The Download button: compiles the label, opens the line, transfers the program, ends the
+// session, formats and sends the pictures as asked, and closes the line. True when the scale
+// took the label. A serial failure ends the run with its message and the line closed.
+bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& request, const WaitFunction& wait,
+    const TransferReport& report, const TransferTexts& texts);
+
+// The Set time button: sends the time and waits for the scale's OK.
+bool RunSetTime(ScaleLine& line, const QDateTime& time, const WaitFunction& wait, const TransferReport& report,
+    const TransferTexts& texts);

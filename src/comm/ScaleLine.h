@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArrayView>
+
+#include <functional>
+
+// The line to a scale or printer as the transfers see it: the serial port, or a stand-in in
+// tests. Writes and flushes that the system refuses throw CSerialException.
+class ScaleLine
+{
+public:
+    virtual ~ScaleLine() = default;
+
+    virtual bool Open() = 0;
+    virtual void Close() = 0;
+    // Called on the receive thread with each chunk that arrives.
+    virtual void SetReceiver(std::function<void(const char* bytes, qsizetype count)> receiver) = 0;
+    virtual void SetReadInterval(int milliseconds) = 0;
+
+    virtual void Write(QByteArrayView bytes) = 0; // in one piece
+    virtual void WritePaced(QByteArrayView bytes) = 0; // a byte at a time, each drained, 1.5 ms apart
+    virtual void Flush() = 0; // returns once every written byte has left
+};
+
+// How a transfer waits: the window keeps painting, the command-line tool sleeps, tests advance
+// a clock. The replies arrive on the receive thread meanwhile.
+using WaitFunction = std::function<void(int milliseconds)>;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "comm/ComPort.h"
+#include "comm/ScaleLine.h"
+
+// The line to a scale over a serial port: opened on a device path at a baud rate.
+class SerialScaleLine : public ScaleLine
+{
+public:
+    SerialScaleLine(QString devicePath, int baud, qsizetype chunkSize = CComPort::QuilletChunk)
+        : m_port(chunkSize)
+        , m_devicePath(std::move(devicePath))
+        , m_baud(baud)
+    {
+    }
+
+    bool Open() override { return m_port.Open(m_devicePath, m_baud); }
+    void Close() override { m_port.Close(); }
+    void SetReceiver(std::function<void(const char*, qsizetype)> receiver) override
+    {
+        m_port.SetReceiveCallback(std::move(receiver));
+    }
+    void SetReadInterval(int milliseconds) override { m_port.SetReadInterval(milliseconds); }
+    void Write(QByteArrayView bytes) override { m_port.Write(bytes.data(), bytes.size()); }
+    void WritePaced(QByteArrayView bytes) override { m_port.WritePaced(bytes.data(), bytes.size()); }
+    void Flush() override { m_port.Flush(); }
+
+private:
+    CComPort m_port;
+    QString m_devicePath;
+    int m_baud;
+};

@@ -1,0 +1,377 @@
+// The label download dialogue, byte for byte, against a scripted scale.
+
+#include "ScriptedLine.h"
+#include "comm/LabelDownload.h"
+#include "comm/LabelTransfer.h"
+#include "comm/ScaleReplyParser.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kOk("\x02OK\x03");
+const QByteArray kSf("\x02SF\r\n");
+const QByteArray kSub("\x02\x1A\x03");
+
+QByteArray Program(int length)
+{
+    // bytes that do not repeat within a program, so that each block's text is its own
+    QByteArray program(length, '\0');
+    quint32 x = 12345;
+    for (int i = 0; i < length; ++i) {
+        x = x * 1103515245u + 12345u;
+        program[i] = char(x >> 16);
+    }
+    return program;
+}
+
+QByteArray Hex(const QByteArray& bytes) { return bytes.toHex().toUpper(); }
+
+// A scale that answers SF with DM and the digit (none when -1) and every STX SUB ETX, and the
+// raw program of direct mode, with OK.
+std::function<void(ScriptedLine&, const QByteArray&)> Scale(int dm, bool answerOk = true)
+{
+    return [dm, answerOk, direct = false](ScriptedLine& line, const QByteArray& bytes) mutable {
+        if (bytes == kSf && dm >= 0)
+            line.Reply(QByteArray("\x02" "DM") + char('0' + dm) + '\x03');
+        else if (bytes.startsWith("\x02SD"))
+            direct = true;
+        else if (answerOk && (bytes == kSub || direct)) {
+            direct = false;
+            line.Reply(kOk);
+        }
+    };
+}
+
+struct Transfer
+{
+    ScriptedLine line;
+    CScaleReplyParser replies;
+
+    bool Download(const QByteArray& program, int labelNumber)
+    {
+        line.SetReceiver([this](const char* b, qsizetype n) { replies.Parse(b, n); });
+        return CLabelTransfer(line, replies, line.Waiter()).DownloadLabel(program, labelNumber);
+    }
+};
+
+TEST(LabelTransfer, OneBlock)
+{
+    Transfer t;
+    t.line.scale = Scale(0);
+    const QByteArray program = Program(300);
+    ASSERT_TRUE(t.Download(program, 0));
+    const std::vector<LineEvent> expected = {
+        W(kSf), F(), Sleep(100),
+        W("\x02\x13" "0\x03"), F(), Sleep(100),
+        W("\x02\x12" "0" + Hex(program) + "\x03\x03"), F(), Sleep(50),
+        W(kSub),
+    };
+    EXPECT_EQ(t.line.events, expected);
+    EXPECT_EQ(Hex(program).size(), 600);
+}
+
+TEST(LabelTransfer, DirectModeSendsTheProgramAsItIs)
+{
+    Transfer t;
+    t.line.scale = Scale(1);
+    const QByteArray program = Program(300);
+    ASSERT_TRUE(t.Download(program, 0));
+    const std::vector<LineEvent> expected = { W(kSf), F(), W("\x02SD00300\r\n"), F(), Sleep(100), W(program), F() };
+    EXPECT_EQ(t.line.events, expected);
+}
+
+TEST(LabelTransfer, ThreeBlocksWithPausesAndOks)
+{
+    Transfer t;
+    t.line.scale = Scale(0);
+    const QByteArray program = Program(1300);
+    ASSERT_TRUE(t.Download(program, 1));
+    const std::vector<LineEvent> expected = {
+        W(kSf), F(), Sleep(100),
+        W("\x02\x13" "2\x03"), F(), Sleep(100), W("\x02\x12" "2" + Hex(program.first(512)) + "\x03\x03"), F(), Sleep(50),
+        W(kSub), W("\x02\x03"), F(), Sleep(100),
+        W("\x02\x13" "3\x03"), F(), Sleep(100), W("\x02\x12" "3" + Hex(program.sliced(512, 512)) + "\x03"), F(), Sleep(500),
+        W(kSub), W("\x02\x03"), F(), Sleep(100),
+        W("\x02\x13" "4\x03"), F(), Sleep(100), W("\x02\x12" "4" + Hex(program.sliced(1024)) + "\x03"), F(), Sleep(50),
+        W(kSub),
+    };
+    EXPECT_EQ(t.line.events, expected);
+}
+
+TEST(LabelTransfer, OnlyFourBlocksAreSent)
+{
+    Transfer t;
+    t.line.scale = Scale(0);
+    const QByteArray program = Program(2500);
+    ASSERT_TRUE(t.Download(program, 0));
+    const QByteArray written = t.line.Written();
+    EXPECT_TRUE(written.contains(Hex(program.sliced(1536, 512)) + "\x03"));
+    EXPECT_FALSE(written.contains(Hex(program.sliced(2048, 16))));
+    EXPECT_EQ(written.count(kSub), 4);
+    EXPECT_TRUE(written.contains("\x02\x13" "3\x03"));
+    EXPECT_FALSE(written.contains("\x02\x13" "4\x03"));
+}
+
+TEST(LabelTransfer, TheLabelNumberMovesTheIdentifiers)
+{
+    Transfer blocks;
+    blocks.line.scale = Scale(0);
+    ASSERT_TRUE(blocks.Download(Program(600), 13));
+    EXPECT_TRUE(blocks.line.Written().contains("\x02\x13\x4A\x03"));
+    EXPECT_TRUE(blocks.line.Written().contains("\x02\x13\x4B\x03"));
+
+    Transfer direct;
+    direct.line.scale = Scale(3);
+    ASSERT_TRUE(direct.Download(Program(10), 13));
+    EXPECT_TRUE(direct.line.Written().contains("\x02SD\x3D" "0010\r\n"));
+}
+
+TEST(LabelTransfer, SilenceSelectsBlocksAndEndsInFailure)
+{
+    // no DM reply: block mode after ten rounds of 50 ms
+    Transfer noDm;
+    noDm.line.scale = Scale(-1);
+    ASSERT_TRUE(noDm.Download(Program(100), 0));
+    EXPECT_EQ(std::count(noDm.line.events.begin(), noDm.line.events.begin() + 12, Sleep(50)), 10);
+    EXPECT_TRUE(noDm.line.Written().contains("\x02\x12" "0"));
+
+    // no OK between blocks: the run stops there, after 50 rounds
+    Transfer silent;
+    silent.line.scale = Scale(0, false);
+    EXPECT_FALSE(silent.Download(Program(700), 0));
+    EXPECT_FALSE(silent.line.Written().contains("\x02\x13" "1\x03"));
+    EXPECT_EQ(silent.line.events.back(), Sleep(50));
+    EXPECT_EQ(silent.line.elapsed, 100 + 100 + 50 + 50 * 50);
+
+    // no final OK
+    Transfer unanswered;
+    unanswered.line.scale = Scale(1, false);
+    EXPECT_FALSE(unanswered.Download(Program(10), 0));
+    EXPECT_EQ(unanswered.line.elapsed, 100 + 50 * 50);
+}
+
+TEST(ScaleReplyParser, RepliesSetTheirFlags)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool ok;
+        bool dm;
+        int digit;
+    } cases[] = {
+        { "OK", "\x02OK\x03", true, false, 0 },
+        { "OK in the middle, ended by LF", "xxOKyy\n", true, false, 0 },
+        { "STOK", "\x02STOK\x03", true, false, 0 },
+        { "DM2", "\x02" "DM2\x03", false, true, 2 },
+        { "DM0", "\x02" "DM0\x03", false, true, 0 },
+        { "DM in pieces", "\x02" "D", false, false, 0 },
+        { "no end yet", "\x02OK", false, false, 0 },
+        { "an error", "\x02" "ER\x03", false, false, 0 },
+        { "STX starts again", "\x02XXOK\x02" "DM1\x03", false, true, 1 },
+    };
+    for (const auto& c : cases) {
+        CScaleReplyParser parser;
+        parser.Parse(c.bytes.constData(), c.bytes.size());
+        EXPECT_EQ(parser.m_bReplyOK, c.ok) << c.what;
+        EXPECT_EQ(parser.m_bReplyDM, c.dm) << c.what;
+        EXPECT_EQ(parser.m_nReplyDM, c.digit) << c.what;
+    }
+    // 103 bytes: the index wraps and the last three overwrite the start, so the text is "DM3xxx..."
+    CScaleReplyParser wrapped;
+    const QByteArray reply = "\x02" + QByteArray(100, 'x') + "DM3\x03";
+    wrapped.Parse(reply.constData(), reply.size());
+    EXPECT_TRUE(wrapped.m_bReplyDM);
+    EXPECT_EQ(wrapped.m_nReplyDM, 3);
+}
+
+TEST(LabelTransfer, SetTimeSendsTheClockAndWaitsForOk)
+{
+    const QDateTime time(QDate(2026, 2, 3), QTime(9, 5, 7));
+    ScriptedLine line;
+    line.scale = [](ScriptedLine& l, const QByteArray& bytes) {
+        if (bytes.startsWith("\x02ST"))
+            l.Reply(kOk);
+    };
+    std::vector<QString> statuses;
+    const TransferReport report { [&](const QString& s) { statuses.push_back(s); }, {}, {} };
+    EXPECT_TRUE(RunSetTime(line, time, line.Waiter(), report, TransferTextsFor(UiLanguage::English)));
+    EXPECT_EQ(line.events, (std::vector<LineEvent> { W("\x02ST260203090507\r\n"), F() }));
+    EXPECT_EQ(line.readInterval, 100);
+    EXPECT_EQ(statuses, (std::vector<QString> { "Please wait", "Succeed" }));
+    EXPECT_EQ(line.closes, 1);
+
+    ScriptedLine silent;
+    statuses.clear();
+    EXPECT_FALSE(RunSetTime(silent, time, silent.Waiter(), report, TransferTextsFor(UiLanguage::English)));
+    EXPECT_EQ(silent.elapsed, 2500);
+    EXPECT_EQ(statuses.back(), u"Fail");
+}
+
+QByteArray SmallBmp()
+{
+    // 9 x 2 one-bit picture: 62 header bytes and two rows of 4 bytes
+    QByteArray bmp("BM", 2);
+    auto le32 = [](quint32 v) {
+        const char bytes[] = { char(v), char(v >> 8), char(v >> 16), char(v >> 24) };
+        return QByteArray(bytes, 4);
+    };
+    bmp += le32(70) + le32(0) + le32(62) + le32(40) + le32(9) + le32(2) + QByteArray("\x01\x00\x01\x00", 4) + le32(0)
+        + le32(8) + QByteArray(16, '\0') + QByteArray("\x00\x00\x00\x00\xFF\xFF\xFF\x00", 8)
+        + QByteArray("\x00\x7F\xFF\xFF\xFF\x7F\xFF\xFF", 8);
+    return bmp;
+}
+
+TEST(LabelTransfer, PicturesTakeTheFormOfTheirPrinter)
+{
+    const QByteArray bmp = SmallBmp();
+    ASSERT_EQ(bmp.size(), 70);
+    const QByteArray closing(5, '\x02');
+    const QByteArray line0 = "DOWNLOAD \"LOGO\",70\r\n";
+    auto passThrough = [](int length) { return "\x02\x02\x02\x11\x13" + QByteArray::number(length).rightJustified(5, '0') + "\r\n"; };
+
+    ScriptedLine probe;
+    CScaleReplyParser unused;
+    // the PCX form: 128 header bytes and two rows of 2 bytes, run-length coded
+    CLabelTransfer(probe, unused, probe.Waiter()).SendPicture(4, "LOGO", bmp);
+    const QByteArray pcx = probe.events[1].bytes;
+    ASSERT_TRUE(pcx.startsWith("\x0A\x05\x01\x01"));
+
+    const struct {
+        int model;
+        std::vector<LineEvent> events;
+    } cases[] = {
+        { 0, { W(passThrough(70 + line0.size())), F(), Sleep(100), P(line0), F(), Sleep(500), P(bmp), F(), P(closing), F(), Sleep(500) } },
+        { 1, { W("DOWNLOAD \"LOGO\",70,"), W(bmp), F(), Sleep(20), W("MOVE\r\n"), F(), Sleep(500) } },
+        { 2, { W("ZS\n"), W("GK\"LOGO\"\n"), F(), W("GK\"LOGO\"\n"), F(), W("GM\"LOGO\"" + QByteArray::number(pcx.size()) + "\n"), W(pcx), F(), Sleep(300) } },
+        { 3, { W("GK\"LOGO\"\n"), F(), W("GK\"LOGO\"\n"), F(), W("GM\"LOGO\"" + QByteArray::number(pcx.size()) + "\n"), W(pcx), F(), Sleep(300) } },
+        { 4, { W("DOWNLOAD \"LOGO\"," + QByteArray::number(pcx.size()) + ","), W(pcx), F(), Sleep(20), W("MOVE\r\n"), F(), Sleep(500) } },
+        { 5, { W(passThrough(70 + line0.size() + 6)), F(), Sleep(100), P(line0), F(), P(bmp), F(), Sleep(20), P("MOVE\r\n" + closing), F(), Sleep(500) } },
+        { 6, {} },
+        { 7, { W("~MDELG,LOGO\r\n"), F(), Sleep(100), W("~EB,LOGO," + QByteArray::number(pcx.size()) + "\r\n"), F(), W(pcx), F(), Sleep(300) } },
+    };
+    for (const auto& c : cases) {
+        ScriptedLine line;
+        CScaleReplyParser replies;
+        EXPECT_TRUE(CLabelTransfer(line, replies, line.Waiter()).SendPicture(c.model, "LOGO", bmp)) << c.model;
+        EXPECT_EQ(line.events, c.events) << "model " << c.model;
+    }
+
+    ScriptedLine big;
+    CScaleReplyParser replies;
+    EXPECT_FALSE(CLabelTransfer(big, replies, big.Waiter()).SendPicture(0, "BIG", QByteArray(65491, 'x')));
+    EXPECT_TRUE(big.events.empty());
+}
+
+// A label with one text and one picture, for the whole run.
+CQuilletDoc PictureLabel(int model)
+{
+    CQuilletDoc doc;
+    doc.m_paper.m_nPrinter = model;
+    CPrintContentType text;
+    text.m_strText = QStringLiteral("TEXT");
+    text.m_nFont = 3;
+    doc.AddObject(text);
+    CPrintContentType picture;
+    picture.m_nKind = KIND_PICTURE;
+    picture.m_strText = QStringLiteral("LOGO");
+    picture.m_pData = SmallBmp();
+    doc.AddObject(picture);
+    return doc;
+}
+
+struct DownloadRun
+{
+    ScriptedLine line;
+    std::vector<QString> statuses;
+    std::vector<QString> messages;
+    bool opened = false;
+
+    bool Download(CQuilletDoc& doc, DownloadRequest request)
+    {
+        const TransferReport report { [this](const QString& s) { statuses.push_back(s); },
+            [this](const QString& m) { messages.push_back(m); }, [this] { opened = true; } };
+        return RunLabelDownload(doc, line, request, line.Waiter(), report, TransferTextsFor(UiLanguage::English));
+    }
+};
+
+TEST(LabelDownload, ARunReportsAsTheDialogDoes)
+{
+    const struct {
+        const char* what;
+        int model;
+        bool pictures;
+        bool formatFirst;
+        std::vector<QString> statuses;
+        std::vector<QString> messages;
+        bool pictureBytes;
+        bool format;
+    } cases[] = {
+        { "built-in printer with pictures and format", 0, true, true,
+            { "Please wait", "Label download Succeed", "Please wait", "Label download Succeed,Picture downloadSucceed" },
+            { "Now will download pictures.before prompted successfully downloaded, do not press any button electronic scales." },
+            true, true },
+        { "no pictures asked", 0, false, false, { "Please wait", "Label download Succeed" }, {}, false, false },
+        { "format only for the built-in printer", 1, false, true, { "Please wait", "Label download Succeed" }, {}, false, false },
+        { "Minyou: the message, no picture bytes", 6, true, false,
+            { "Please wait", "Label download Succeed", "Please wait", "Label download Succeed,Picture downloadSucceed" },
+            { "Connect the RS232 cable to the printer, and then click [OK]!!!" }, false, false },
+        { "Rongda ex: no message", 5, true, false,
+            { "Please wait", "Label download Succeed", "Please wait", "Label download Succeed,Picture downloadSucceed" },
+            {}, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_bPicturesChanged = true;
+        CQuilletDoc doc = PictureLabel(c.model);
+        DownloadRun run;
+        run.line.scale = Scale(0);
+        EXPECT_TRUE(run.Download(doc, { 0, 65001, c.pictures, c.formatFirst }));
+        EXPECT_EQ(run.statuses, c.statuses);
+        EXPECT_EQ(run.messages, c.messages);
+        const QByteArray written = run.line.Written();
+        EXPECT_TRUE(written.contains("\x02\x1B\x03")); // the session's end
+        EXPECT_EQ(written.contains("LOGO"), c.pictureBytes);
+        EXPECT_EQ(written.contains("FORMAT\r\n"), c.format);
+        EXPECT_TRUE(run.opened);
+        EXPECT_EQ(run.line.closes, 1);
+        EXPECT_FALSE(g_bPicturesChanged);
+    }
+}
+
+TEST(LabelDownload, FailuresEndTheRunWithTheLineClosed)
+{
+    CQuilletDoc doc = PictureLabel(0);
+    doc.m_paper.m_bForMadd = 1;
+
+    DownloadRun unopened;
+    unopened.line.openResult = false;
+    EXPECT_FALSE(unopened.Download(doc, { 3, 65001, true, false }));
+    EXPECT_EQ(unopened.statuses, (std::vector<QString> { "Open fail" }));
+    EXPECT_TRUE(unopened.line.events.empty());
+    EXPECT_FALSE(unopened.opened);
+
+    DownloadRun silent;
+    silent.line.scale = Scale(0, false);
+    EXPECT_FALSE(silent.Download(doc, { 3, 65001, false, false }));
+    EXPECT_EQ(silent.statuses.back(), u"Label download Fail");
+    EXPECT_TRUE(silent.line.Written().contains("\x02\x13\x4A\x03")); // label 4 for madd: slot 13
+    EXPECT_TRUE(silent.line.Written().endsWith("\x02\x1B\x03"));
+
+    DownloadRun lost;
+    lost.line.scale = Scale(0);
+    lost.line.failAfterWrites = 3;
+    EXPECT_FALSE(lost.Download(doc, { 0, 65001, true, false }));
+    ASSERT_EQ(lost.messages.size(), 1u);
+    EXPECT_FALSE(lost.messages[0].isEmpty());
+    EXPECT_EQ(lost.line.closes, 1);
+
+    CQuilletDoc nothing;
+    nothing.m_paper.m_nPrinter = 9; // no language: nothing to send
+    DownloadRun empty;
+    EXPECT_FALSE(empty.Download(nothing, {}));
+    EXPECT_EQ(empty.messages, (std::vector<QString> { "Error" }));
+    EXPECT_EQ(empty.line.opens, 0);
+}
+
+} // namespace
