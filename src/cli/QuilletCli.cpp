@@ -1,6 +1,7 @@
 // quillet-cli: the label editor's operations without a window.
 
 #include "cli/CommandLine.h"
+#include "cli/ScaleCommands.h"
 #include "label/LabelDescription.h"
 #include "label/QuilletDoc.h"
 #include "preview/LabelDrawing.h"
@@ -30,7 +31,11 @@ const QString kUsage = QStringLiteral(
     "  render LABEL --out FILE.png   draw the label as the label view does, one dot one pixel\n"
     "  compile LABEL [--label-number N] [--codepage CP] [--bytes download|print] [--as-stored]\n"
     "                          the printer program, or the bytes a download or a direct print sends\n"
-    "  export LABEL OUTPUT [--as-stored]   write the program as .txt, or as bytes (.bin)");
+    "  export LABEL OUTPUT [--as-stored]   write the program as .txt, or as bytes (.bin)\n"
+    "  download LABEL --port P [--baud 9600] [--slot 1-10] [--codepage default|GBK|BIG5] [--pictures] [--format-first]\n"
+    "  set-time --port P [--baud 9600] [--time \"YYYY-MM-DD HH:MM:SS\"]\n"
+    "  print LABEL (--port P | --usb PATH) [--baud 9600] [--codepage default|GBK|BIG5] [--pictures]\n"
+    "  ports                   the port list as the dialogs show it");
 
 int Usage(const QString& problem)
 {
@@ -200,6 +205,17 @@ int main(int argc, char* argv[])
             { Compile, { QStringLiteral("--label-number"), QStringLiteral("--codepage"), QStringLiteral("--bytes") },
                 { QStringLiteral("--as-stored") } } },
         { QStringLiteral("export"), { Export, {}, { QStringLiteral("--as-stored") } } },
+        { QStringLiteral("ports"), { ScaleCommands::Ports, {}, {} } },
+        { QStringLiteral("download"),
+            { ScaleCommands::Download,
+                { QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--slot"), QStringLiteral("--codepage") },
+                { QStringLiteral("--pictures"), QStringLiteral("--format-first") } } },
+        { QStringLiteral("set-time"),
+            { ScaleCommands::SetTime, { QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--time") }, {} } },
+        { QStringLiteral("print"),
+            { ScaleCommands::Print,
+                { QStringLiteral("--port"), QStringLiteral("--usb"), QStringLiteral("--baud"), QStringLiteral("--codepage") },
+                { QStringLiteral("--pictures") } } },
     };
     const auto command = commands.find(name);
     if (command == commands.end())

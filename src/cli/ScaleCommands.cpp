@@ -1,0 +1,172 @@
+#include "cli/ScaleCommands.h"
+
+#include "comm/DirectPrint.h"
+#include "comm/LabelDownload.h"
+#include "comm/PortDiscovery.h"
+#include "comm/SerialScaleLine.h"
+#include "label/QuilletDoc.h"
+#include "preview/LabelDrawing.h"
+#include "variables/Locale.h"
+#include "variables/TextEncoding.h"
+
+#include <QDateTime>
+
+#include <optional>
+#include <thread>
+
+namespace ScaleCommands {
+namespace {
+
+    // The command-line tool waits by sleeping; the replies arrive on the receive thread.
+    void Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+    TransferReport Printing()
+    {
+        return { [](const QString& status) { Cli::Out(status); }, [](const QString& message) { Cli::Out(message); }, {} };
+    }
+
+    const TransferTexts& Texts() { return TransferTextsFor(LanguageOfLocale(Locale::Current())); }
+
+    int BadUsage(const QString& problem)
+    {
+        Cli::Err(QStringLiteral("quillet-cli: ") + problem);
+        Cli::Err(QStringLiteral("see quillet-cli --help"));
+        return Cli::kUsage;
+    }
+
+    int Fail(const QString& line)
+    {
+        Cli::Err(line);
+        return Cli::kFailure;
+    }
+
+    std::optional<QString> PortPath(const Cli::Arguments& args)
+    {
+        return ResolvePort(args.Value(QStringLiteral("--port")), EnumerateSerialPorts());
+    }
+
+    std::optional<int> Baud(const Cli::Arguments& args)
+    {
+        bool ok = false;
+        const int baud = args.Value(QStringLiteral("--baud"), QStringLiteral("9600")).toInt(&ok);
+        return ok && baud > 0 ? std::optional<int>(baud) : std::nullopt;
+    }
+
+    // The code page box: "default" follows the locale, GBK is 936, BIG5 950.
+    std::optional<int> CodePageChoice(const Cli::Arguments& args, bool utf8Choice)
+    {
+        const QString choice = args.Value(QStringLiteral("--codepage"), QStringLiteral("default")).toLower();
+        if (choice == u"default")
+            return DefaultCodePage(Locale::Current());
+        if (choice == u"gbk")
+            return 936;
+        if (choice == u"big5")
+            return 950;
+        if (utf8Choice && choice == u"utf-8")
+            return 65001;
+        return std::nullopt;
+    }
+
+    // Opens a label and prepares it as the view's drawing does before a download or a print.
+    bool OpenPrepared(CQuilletDoc& doc, const QString& path)
+    {
+        const FileResult result = doc.Open(path);
+        if (!result.ok) {
+            Cli::Err(QStringLiteral("%1: %2").arg(path, result.message));
+            return false;
+        }
+        PrepareLabel(doc);
+        return true;
+    }
+
+} // namespace
+
+int Ports(const Cli::Arguments&)
+{
+    const std::vector<UsbPrinterInfo> printers = EnumerateUsbPrinters();
+    const std::vector<SerialPortInfo> ports = EnumerateSerialPorts();
+    const QStringList items = BuildPrintPortList(printers, ports);
+    const int usb = int(printers.size());
+    for (int i = 0; i < items.size(); ++i) {
+        const QString path = i < usb ? printers[size_t(i)].devicePath : PortDevicePath(ports, i - usb);
+        Cli::Out(QStringLiteral("%1\t%2\t%3").arg(i).arg(path.isEmpty() ? QStringLiteral("-") : path, items[i]));
+    }
+    return Cli::kSuccess;
+}
+
+int Download(const Cli::Arguments& args)
+{
+    if (args.Positional().size() != 1 || !args.Has(QStringLiteral("--port")))
+        return BadUsage(QStringLiteral("download takes one label file and --port"));
+    const std::optional<int> baud = Baud(args);
+    bool slotOk = false;
+    const int slot = args.Value(QStringLiteral("--slot"), QStringLiteral("1")).toInt(&slotOk);
+    const std::optional<int> codePage = CodePageChoice(args, false);
+    if (!baud || !slotOk || slot < 1 || slot > 10 || !codePage)
+        return BadUsage(QStringLiteral("--baud takes a rate, --slot 1 to 10, --codepage default, GBK or BIG5"));
+    const std::optional<QString> port = PortPath(args);
+    if (!port)
+        return Fail(QStringLiteral("%1: no such port").arg(args.Value(QStringLiteral("--port"))));
+
+    CQuilletDoc doc;
+    if (!OpenPrepared(doc, args.Positional()[0]))
+        return Cli::kFailure;
+    SerialScaleLine line(*port, *baud);
+    const DownloadRequest request { slot - 1, *codePage, args.Has(QStringLiteral("--pictures")),
+        args.Has(QStringLiteral("--format-first")) };
+    if (!RunLabelDownload(doc, line, request, Sleep, Printing(), Texts()))
+        return Fail(QStringLiteral("%1: the label download failed").arg(*port));
+    return Cli::kSuccess;
+}
+
+int SetTime(const Cli::Arguments& args)
+{
+    if (!args.Has(QStringLiteral("--port")))
+        return BadUsage(QStringLiteral("set-time takes --port"));
+    const std::optional<int> baud = Baud(args);
+    QDateTime time = QDateTime::currentDateTime();
+    if (args.Has(QStringLiteral("--time")))
+        time = QDateTime::fromString(args.Value(QStringLiteral("--time")), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!baud || !time.isValid())
+        return BadUsage(QStringLiteral("--baud takes a rate, --time \"YYYY-MM-DD HH:MM:SS\""));
+    const std::optional<QString> port = PortPath(args);
+    if (!port)
+        return Fail(QStringLiteral("%1: no such port").arg(args.Value(QStringLiteral("--port"))));
+    SerialScaleLine line(*port, *baud);
+    bool opened = false;
+    TransferReport report = Printing();
+    report.portOpened = [&opened] { opened = true; };
+    if (RunSetTime(line, time, Sleep, report, Texts()))
+        return Cli::kSuccess;
+    return Fail(opened ? QStringLiteral("%1: the scale did not take the time").arg(*port)
+                       : QStringLiteral("%1: %2").arg(*port, Texts().openFail));
+}
+
+int Print(const Cli::Arguments& args)
+{
+    const bool usb = args.Has(QStringLiteral("--usb"));
+    if (args.Positional().size() != 1 || usb == args.Has(QStringLiteral("--port")))
+        return BadUsage(QStringLiteral("print takes one label file and either --port or --usb"));
+    const std::optional<int> baud = Baud(args);
+    const std::optional<int> codePage = CodePageChoice(args, false);
+    if (!baud || !codePage)
+        return BadUsage(QStringLiteral("--baud takes a rate, --codepage default, GBK or BIG5"));
+    std::optional<QString> output = usb ? std::optional<QString>(args.Value(QStringLiteral("--usb"))) : PortPath(args);
+    if (!output)
+        return Fail(QStringLiteral("%1: no such port").arg(args.Value(QStringLiteral("--port"))));
+
+    CQuilletDoc doc;
+    if (!OpenPrepared(doc, args.Positional()[0]))
+        return Cli::kFailure;
+    std::unique_ptr<ScaleLine> line;
+    if (usb)
+        line = std::make_unique<UsbPrinterLine>(*output);
+    else
+        line = std::make_unique<SerialScaleLine>(*output, *baud);
+    if (!RunDirectPrint(doc, *line, usb, { *codePage, args.Has(QStringLiteral("--pictures")) }, Sleep, Printing(), Texts()))
+        return Fail(QStringLiteral("%1: nothing was printed").arg(*output));
+    Cli::Out(Texts().succeed);
+    return Cli::kSuccess;
+}
+
+} // namespace ScaleCommands

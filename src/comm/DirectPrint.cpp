@@ -1,0 +1,172 @@
+#include "comm/DirectPrint.h"
+
+#include "comm/SerialException.h"
+#include "printer/LabelCompiler.h"
+#include "printer/Pictures.h"
+#include "variables/TextEncoding.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Narrow(const QString& name) { return name.toLatin1(); }
+
+QByteArray PassThroughPrefix(qsizetype length)
+{
+    return QByteArray("\x02\x02\x02\x11\x13") + QByteArray::number(length).rightJustified(5, '0') + "\r\n";
+}
+
+// One picture in the print dialog's form for the printer model.
+void SendPrintPicture(ScaleLine& out, const WaitFunction& wait, int model, const QString& name, const QByteArray& bmp)
+{
+    const qsizetype size = bmp.size();
+    const QByteArray pcx = model >= 2 && model <= 5 ? BmpToPcx(bmp).value_or(QByteArray()) : QByteArray();
+    switch (model) {
+    case 1:
+        out.Write("DOWNLOAD \"" + Narrow(name) + "\"," + QByteArray::number(size) + "\r\n");
+        out.Flush();
+        wait(500);
+        out.Write(bmp);
+        out.Flush();
+        out.Flush();
+        wait(int(size / 10 + 500));
+        break;
+    case 2:
+    case 3:
+        if (model == 2)
+            out.Write("ZS\n");
+        out.Write("GK\"" + Narrow(name) + "\"\n");
+        out.Flush();
+        out.Write("GK\"" + Narrow(name) + "\"\n");
+        out.Flush();
+        out.Write("GM\"" + Narrow(name) + "\"" + QByteArray::number(pcx.size()) + "\n");
+        out.Write(pcx);
+        out.Flush();
+        wait(int(size / 20 + 300));
+        break;
+    case 4:
+        out.Write("DOWNLOAD \"" + Narrow(name) + "\"," + QByteArray::number(pcx.size()) + ",");
+        out.Write(pcx);
+        out.Flush();
+        out.Write("MOVE\r\n");
+        out.Flush();
+        wait(int(size / 100 + 500));
+        break;
+    case 5: {
+        const QByteArray line = "DOWNLOAD \"" + Narrow(name) + "\"," + QByteArray::number(pcx.size()) + ",";
+        out.Write(PassThroughPrefix(line.size() + pcx.size() + 6));
+        out.Flush();
+        wait(100);
+        out.WritePaced(line);
+        out.Flush();
+        out.WritePaced(pcx);
+        out.Flush();
+        out.WritePaced("MOVE\r\n" + QByteArray(5, '\x02'));
+        out.Flush();
+        wait(int(size / 100 + 500));
+        break;
+    }
+    default: // the built-in, Minyou and GoDEX printers take no pictures here
+        break;
+    }
+}
+
+bool IsPicture(const CPrintContentType& object)
+{
+    return (object.m_nKind == KIND_PICTURE || object.m_nKind == KIND_TEXTPIC || object.m_nKind == KIND_FIXEDQR)
+        && object.DataLen() > 0;
+}
+
+} // namespace
+
+bool UsbPrinterLine::Open()
+{
+    Close();
+    m_fd = ::open(m_devicePath.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m_fd < 0)
+        m_fd = ::open(m_devicePath.toLocal8Bit().constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    return m_fd >= 0;
+}
+
+void UsbPrinterLine::Close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+void UsbPrinterLine::Write(QByteArrayView bytes)
+{
+    if (m_fd < 0)
+        return;
+    const char* data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(m_fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        data += written;
+        left -= written;
+    }
+}
+
+void UsbPrinterLine::Flush()
+{
+    if (m_fd >= 0)
+        ::fsync(m_fd);
+}
+
+QString UsbNeedsComPortText()
+{
+    return QStringLiteral("This printer model is printed through a COM port; choose the COM port it is connected to.");
+}
+
+bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const PrintRequest& request,
+    const WaitFunction& wait, const TransferReport& report, const TransferTexts& texts)
+{
+    const QByteArray program = ProgramToPrintBytes(CompileLabel(doc, 0, request.codePage), request.codePage);
+    if (program.isEmpty())
+        return false;
+    const int model = doc.m_paper.m_nPrinter;
+    if (usbPrinter && (model == 1 || model == 5)) {
+        if (report.message)
+            report.message(UsbNeedsComPortText());
+        return false;
+    }
+    if (!output.Open()) {
+        if (report.message)
+            report.message(texts.openFail);
+        return false;
+    }
+    if (report.portOpened)
+        report.portOpened();
+    try {
+        if (request.pictures) {
+            for (const CPrintContentType& object : doc.m_objects) {
+                if (IsPicture(object))
+                    SendPrintPicture(output, wait, model, object.m_nKind == KIND_PICTURE ? object.m_strText : object.m_strPicName,
+                        object.m_pData);
+            }
+        }
+        if (model == 5) {
+            output.Write(PassThroughPrefix(program.size()));
+            output.Flush();
+            wait(50);
+            output.WritePaced(program);
+            output.Flush();
+        } else {
+            output.Write(program);
+            output.Flush();
+        }
+    } catch (const CSerialException& e) {
+        output.Close();
+        if (report.message)
+            report.message(e.GetErrorMessage());
+        return false;
+    }
+    output.Close();
+    return true;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "comm/LabelDownload.h"
+#include "comm/ScaleLine.h"
+
+#include <QString>
+
+// The print dialog's output: a USB printer device, written as a file.
+class UsbPrinterLine : public ScaleLine
+{
+public:
+    explicit UsbPrinterLine(QString devicePath)
+        : m_devicePath(std::move(devicePath))
+    {
+    }
+    ~UsbPrinterLine() override { Close(); }
+    UsbPrinterLine(const UsbPrinterLine&) = delete;
+    UsbPrinterLine& operator=(const UsbPrinterLine&) = delete;
+
+    bool Open() override;
+    void Close() override;
+    void SetReceiver(std::function<void(const char*, qsizetype)>) override { } // a printer says nothing
+    void SetReadInterval(int) override { }
+    void Write(QByteArrayView bytes) override; // a short write is ignored
+    void WritePaced(QByteArrayView bytes) override { Write(bytes); }
+    void Flush() override; // its result is ignored
+
+private:
+    QString m_devicePath;
+    int m_fd = -1;
+};
+
+struct PrintRequest
+{
+    int codePage = 65001;
+    bool pictures = false;
+};
+
+// The texts of a print run beyond those of the download.
+QString UsbNeedsComPortText();
+
+// The Print button: compiles the label with sample values in place of the variables, opens the
+// output, sends the pictures as asked and the program, and closes the output. The built-in
+// printer's model 5 frame and the pictures of models 1 and 5 go through a serial line only, so
+// those models refuse a USB printer. False when nothing was printed.
+bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const PrintRequest& request,
+    const WaitFunction& wait, const TransferReport& report, const TransferTexts& texts);

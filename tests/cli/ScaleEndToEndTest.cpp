@@ -1,0 +1,139 @@
+// quillet-cli against the virtual scale over a real pseudo-terminal.
+
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A running virtual scale: its port and the folder it stores what it received in.
+class VirtualScale
+{
+public:
+    explicit VirtualScale(const QStringList& options)
+    {
+        m_process.start(QStringLiteral(SCALESIM), QStringList { "--store", m_store.path() } + options);
+        if (!m_process.waitForStarted(5000))
+            return;
+        while (m_port.isEmpty() && m_process.waitForReadyRead(5000)) {
+            while (m_process.canReadLine()) {
+                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+                if (line.startsWith(u"PORT "))
+                    m_port = line.mid(5);
+            }
+        }
+    }
+    ~VirtualScale()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+    VirtualScale(const VirtualScale&) = delete;
+    VirtualScale& operator=(const VirtualScale&) = delete;
+
+    const QString& Port() const { return m_port; }
+    QByteArray Stored(const QString& name) const { return ReadBytes(QDir(m_store.path()).filePath(name)); }
+
+private:
+    QTemporaryDir m_store;
+    QProcess m_process;
+    QString m_port;
+};
+
+struct Result
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+    qint64 milliseconds = 0;
+};
+
+Result QuilletCli(const QStringList& args)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess process;
+    process.start(QStringLiteral(QUILLET_CLI), args);
+    process.waitForFinished(60000);
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+        process.readAllStandardError(), timer.elapsed() };
+}
+
+TEST(ScaleEndToEnd, ALabelDownloadsInBlocksAndDirectly)
+{
+    const QString label = FixturePath("label/all_kinds.klb");
+    const struct {
+        const char* dm;
+        int slot;
+        int stored;
+    } cases[] = { { "0", 1, 0 }, { "1", 3, 2 }, { "-1", 10, 9 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dm);
+        VirtualScale scale({ "--dm", c.dm });
+        ASSERT_FALSE(scale.Port().isEmpty());
+        const Result run = QuilletCli({ "download", label, "--port", scale.Port(), "--slot", QString::number(c.slot) });
+        EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+        EXPECT_EQ(run.out, "Please wait\nLabel download Succeed\n");
+        const Result bytes = QuilletCli({ "compile", label, "--bytes", "download", "--label-number",
+            QString::number(c.slot - 1) });
+        ASSERT_EQ(bytes.exitCode, 0);
+        EXPECT_EQ(scale.Stored(QStringLiteral("label-%1.bin").arg(c.stored, 2, 10, QLatin1Char('0'))), bytes.out);
+    }
+}
+
+TEST(ScaleEndToEnd, ASilentScaleFails)
+{
+    VirtualScale scale({ "--silent" });
+    const Result run = QuilletCli({ "download", FixturePath("label/empty.klb"), "--port", scale.Port() });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "Please wait\nLabel download Fail\n");
+    EXPECT_TRUE(run.err.contains(scale.Port().toUtf8()));
+    // no DM (0.5 s), then 2.5 s for the last OK, and the waits between
+    EXPECT_GE(run.milliseconds, 3000);
+    EXPECT_LT(run.milliseconds, 20000);
+}
+
+TEST(ScaleEndToEnd, APortLostMidTransferEndsTheRun)
+{
+    VirtualScale scale({ "--close-after", "20" });
+    const Result run = QuilletCli({ "download", FixturePath("label/all_kinds.klb"), "--port", scale.Port() });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(run.err.isEmpty());
+    EXPECT_LT(run.milliseconds, 20000);
+}
+
+TEST(ScaleEndToEnd, SetTimeAndAMissingPort)
+{
+    VirtualScale scale({});
+    const Result run = QuilletCli({ "set-time", "--port", scale.Port(), "--time", "2026-02-03 09:05:07" });
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(run.out, "Please wait\nSucceed\n");
+    EXPECT_EQ(scale.Stored("clock.txt").trimmed(), "260203090507");
+
+    const Result missing = QuilletCli({ "download", FixturePath("label/empty.klb"), "--port", "/dev/no-such-port" });
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains("/dev/no-such-port"));
+    const Result usage = QuilletCli({ "download", FixturePath("label/empty.klb"), "--port", scale.Port(), "--slot", "11" });
+    EXPECT_EQ(usage.exitCode, 2);
+}
+
+TEST(ScaleEndToEnd, PrintToAUsbPrinterDevice)
+{
+    QTemporaryDir dir;
+    const QString device = dir.filePath("lp0");
+    ASSERT_TRUE(WriteBytes(device, {}));
+    const Result run = QuilletCli({ "print", FixturePath("label/all_kinds.klb"), "--usb", device });
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    const QByteArray printed = ReadBytes(device);
+    const Result bytes = QuilletCli({ "compile", FixturePath("label/all_kinds.klb"), "--bytes", "print" });
+    EXPECT_EQ(printed, bytes.out);
+}
+
+} // namespace

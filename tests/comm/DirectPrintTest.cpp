@@ -1,0 +1,177 @@
+// The print dialog's run against a recording output.
+
+#include "ScriptedLine.h"
+#include "comm/DirectPrint.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CQuilletDoc Label(int model, const QString& text = QStringLiteral("TEXT"))
+{
+    CQuilletDoc doc;
+    doc.m_paper.m_nPrinter = model;
+    CPrintContentType object;
+    object.m_strText = text;
+    object.m_nFont = 3;
+    doc.AddObject(object);
+    return doc;
+}
+
+void AddPicture(CQuilletDoc& doc, const QByteArray& bmp)
+{
+    CPrintContentType picture;
+    picture.m_nKind = KIND_PICTURE;
+    picture.m_strText = QStringLiteral("LOGO");
+    picture.m_pData = bmp;
+    doc.AddObject(picture);
+}
+
+// A 9 x 2 one-bit BMP.
+QByteArray SmallBmp()
+{
+    auto le32 = [](quint32 v) {
+        const char bytes[] = { char(v), char(v >> 8), char(v >> 16), char(v >> 24) };
+        return QByteArray(bytes, 4);
+    };
+    return QByteArray("BM", 2) + le32(70) + le32(0) + le32(62) + le32(40) + le32(9) + le32(2)
+        + QByteArray("\x01\x00\x01\x00", 4) + le32(0) + le32(8) + QByteArray(16, '\0')
+        + QByteArray("\x00\x00\x00\x00\xFF\xFF\xFF\x00", 8) + QByteArray("\x00\x7F\xFF\xFF\xFF\x7F\xFF\xFF", 8);
+}
+
+struct PrintRun
+{
+    ScriptedLine line;
+    std::vector<QString> messages;
+
+    bool Print(CQuilletDoc& doc, bool usb, bool pictures)
+    {
+        const TransferReport report { {}, [this](const QString& m) { messages.push_back(m); }, {} };
+        return RunDirectPrint(doc, line, usb, { 65001, pictures }, line.Waiter(), report,
+            TransferTextsFor(UiLanguage::English));
+    }
+};
+
+TEST(DirectPrint, TheProgramGoesOutWithSampleValues)
+{
+    CQuilletDoc doc = Label(1, QStringLiteral("\\x00\\x04 kg"));
+    PrintRun run;
+    ASSERT_TRUE(run.Print(doc, false, false));
+    ASSERT_EQ(run.line.events.size(), 2u);
+    EXPECT_EQ(run.line.events[1], F());
+    const QByteArray program = run.line.events[0].bytes;
+    EXPECT_TRUE(program.startsWith("SIZE 50 mm,30 mm\r\n"));
+    EXPECT_TRUE(program.contains("TEXT 0,0,\"3\",0,0,0,\" 12.34 kg\"\r\n"));
+    EXPECT_TRUE(program.endsWith("PRINT 1\r\n"));
+    EXPECT_EQ(run.line.opens, 1);
+    EXPECT_EQ(run.line.closes, 1);
+}
+
+TEST(DirectPrint, ModelFiveSendsItsProgramThroughTheScale)
+{
+    CQuilletDoc doc = Label(5);
+    PrintRun run;
+    ASSERT_TRUE(run.Print(doc, false, false));
+    ASSERT_EQ(run.line.events.size(), 5u);
+    const QByteArray program = run.line.events[3].bytes;
+    EXPECT_EQ(run.line.events[0], W("\x02\x02\x02\x11\x13" + QByteArray::number(program.size()).rightJustified(5, '0') + "\r\n"));
+    EXPECT_EQ(run.line.events[1], F());
+    EXPECT_EQ(run.line.events[2], Sleep(50));
+    EXPECT_EQ(run.line.events[3].kind, LineEvent::Paced);
+    EXPECT_EQ(run.line.events[4], F());
+}
+
+TEST(DirectPrint, PicturesTakeThePrintForms)
+{
+    const QByteArray bmp = SmallBmp();
+    const struct {
+        int model;
+        std::vector<LineEvent> start; // the events before the program
+    } cases[] = {
+        { 1, { W("DOWNLOAD \"LOGO\",70\r\n"), F(), Sleep(500), W(bmp), F(), F(), Sleep(507) } },
+        { 0, {} },
+        { 6, {} },
+        { 7, {} },
+    };
+    for (const auto& c : cases) {
+        CQuilletDoc doc = Label(c.model);
+        AddPicture(doc, bmp);
+        PrintRun run;
+        ASSERT_TRUE(run.Print(doc, false, true)) << c.model;
+        const std::vector<LineEvent> start(run.line.events.begin(), run.line.events.end() - 2);
+        EXPECT_EQ(start, c.start) << "model " << c.model;
+    }
+
+    // the PCX forms: models 2 to 5
+    for (int model : { 2, 3, 4, 5 }) {
+        CQuilletDoc doc = Label(model);
+        AddPicture(doc, bmp);
+        PrintRun run;
+        ASSERT_TRUE(run.Print(doc, false, true)) << model;
+        const QByteArray written = run.line.Written();
+        EXPECT_TRUE(written.contains(QByteArray("\x0A\x05\x01\x01", 4))) << model; // a PCX header
+        EXPECT_EQ(written.startsWith("ZS\n"), model == 2) << model;
+        EXPECT_EQ(written.contains("GK\"LOGO\"\n"), model == 2 || model == 3) << model;
+        EXPECT_EQ(written.contains("MOVE\r\n"), model == 4 || model == 5) << model;
+    }
+
+    CQuilletDoc unticked = Label(3);
+    AddPicture(unticked, bmp);
+    PrintRun plain;
+    ASSERT_TRUE(plain.Print(unticked, false, false));
+    EXPECT_FALSE(plain.line.Written().contains("GK\"LOGO\""));
+    EXPECT_TRUE(plain.line.Written().contains("GG0,0,\"LOGO\""));
+}
+
+TEST(DirectPrint, FailuresSendNothing)
+{
+    CQuilletDoc doc = Label(3);
+    PrintRun unopened;
+    unopened.line.openResult = false;
+    EXPECT_FALSE(unopened.Print(doc, false, false));
+    EXPECT_EQ(unopened.messages, (std::vector<QString> { "Open fail" }));
+    EXPECT_TRUE(unopened.line.events.empty());
+
+    for (int model : { 1, 5 }) {
+        CQuilletDoc serialOnly = Label(model);
+        PrintRun usb;
+        EXPECT_FALSE(usb.Print(serialOnly, true, false)) << model;
+        EXPECT_EQ(usb.messages, (std::vector<QString> { UsbNeedsComPortText() }));
+        EXPECT_EQ(usb.line.opens, 0);
+    }
+
+    CQuilletDoc nothing = Label(9);
+    PrintRun empty;
+    EXPECT_FALSE(empty.Print(nothing, false, false));
+    EXPECT_TRUE(empty.messages.empty());
+    EXPECT_EQ(empty.line.opens, 0);
+
+    PrintRun lost;
+    lost.line.failAfterWrites = 0;
+    EXPECT_FALSE(lost.Print(doc, false, false));
+    ASSERT_EQ(lost.messages.size(), 1u);
+    EXPECT_EQ(lost.line.closes, 1);
+}
+
+TEST(DirectPrint, AUsbPrinterIsWrittenAsAFile)
+{
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("lp0"));
+    QFile(device).open(QIODevice::WriteOnly);
+    CQuilletDoc doc = Label(3);
+    UsbPrinterLine printer(device);
+    const TransferReport report;
+    ASSERT_TRUE(RunDirectPrint(doc, printer, true, {}, [](int) {}, report, TransferTextsFor(UiLanguage::English)));
+    QFile written(device);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.startsWith("JF\r\nq50\r\n"));
+    EXPECT_TRUE(bytes.endsWith("P1\r\n"));
+
+    UsbPrinterLine missing(dir.filePath(QStringLiteral("lp9")));
+    EXPECT_FALSE(missing.Open());
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "VirtualScale.h"
+
+#include <QString>
+#include <QStringList>
+
+// The command line of scalesim.
+struct SimOptions
+{
+    QString storeDir;          // empty: a fresh directory under /tmp
+    ScaleBehaviour behaviour;
+    bool once = false;         // stop after the first finished operation
+    qint64 closeAfter = -1;    // close the line after this many received bytes; -1 never
+    int delayMs = 0;           // pause before each answer
+};
+
+struct ParsedCommandLine
+{
+    enum class Outcome { Run, Help, Error };
+    Outcome outcome = Outcome::Run;
+    SimOptions options;
+    QString error; // for Outcome::Error: what was wrong
+};
+
+// `arguments` without the program name.
+ParsedCommandLine ParseCommandLine(const QStringList& arguments);
+
+// The help text, ending with a newline.
+QString UsageText();

@@ -1,0 +1,242 @@
+// scalesim: a virtual label scale on a pseudo-terminal. The protocol lives in CVirtualScale; this
+// file only owns the terminal, the clock and the process.
+
+#include "Options.h"
+#include "VirtualScale.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnSignal(int) { g_stop = 1; }
+
+void Say(const QString& line)
+{
+    std::fprintf(stderr, "scalesim: %s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+qint64 MsSince(Clock::time_point t)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+}
+
+// Waits `ms` milliseconds unless a stop signal comes first; false when stopped.
+bool Pause(int ms)
+{
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    while (!g_stop) {
+        const qint64 left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (left <= 0)
+            return true;
+        ::poll(nullptr, 0, int(std::min<qint64>(left, 100)));
+    }
+    return false;
+}
+
+// Writes all of `bytes` to the (non-blocking) master; false when the line refuses them.
+bool WriteAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN) {
+            pollfd pfd{fd, POLLOUT, 0};
+            if (::poll(&pfd, 1, 2000) <= 0)
+                return false; // nobody reads the port: give the answer up
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+struct Terminal
+{
+    int master = -1;
+    int slave = -1; // held open so that the line survives the PC closing and reopening its port
+    QString slavePath;
+};
+
+bool OpenTerminal(Terminal& t)
+{
+    t.master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (t.master < 0)
+        return false;
+    char name[PATH_MAX];
+    if (::grantpt(t.master) != 0 || ::unlockpt(t.master) != 0 || ::ptsname_r(t.master, name, sizeof name) != 0)
+        return false;
+    t.slavePath = QString::fromLocal8Bit(name);
+    t.slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (t.slave < 0)
+        return false;
+    termios tio{};
+    if (::tcgetattr(t.slave, &tio) != 0)
+        return false;
+    ::cfmakeraw(&tio);
+    if (::tcsetattr(t.slave, TCSANOW, &tio) != 0)
+        return false;
+    const int flags = ::fcntl(t.master, F_GETFL);
+    return flags >= 0 && ::fcntl(t.master, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+void CloseTerminal(Terminal& t)
+{
+    if (t.master >= 0)
+        ::close(t.master);
+    if (t.slave >= 0)
+        ::close(t.slave);
+    t.master = t.slave = -1;
+}
+
+// Closing the master throws away whatever the PC has not read yet. Before a planned end, give
+// it up to five seconds to read the last answers (the slave's input queue runs empty).
+void LetThePcReadTheLastAnswers(const Terminal& t)
+{
+    int emptyChecks = 0;
+    for (int waited = 0; waited < 5000 && emptyChecks < 2 && !g_stop; waited += 10) {
+        int pending = 0;
+        if (::ioctl(t.slave, FIONREAD, &pending) != 0)
+            return;
+        emptyChecks = pending == 0 ? emptyChecks + 1 : 0;
+        ::poll(nullptr, 0, 10);
+    }
+}
+
+QString MakeStore(const QString& wanted)
+{
+    if (!wanted.isEmpty()) {
+        if (!QDir().mkpath(wanted))
+            return {};
+        return QFileInfo(wanted).absoluteFilePath();
+    }
+    QByteArray pattern = QDir::tempPath().toLocal8Bit() + "/scalesim-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return {};
+    return QString::fromLocal8Bit(pattern);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const ParsedCommandLine parsed = ParseCommandLine(arguments);
+    if (parsed.outcome == ParsedCommandLine::Outcome::Help) {
+        std::fputs(UsageText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (parsed.outcome == ParsedCommandLine::Outcome::Error) {
+        std::fprintf(stderr, "scalesim: %s\n%s", parsed.error.toLocal8Bit().constData(),
+                     UsageText().toLocal8Bit().constData());
+        return 2;
+    }
+    const SimOptions& options = parsed.options;
+
+    const QString store = MakeStore(options.storeDir);
+    if (store.isEmpty()) {
+        Say(QStringLiteral("cannot create the store directory"));
+        return 1;
+    }
+
+    struct sigaction action{};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // no SA_RESTART: poll() returns at once on a signal
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    Terminal terminal;
+    if (!OpenTerminal(terminal)) {
+        Say(QStringLiteral("cannot open a pseudo-terminal: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        CloseTerminal(terminal);
+        return 1;
+    }
+    std::printf("PORT %s\n", terminal.slavePath.toLocal8Bit().constData());
+    std::printf("STORE %s\n", store.toLocal8Bit().constData());
+    std::fflush(stdout);
+
+    CVirtualScale scale(store, options.behaviour, Say);
+    auto lastActivity = Clock::now();
+    qint64 received = 0;
+    bool lineClosed = false;
+
+    while (!g_stop) {
+        pollfd pfd{terminal.master, POLLIN, 0};
+        const int ready = ::poll(&pfd, 1, 100);
+        if (ready < 0 && errno != EINTR) {
+            Say(QStringLiteral("poll failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            break;
+        }
+        if (ready > 0 && (pfd.revents & POLLIN) != 0) {
+            char buffer[4096];
+            size_t want = sizeof buffer;
+            if (options.closeAfter >= 0)
+                want = size_t(std::min<qint64>(qint64(want), options.closeAfter - received));
+            const ssize_t n = ::read(terminal.master, buffer, want);
+            if (n > 0) {
+                received += n;
+                lastActivity = Clock::now();
+                for (const QByteArray& answer : scale.Feed(QByteArrayView(buffer, n))) {
+                    if (options.delayMs > 0 && !Pause(options.delayMs))
+                        break;
+                    if (!WriteAll(terminal.master, answer))
+                        Say(QStringLiteral("an answer of %1 bytes could not be sent").arg(answer.size()));
+                    lastActivity = Clock::now();
+                }
+                if (options.closeAfter >= 0 && received >= options.closeAfter) {
+                    Say(QStringLiteral("closing the line after %1 bytes").arg(received));
+                    CloseTerminal(terminal);
+                    lineClosed = true;
+                    break;
+                }
+            } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+                Say(QStringLiteral("read failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+                break;
+            }
+        } else if (ready > 0) {
+            Pause(50); // hang-up or error without data: do not spin
+        } else {
+            scale.Idle(MsSince(lastActivity));
+        }
+        if (options.once && scale.OperationsServed() > 0)
+            break;
+    }
+
+    scale.Finish();
+    if (!lineClosed) {
+        LetThePcReadTheLastAnswers(terminal);
+        CloseTerminal(terminal);
+    }
+    return 0;
+}
