@@ -80,6 +80,20 @@ bool IsPicture(const CPrintContentType& object)
 
 } // namespace
 
+int g_nPrintPort = 0;
+
+int RememberedPrintItem(int usbCount)
+{
+    if (g_nPrintPort >= 20)
+        g_nPrintPort = 0;
+    return g_nPrintPort < 0 ? -g_nPrintPort - 1 : g_nPrintPort + usbCount;
+}
+
+void RememberPrintItem(int item, int usbCount)
+{
+    g_nPrintPort = item < usbCount ? -(item + 1) : item - usbCount;
+}
+
 bool UsbPrinterLine::Open()
 {
     Close();

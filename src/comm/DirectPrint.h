@@ -30,6 +30,17 @@ private:
     int m_fd = -1;
 };
 
+// The print dialog's last output while the program runs (not kept in the settings): -(k + 1)
+// for USB printer k, 0 or more for the index in the COM list.
+extern int g_nPrintPort;
+
+// The list item the print dialog selects on opening, with usbCount USB printers listed first;
+// a remembered COM index of 20 or more falls back to the first COM item.
+int RememberedPrintItem(int usbCount);
+
+// Remembers the chosen item of the print dialog's list.
+void RememberPrintItem(int item, int usbCount);
+
 struct PrintRequest
 {
     int codePage = 65001;

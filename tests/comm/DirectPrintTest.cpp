@@ -155,6 +155,28 @@ TEST(DirectPrint, FailuresSendNothing)
     EXPECT_EQ(lost.line.closes, 1);
 }
 
+TEST(DirectPrint, TheDialogSelectsTheLastOutputAgain)
+{
+    const struct {
+        int chosen;
+        int usbCount;
+        int stored;
+        int selectedNextTime;
+    } cases[] = {
+        { 2, 2, 0, 2 }, // the first COM item after two USB printers
+        { 1, 2, -2, 1 }, // the second USB printer
+        { 0, 0, 0, 0 },
+        { 7, 1, 6, 7 },
+        { 23, 2, 21, 2 }, // a COM index of 20 or more: the first COM item
+    };
+    for (const auto& c : cases) {
+        RememberPrintItem(c.chosen, c.usbCount);
+        EXPECT_EQ(g_nPrintPort, c.stored) << c.chosen;
+        EXPECT_EQ(RememberedPrintItem(c.usbCount), c.selectedNextTime) << c.chosen;
+    }
+    g_nPrintPort = 0;
+}
+
 TEST(DirectPrint, AUsbPrinterIsWrittenAsAFile)
 {
     QTemporaryDir dir;
