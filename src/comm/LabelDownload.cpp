@@ -41,6 +41,15 @@ private:
     ScaleLine& m_line;
 };
 
+// Once the line is open: tells the window, shows "Please wait" and lets the parser hear the scale.
+void Listen(ScaleLine& line, CScaleReplyParser& replies, const TransferReport& report, const TransferTexts& texts)
+{
+    if (report.portOpened)
+        report.portOpened();
+    Say(report.status, texts.pleaseWait);
+    line.SetReceiver([&replies](const char* bytes, qsizetype count) { replies.Parse(bytes, count); });
+}
+
 } // namespace
 
 const TransferTexts& TransferTextsFor(UiLanguage language)
@@ -95,12 +104,8 @@ bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& 
         return false;
     }
     OpenLine closing(line);
-    if (report.portOpened)
-        report.portOpened();
-
     CScaleReplyParser replies;
-    Say(report.status, texts.pleaseWait);
-    line.SetReceiver([&replies](const char* bytes, qsizetype count) { replies.Parse(bytes, count); });
+    Listen(line, replies, report, texts);
     CLabelTransfer transfer(line, replies, wait);
     bool succeeded = false;
     try {
@@ -141,11 +146,8 @@ bool RunSetTime(ScaleLine& line, const QDateTime& time, const WaitFunction& wait
     if (!line.Open())
         return false;
     OpenLine closing(line);
-    if (report.portOpened)
-        report.portOpened();
     CScaleReplyParser replies;
-    Say(report.status, texts.pleaseWait);
-    line.SetReceiver([&replies](const char* bytes, qsizetype count) { replies.Parse(bytes, count); });
+    Listen(line, replies, report, texts);
     bool succeeded = false;
     try {
         line.SetReadInterval(100);
