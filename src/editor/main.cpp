@@ -1,3 +1,4 @@
+#include "editor/EditorSettings.h"
 #include "editor/widgets/LabelSummaryWindow.h"
 #include "preview/WindowsFont.h"
 #include "variables/Catalogue.h"
@@ -12,13 +13,20 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Quillet"));
     QApplication::setApplicationName(QStringLiteral("Quillet"));
     InstallFontSubstitutions();
-    Locale::SetCurrent(Locale::FromEnvironment());
-    SelectCatalogueLanguage(Locale::Current());
+
+    const QuilletSettings settings = QuilletSettings::Load(QuilletProfile());
+    g_nPortIndex = settings.port;
+    g_nBaudIndex = settings.baud;
+    const int language = ChooseStartupLanguage(settings.language, Locale::FromEnvironment());
+    Locale::SetCurrent(language);
+    SelectCatalogueLanguage(language);
     StoreLoad();
 
     LabelSummaryWindow window;
+    // The one argument: a label or template to open; an empty one (after a restart of a label
+    // never saved) starts a new label.
     const QStringList args = app.arguments();
-    if (args.size() > 1)
+    if (args.size() > 1 && !args[1].isEmpty())
         window.OpenFile(args[1]);
     window.show();
     return app.exec();

@@ -3,6 +3,8 @@
 #include "label/LabelDescription.h"
 #include "preview/LabelDrawing.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -12,6 +14,7 @@
 #include <QSplitter>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTreeWidget>
 
 LabelSummaryWindow::LabelSummaryWindow(QWidget* parent)
@@ -37,8 +40,32 @@ LabelSummaryWindow::LabelSummaryWindow(QWidget* parent)
     file->addSeparator();
     file->addAction(tr("E&xit"), QKeySequence::Quit, this, &QWidget::close);
 
+    setAcceptDrops(true);
     resize(900, 560);
     Refresh();
+}
+
+QString LabelSummaryWindow::DroppedLabel(const QMimeData* data)
+{
+    if (!data->hasUrls() || data->urls().isEmpty() || !data->urls().front().isLocalFile())
+        return {};
+    const QString path = data->urls().front().toLocalFile();
+    return FormFromPath(path) ? path : QString();
+}
+
+void LabelSummaryWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedLabel(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void LabelSummaryWindow::dropEvent(QDropEvent* event)
+{
+    const QString path = DroppedLabel(event->mimeData());
+    if (!path.isEmpty()) {
+        OpenFile(path);
+        event->acceptProposedAction();
+    }
 }
 
 bool LabelSummaryWindow::OpenFile(const QString& path)

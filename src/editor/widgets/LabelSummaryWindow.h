@@ -4,7 +4,10 @@
 
 #include <QMainWindow>
 
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
+class QMimeData;
 class QTreeWidget;
 
 // A plain window that opens a label file, shows it as it will print and lists its paper
@@ -19,7 +22,13 @@ public:
     // Opens a file, showing a message box when it cannot be read.
     bool OpenFile(const QString& path);
 
+protected:
+    // A .KLB or .KLT file dropped on the window is opened.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
+    static QString DroppedLabel(const QMimeData* data);
     void ChooseFile();
     void Refresh();
 

@@ -1,0 +1,94 @@
+#include "editor/EditorSettings.h"
+
+#include "variables/Catalogue.h"
+#include "variables/Locale.h"
+
+#include <QProcess>
+
+int g_nPortIndex = 0;
+int g_nBaudIndex = QuilletSettings::kDefaultBaudIndex;
+
+namespace {
+const QString kSetSection = QStringLiteral("[SET]");
+const QString kWorkspace = QStringLiteral("Workspace");
+} // namespace
+
+QuilletSettings QuilletSettings::Load(QSettings& profile)
+{
+    QuilletSettings settings;
+    profile.beginGroup(kSetSection);
+    settings.port = profile.value(QStringLiteral("PORT"), 0).toInt();
+    settings.baud = profile.value(QStringLiteral("BPS"), kDefaultBaudIndex).toInt();
+    profile.endGroup();
+    profile.beginGroup(kWorkspace);
+    settings.language = profile.value(QStringLiteral("Language"), 0).toInt();
+    settings.editMode = profile.value(QStringLiteral("EditMode"), 0).toInt();
+    settings.applicationLook = profile.value(QStringLiteral("ApplicationLook"), kSilverLook).toInt();
+    profile.endGroup();
+    return settings;
+}
+
+void QuilletSettings::SavePortAndBaud(QSettings& profile, int port, int baud)
+{
+    profile.beginGroup(kSetSection);
+    profile.setValue(QStringLiteral("PORT"), port);
+    profile.setValue(QStringLiteral("BPS"), baud);
+    profile.endGroup();
+    profile.sync();
+}
+
+namespace {
+void SaveWorkspaceValue(QSettings& profile, const QString& key, int value)
+{
+    profile.beginGroup(kWorkspace);
+    profile.setValue(key, value);
+    profile.endGroup();
+    profile.sync();
+}
+} // namespace
+
+void QuilletSettings::SaveLanguage(QSettings& profile, int language)
+{
+    SaveWorkspaceValue(profile, QStringLiteral("Language"), language);
+}
+
+void QuilletSettings::SaveEditMode(QSettings& profile, int editMode)
+{
+    SaveWorkspaceValue(profile, QStringLiteral("EditMode"), editMode);
+}
+
+void QuilletSettings::SaveApplicationLook(QSettings& profile, int look)
+{
+    SaveWorkspaceValue(profile, QStringLiteral("ApplicationLook"), look);
+}
+
+QSettings& QuilletProfile()
+{
+    static QSettings profile(QStringLiteral("Quillet"), QStringLiteral("Quillet"));
+    return profile;
+}
+
+bool IsSupportedLocale(int lcid)
+{
+    // The Chinese, German, French, Italian and Spanish locales; any other starts in English.
+    return LanguageOfLocale(lcid) != UiLanguage::English;
+}
+
+int ChooseStartupLanguage(int storedLanguage, int systemLocale)
+{
+    if (storedLanguage != 0)
+        return storedLanguage;
+    return IsSupportedLocale(systemLocale) ? systemLocale : Locale::kEnglishUS;
+}
+
+bool RestartWithDocument(const Restarter& restarter, const QString& program, const QString& documentPath)
+{
+    return restarter(program, { documentPath });
+}
+
+Restarter DetachedRestarter()
+{
+    return [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+}
