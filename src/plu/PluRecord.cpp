@@ -1,0 +1,102 @@
+#include "plu/PluRecord.h"
+
+#include "variables/CodePage.h"
+
+namespace {
+
+// The first characters of a text in a code page, cut or zero-padded to the field's length.
+QByteArray TextField(const QString& text, int characters, int codePage, int length)
+{
+    QByteArray bytes = CodePage::FromUnicode(text.left(characters), codePage).left(length);
+    bytes.append(QByteArray(length - bytes.size(), '\0'));
+    return bytes;
+}
+
+QByteArray Printf(const char* format, double value)
+{
+    char buffer[64];
+    const int n = std::snprintf(buffer, sizeof buffer, format, value);
+    return QByteArray(buffer, std::clamp(n, 0, int(sizeof buffer) - 1));
+}
+
+bool IsTicked(const QString& text)
+{
+    for (const char* yes : { "√", "1", "是", "true" }) {
+        if (text.compare(QString::fromUtf8(yes), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QByteArray PluValueField(double value, CPluTable::Mode mode)
+{
+    int decimals = 0;
+    if (value > 1000000)
+        decimals = 0;
+    else if (value > 100000)
+        decimals = 1;
+    else if (value > 10000)
+        decimals = 2;
+    else if (value > 1000)
+        decimals = mode == CPluTable::COUNTING ? 3 : 2;
+    else
+        decimals = mode == CPluTable::COUNTING ? 4 : 2;
+    static const char* const kFormats[] = { "%8.0f", "%8.1f", "%8.2f", "%8.3f", "%8.4f" };
+    return Printf(kFormats[decimals], value).left(8);
+}
+
+int PluDefaultCodePage(int lcid)
+{
+    switch (lcid) {
+    case 1028:
+    case 3076:
+    case 5124:
+        return 950;
+    case 2052:
+    case 4100:
+        return 936;
+    default:
+        return CodePage::kUtf8;
+    }
+}
+
+std::optional<QByteArray> BuildPluRecord(const CPluTable& table, int row, int textCodePage)
+{
+    if (row < 0 || row >= table.RowCount() || !table.IsComplete(row))
+        return std::nullopt;
+    auto cell = [&](int column) { return table.Cell(row, column).trimmed(); };
+    bool numberOk = false;
+    const int plu = cell(CPluTable::COL_PLU).toInt(&numberOk);
+    bool valueOk = false;
+    const double value = cell(CPluTable::COL_VALUE).toDouble(&valueOk);
+    if (!numberOk || plu < 0 || plu > kMaxPluNumber || !valueOk || value <= 0)
+        return std::nullopt;
+
+    const CPluTable::Mode mode = table.GetMode();
+    QByteArray record("\x02SP");
+    record += QByteArray::number(plu).rightJustified(4, '0');
+    record += PluValueField(value, mode);
+    record += TextField(cell(CPluTable::COL_ID), 12, CodePage::kAnsi, 12);
+    if (mode == CPluTable::COUNTING) {
+        record += TextField(table.Cell(row, CPluTable::COL_NAME), 32, textCodePage, 32);
+        record += TextField(table.Cell(row, CPluTable::COL_SPEC), 16, textCodePage, 16);
+        if (table.HasLimits()) {
+            const QString high = cell(CPluTable::COL_HIGH);
+            const QString low = cell(CPluTable::COL_LOW);
+            record += Printf("%8f", high.isEmpty() ? -1.0 : high.toDouble()).left(8);
+            record += Printf("%8f", low.isEmpty() ? 0.0 : low.toDouble()).left(8);
+        }
+    } else {
+        record += TextField(table.Cell(row, CPluTable::COL_NAME), 16, textCodePage, 16);
+        record += TextField(table.Cell(row, CPluTable::COL_SPEC), 16, textCodePage, 16);
+        record += TextField(table.Cell(row, CPluTable::COL_REMARK), 12, textCodePage, 12);
+        const int days = cell(CPluTable::COL_SHELF_LIFE).toInt();
+        record += days > 0 ? QByteArray::number(days).rightJustified(4, ' ').left(4) : QByteArray(4, '\0');
+        record += IsTicked(cell(CPluTable::COL_BY_QUANTITY)) ? '1' : '0';
+        record += 'd';
+    }
+    record += "\r\n";
+    return record;
+}

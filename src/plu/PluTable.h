@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The scale's PLU table as Dalvex keeps it: rows of text cells in a pricing or a counting
+// layout. Every row but the last is a PLU row; the last is always the new row, empty but for
+// its number. A row is complete when its PLU number and its unit weight or price are filled in.
+class CPluTable
+{
+public:
+    enum Mode { PRICING = 0, COUNTING = 1 };
+
+    // Column 0 holds the row number; the others as the layout says.
+    static constexpr int kColumnCount = 9;
+    static constexpr int COL_NUMBER = 0;
+    static constexpr int COL_PLU = 1;
+    static constexpr int COL_VALUE = 2; // unit weight (counting) or unit price (pricing)
+    static constexpr int COL_ID = 3;
+    static constexpr int COL_NAME = 4;
+    static constexpr int COL_SPEC = 5;
+    static constexpr int COL_HIGH = 6; // counting with limits
+    static constexpr int COL_LOW = 7;
+    static constexpr int COL_REMARK = 6; // pricing
+    static constexpr int COL_SHELF_LIFE = 7;
+    static constexpr int COL_BY_QUANTITY = 8;
+
+    // The check cell's two texts.
+    static const QString kTicked;
+    static const QString kUnticked;
+
+    CPluTable(Mode mode = COUNTING, bool limits = false) { Rebuild(mode, limits); }
+
+    Mode GetMode() const { return m_nPluMode; }
+    bool HasLimits() const { return m_bLimits; }
+    // The columns the layout shows (8 counting, 6 without limits; 9 pricing).
+    int ShownColumns() const;
+
+    // Empties the table for a layout: only the new row remains.
+    void Rebuild(Mode mode, bool limits);
+    void AppendNewRow();
+    // Sets a cell as an editor does; completing a row turns it into a PLU row, sets the
+    // not-exported flag, and appends a new row when it was the last one.
+    void SetCell(int row, int column, const QString& text);
+    // Removes a row and numbers the rest again; false when there is no such row.
+    bool DeleteRow(int row);
+
+    int RowCount() const { return int(m_rows.size()); }
+    const QString& Cell(int row, int column) const { return m_rows[size_t(row)][column]; }
+    bool IsComplete(int row) const;
+    bool IsNewRow(int row) const { return row == RowCount() - 1; }
+
+    bool NotExported() const { return m_bNotExported; }
+    void MarkExported() { m_bNotExported = false; }
+
+private:
+    void Renumber();
+
+    Mode m_nPluMode = COUNTING;
+    bool m_bLimits = false;
+    bool m_bNotExported = false;
+    std::vector<QStringList> m_rows;
+};
