@@ -27,6 +27,20 @@ void CPluTable::AppendNewRow()
     m_rows.push_back(row);
 }
 
+void CPluTable::LoadRows(bool limits, const std::vector<QStringList>& rows)
+{
+    m_bLimits = m_nPluMode == COUNTING && limits;
+    m_rows.clear();
+    for (const QStringList& imported : rows) {
+        QStringList row(kColumnCount);
+        row[COL_NUMBER] = QString::number(m_rows.size() + 1);
+        for (qsizetype j = 0; j < imported.size() && j + 1 < kColumnCount; ++j)
+            row[j + 1] = imported[j];
+        m_rows.push_back(row);
+    }
+    AppendNewRow();
+}
+
 bool CPluTable::IsComplete(int row) const
 {
     return !m_rows[size_t(row)][COL_PLU].isEmpty() && !m_rows[size_t(row)][COL_VALUE].isEmpty();

@@ -41,6 +41,9 @@ public:
     // Empties the table for a layout: only the new row remains.
     void Rebuild(Mode mode, bool limits);
     void AppendNewRow();
+    // Replaces every row by imported ones (cells 1 on; column 0 gets the row number), with the
+    // limits setting the file calls for, then appends the new row.
+    void LoadRows(bool limits, const std::vector<QStringList>& rows);
     // Sets a cell as an editor does; completing a row turns it into a PLU row, sets the
     // not-exported flag, and appends a new row when it was the last one.
     void SetCell(int row, int column, const QString& text);

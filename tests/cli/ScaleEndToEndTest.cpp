@@ -55,16 +55,19 @@ struct Result
     qint64 milliseconds = 0;
 };
 
-Result QuilletCli(const QStringList& args)
+Result RunTool(const QString& tool, const QStringList& args)
 {
     QElapsedTimer timer;
     timer.start();
     QProcess process;
-    process.start(QStringLiteral(QUILLET_CLI), args);
+    process.start(tool, args);
     process.waitForFinished(60000);
     return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
         process.readAllStandardError(), timer.elapsed() };
 }
+
+Result QuilletCli(const QStringList& args) { return RunTool(QStringLiteral(QUILLET_CLI), args); }
+Result DalvexCli(const QStringList& args) { return RunTool(QStringLiteral(DALVEX_CLI), args); }
 
 TEST(ScaleEndToEnd, ALabelDownloadsInBlocksAndDirectly)
 {
@@ -134,6 +137,27 @@ TEST(ScaleEndToEnd, PrintToAUsbPrinterDevice)
     const QByteArray printed = ReadBytes(device);
     const Result bytes = QuilletCli({ "compile", FixturePath("label/all_kinds.klb"), "--bytes", "print" });
     EXPECT_EQ(printed, bytes.out);
+}
+
+TEST(ScaleEndToEnd, APluTableDownloadsRecordByRecord)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("table.csv");
+    ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\r\n12,3.5,A1,Apple,Red\r\n13,1,B2,Pear,Green\r\n"));
+    VirtualScale scale({});
+    const Result run = DalvexCli({ "download", csv, "--port", scale.Port() });
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(run.out, " 0%\n33%\nSuccess\n");
+    const QList<QByteArray> records = scale.Stored("plu-records.txt").split('\n');
+    ASSERT_GE(records.size(), 2);
+    EXPECT_TRUE(QByteArray::fromHex(records[0]).startsWith("\x02SP0012  3.5000A1"));
+    EXPECT_TRUE(QByteArray::fromHex(records[1]).startsWith("\x02SP0013  1.0000B2"));
+    EXPECT_EQ(QByteArray::fromHex(records[0]).size(), 77);
+
+    VirtualScale refusing({ "--error" });
+    const Result refused = DalvexCli({ "download", csv, "--port", refusing.Port() });
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.out.endsWith("Fail\n"));
 }
 
 } // namespace

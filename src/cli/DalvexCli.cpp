@@ -1,0 +1,123 @@
+// dalvex-cli: the PLU program's operations without a window.
+
+#include "cli/CommandLine.h"
+#include "comm/PortDiscovery.h"
+#include "comm/SerialScaleLine.h"
+#include "plu/PluDownload.h"
+#include "plu/PluRecord.h"
+#include "plu/TableImport.h"
+#include "variables/Locale.h"
+
+#include <QCoreApplication>
+
+#include <functional>
+#include <map>
+#include <thread>
+
+namespace {
+
+const QString kUsage = QStringLiteral(
+    "usage: dalvex-cli COMMAND [ARGS] [--locale LCID]\n"
+    "  download TABLE --port P [--baud 9600] [--mode pricing|counting] [--limits] "
+    "[--codepage default|GBK|BIG5|UTF-8]\n"
+    "                          import TABLE (.csv) and send its PLUs to the scale");
+
+int Usage(const QString& problem)
+{
+    if (!problem.isEmpty())
+        Cli::Err(QStringLiteral("dalvex-cli: ") + problem);
+    Cli::Err(kUsage);
+    return Cli::kUsage;
+}
+
+std::optional<int> TextCodePage(const QString& choice)
+{
+    const QString c = choice.toLower();
+    if (c == u"default")
+        return PluDefaultCodePage(Locale::Current());
+    if (c == u"gbk")
+        return 936;
+    if (c == u"big5")
+        return 950;
+    if (c == u"utf-8")
+        return 65001;
+    return std::nullopt;
+}
+
+// Imports a table as the Import command does.
+bool Import(const QString& path, CPluTable& table)
+{
+    if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
+        Cli::Err(QStringLiteral("%1: only CSV tables can be read yet").arg(path));
+        return false;
+    }
+    const ImportResult result = ImportCsv(path, table);
+    if (!result.ok)
+        Cli::Err(QStringLiteral("%1: %2").arg(path, result.message));
+    return result.ok;
+}
+
+int Download(const Cli::Arguments& args)
+{
+    if (args.Positional().size() != 1 || !args.Has(QStringLiteral("--port")))
+        return Usage(QStringLiteral("download takes one table file and --port"));
+    const QString mode = args.Value(QStringLiteral("--mode"), QStringLiteral("counting"));
+    bool baudOk = false;
+    const int baud = args.Value(QStringLiteral("--baud"), QStringLiteral("9600")).toInt(&baudOk);
+    const std::optional<int> codePage = TextCodePage(args.Value(QStringLiteral("--codepage"), QStringLiteral("default")));
+    if ((mode != u"pricing" && mode != u"counting") || !baudOk || !codePage)
+        return Usage(QStringLiteral("--mode pricing or counting, --baud a rate, --codepage default, GBK, BIG5 or UTF-8"));
+    const std::optional<QString> port = ResolvePort(args.Value(QStringLiteral("--port")), EnumerateSerialPorts());
+    if (!port) {
+        Cli::Err(QStringLiteral("%1: no such port").arg(args.Value(QStringLiteral("--port"))));
+        return Cli::kFailure;
+    }
+
+    CPluTable table(mode == u"pricing" ? CPluTable::PRICING : CPluTable::COUNTING, args.Has(QStringLiteral("--limits")));
+    if (!Import(args.Positional()[0], table))
+        return Cli::kFailure;
+    SerialScaleLine line(*port, baud, CComPort::DalvexChunk);
+    const PluReport report { [](const QString& status) { Cli::Out(status); },
+        [](const QString& message) { Cli::Out(message); } };
+    const WaitFunction sleep = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    if (RunPluDownload(table, line, *codePage, sleep, report))
+        return Cli::kSuccess;
+    Cli::Err(QStringLiteral("%1: the PLU download failed").arg(*port));
+    return Cli::kFailure;
+}
+
+struct Command
+{
+    std::function<int(const Cli::Arguments&)> run;
+    QStringList valueOptions;
+    QStringList flagOptions;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    Cli::QuietToolkitMessages();
+    QStringList words = app.arguments().mid(1);
+    if (words.isEmpty())
+        return Usage({});
+    const QString name = words.takeFirst();
+    const std::map<QString, Command> commands = {
+        { QStringLiteral("download"),
+            { Download,
+                { QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--mode"), QStringLiteral("--codepage") },
+                { QStringLiteral("--limits") } } },
+    };
+    const auto command = commands.find(name);
+    if (command == commands.end())
+        return Usage(name == u"--help" ? QString() : QStringLiteral("unknown command ") + name);
+    QString error;
+    const std::optional<Cli::Arguments> args = Cli::Arguments::Parse(
+        words, command->second.valueOptions + QStringList { QStringLiteral("--locale") }, command->second.flagOptions, &error);
+    if (!args)
+        return Usage(error);
+    if (!Cli::ApplyLocale(*args))
+        return Usage(QStringLiteral("--locale takes a locale number such as 1033"));
+    return command->second.run(*args);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "plu/PluTable.h"
+
+#include <QString>
+
+// Filling the PLU table from a file. The sheet layout: a header row, then one row per PLU;
+// sheet column j is table column j + 1. A CSV file has one line per row, fields separated by
+// commas (never quoted), in UTF-16LE or UTF-8 when it starts with their mark, else in the ANSI
+// code page.
+struct ImportResult
+{
+    bool ok = true;
+    QString message; // shown when not ok
+};
+
+inline const QString kOpenFileFail = QStringLiteral("Open file fail");
+
+// Replaces the table's rows by the file's. In counting mode the table gets limits exactly when
+// the file has 7 columns; in pricing mode limits are off. The new row is appended last.
+ImportResult ImportCsv(const QString& path, CPluTable& table);
+
+// The rows of a CSV text (header first) as the table takes them: at most columnCount fields a
+// row, the quantity-pricing field as the check cell's text in pricing mode.
+int CsvColumnCount(const QString& header);
+std::vector<QStringList> CsvRows(const QStringList& lines, int columnCount, CPluTable::Mode mode);
