@@ -1,5 +1,6 @@
 #include "editor/widgets/LabelSummaryWindow.h"
 
+#include "comm/widgets/DownloadFormat.h"
 #include "label/LabelDescription.h"
 #include "preview/LabelDrawing.h"
 
@@ -39,6 +40,11 @@ LabelSummaryWindow::LabelSummaryWindow(QWidget* parent)
     file->addAction(tr("&Open..."), QKeySequence::Open, this, &LabelSummaryWindow::ChooseFile);
     file->addSeparator();
     file->addAction(tr("E&xit"), QKeySequence::Quit, this, &QWidget::close);
+    QMenu* label = menuBar()->addMenu(tr("&Label"));
+    label->addAction(tr("&Download..."), this, [this] {
+        CDownloadFormat dialog(m_doc, EnumerateSerialPorts(), this);
+        dialog.exec();
+    });
 
     setAcceptDrops(true);
     resize(900, 560);

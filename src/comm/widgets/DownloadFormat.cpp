@@ -1,0 +1,177 @@
+#include "comm/widgets/DownloadFormat.h"
+
+#include "comm/SerialScaleLine.h"
+#include "comm/widgets/WaitPumping.h"
+#include "editor/EditorSettings.h"
+#include "variables/Locale.h"
+#include "variables/TextEncoding.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+const QStringList kBaudRates = { "1200", "2400", "4800", "9600", "19200", "38400", "56000", "115200" };
+constexpr int kMaxDownloadPorts = 255;
+
+const TransferTexts& Texts() { return TransferTextsFor(LanguageOfLocale(Locale::Current())); }
+
+QString PfFormat(int labelIndex)
+{
+    const bool chinese = LanguageOfLocale(Locale::Current()) == UiLanguage::SimplifiedChinese;
+    return (chinese ? QStringLiteral("PF或PF2设置为%1") : QStringLiteral("PF(or PF2)=%1")).arg(labelIndex + 5);
+}
+
+} // namespace
+
+CDownloadFormat::CDownloadFormat(CQuilletDoc& doc, std::vector<SerialPortInfo> ports, QWidget* parent)
+    : QDialog(parent)
+    , m_doc(doc)
+    , m_ports(std::move(ports))
+    , m_port(new QComboBox)
+    , m_baud(new QComboBox)
+    , m_labelNumber(new QComboBox)
+    , m_codePage(new QComboBox)
+    , m_pfText(new QLabel)
+    , m_status(new QLabel(Texts().state))
+    , m_pictures(new QCheckBox(tr("Download picture")))
+    , m_formatFirst(new QCheckBox(tr("Format first")))
+    , m_setTime(new QPushButton(tr("Set time")))
+    , m_toggle(new QPushButton(QStringLiteral("<")))
+    , m_download(new QPushButton(tr("Download")))
+    , m_fullOnly(new QWidget)
+{
+    setWindowTitle(tr("Download"));
+
+    m_port->addItems(BuildPortList(m_ports, kMaxDownloadPorts));
+    if (g_nPortIndex < 0 || g_nPortIndex >= m_port->count())
+        g_nPortIndex = 0;
+    m_port->setCurrentIndex(g_nPortIndex);
+    m_baud->addItems(kBaudRates);
+    m_baud->setCurrentIndex(std::clamp(g_nBaudIndex, 0, int(kBaudRates.size()) - 1));
+    for (int i = 0; i < 10; ++i)
+        m_labelNumber->addItem(QStringLiteral("%1(PF%2)").arg(i + 1).arg(i + 5));
+    m_codePage->addItems({ QStringLiteral("Default"), QStringLiteral("GBK"), QStringLiteral("BIG5") });
+    m_pfText->setText(PfFormat(0));
+    m_pfText->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    m_formatFirst->setEnabled(m_doc.m_paper.m_nPrinter <= 0);
+    m_pictures->setChecked(g_bPicturesChanged);
+    m_toggle->setFixedWidth(28);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(tr("Port")), 0, 0);
+    grid->addWidget(m_port, 0, 1);
+    grid->addWidget(new QLabel(tr("Baud")), 1, 0);
+    grid->addWidget(m_baud, 1, 1);
+    grid->addWidget(new QLabel(tr("F_Id")), 2, 0);
+    grid->addWidget(m_labelNumber, 2, 1);
+    grid->addWidget(m_pfText, 3, 0, 1, 2);
+    grid->addWidget(m_pictures, 4, 0, 1, 2);
+    grid->addWidget(m_status, 5, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_setTime);
+    buttons->addWidget(m_download);
+    buttons->addWidget(m_toggle);
+    grid->addLayout(buttons, 6, 0, 1, 2);
+
+    auto* full = new QGridLayout(m_fullOnly);
+    full->setContentsMargins(0, 0, 0, 0);
+    full->addWidget(new QLabel(tr("Code page")), 0, 0);
+    full->addWidget(m_codePage, 0, 1);
+    full->addWidget(m_formatFirst, 1, 0, 1, 2);
+    full->setRowStretch(2, 1);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(m_fullOnly);
+
+    connect(m_labelNumber, &QComboBox::currentIndexChanged, this, [this](int index) { m_pfText->setText(PfFormat(index)); });
+    connect(m_formatFirst, &QCheckBox::clicked, this, [this](bool checked) {
+        if (!checked)
+            return;
+        QApplication::beep();
+        if (QMessageBox::warning(this, QString(), tr("Format first?After formatting the original file will be lost!!!"),
+                QMessageBox::Ok | QMessageBox::Cancel)
+            != QMessageBox::Ok)
+            m_formatFirst->setChecked(false);
+    });
+    connect(m_toggle, &QPushButton::clicked, this, &CDownloadFormat::ToggleCompact);
+    connect(m_download, &QPushButton::clicked, this, &CDownloadFormat::Download);
+    connect(m_setTime, &QPushButton::clicked, this, &CDownloadFormat::SetTime);
+    ToggleCompact(); // the dialog opens compact
+}
+
+QString CDownloadFormat::Status() const { return m_status->text(); }
+
+void CDownloadFormat::ToggleCompact()
+{
+    m_bCompact = !m_bCompact;
+    m_fullOnly->setVisible(!m_bCompact);
+    m_toggle->setText(m_bCompact ? QStringLiteral(">") : QStringLiteral("<"));
+    adjustSize();
+}
+
+int CDownloadFormat::CodePage() const
+{
+    switch (m_codePage->currentIndex()) {
+    case 0:
+        return DefaultCodePage(Locale::Current());
+    case 1:
+        return 936;
+    case 2:
+        return 950;
+    default:
+        return 0;
+    }
+}
+
+QString CDownloadFormat::PortPath() const { return PortDevicePath(m_ports, m_port->currentIndex()); }
+
+TransferReport CDownloadFormat::Report()
+{
+    return {
+        [this](const QString& status) {
+            m_status->setText(status);
+            m_status->repaint();
+        },
+        [this](const QString& message) { QMessageBox::information(this, QString(), message); },
+        [this] {
+            g_nPortIndex = m_port->currentIndex();
+            g_nBaudIndex = m_baud->currentIndex();
+            QuilletSettings::SavePortAndBaud(QuilletProfile(), g_nPortIndex, g_nBaudIndex);
+        },
+    };
+}
+
+void CDownloadFormat::SetBusy(bool busy)
+{
+    m_download->setEnabled(!busy);
+    m_setTime->setEnabled(!busy);
+}
+
+void CDownloadFormat::Download()
+{
+    SetBusy(true);
+    SerialScaleLine line(PortPath(), m_baud->currentText().toInt());
+    const DownloadRequest request { m_labelNumber->currentIndex(), CodePage(), m_pictures->isChecked(),
+        m_formatFirst->isEnabled() && m_formatFirst->isChecked() };
+    RunLabelDownload(m_doc, line, request, [this](int ms) { WaitPumping(ms, this); }, Report(), Texts());
+    SetBusy(false);
+}
+
+void CDownloadFormat::SetTime()
+{
+    SetBusy(true);
+    SerialScaleLine line(PortPath(), m_baud->currentText().toInt());
+    TransferReport report = Report();
+    report.portOpened = [this] { g_nPortIndex = m_port->currentIndex(); }; // not written to the settings here
+    RunSetTime(line, QDateTime::currentDateTime(), [this](int ms) { WaitPumping(ms, this); }, report, Texts());
+    SetBusy(false);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "comm/LabelDownload.h"
+#include "comm/PortDiscovery.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// The download dialog: sends the current label into a slot of the scale, with its pictures,
+// and sets the scale's clock. The work is RunLabelDownload and RunSetTime; the dialog gathers
+// the choices, shows the status and keeps painting while it waits.
+class CDownloadFormat : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // ports: the serial ports found; the list shows them as the position rule says.
+    CDownloadFormat(CQuilletDoc& doc, std::vector<SerialPortInfo> ports, QWidget* parent = nullptr);
+
+    QString Status() const;
+    bool IsCompact() const { return m_bCompact; }
+
+    // The controls, for the window's own tests.
+    QComboBox* PortBox() const { return m_port; }
+    QComboBox* LabelNumberBox() const { return m_labelNumber; }
+    QCheckBox* PicturesBox() const { return m_pictures; }
+    QCheckBox* FormatFirstBox() const { return m_formatFirst; }
+    QLabel* PfText() const { return m_pfText; }
+
+    void Download();
+    void SetTime();
+    void ToggleCompact();
+
+private:
+    int CodePage() const;
+    QString PortPath() const;
+    TransferReport Report();
+    void SetBusy(bool busy);
+
+    CQuilletDoc& m_doc;
+    std::vector<SerialPortInfo> m_ports;
+    bool m_bCompact = false;
+    QComboBox* m_port = nullptr;
+    QComboBox* m_baud = nullptr;
+    QComboBox* m_labelNumber = nullptr;
+    QComboBox* m_codePage = nullptr;
+    QLabel* m_pfText = nullptr;
+    QLabel* m_status = nullptr;
+    QCheckBox* m_pictures = nullptr;
+    QCheckBox* m_formatFirst = nullptr;
+    QPushButton* m_setTime = nullptr;
+    QPushButton* m_toggle = nullptr;
+    QPushButton* m_download = nullptr;
+    QWidget* m_fullOnly = nullptr;
+};

@@ -1,0 +1,79 @@
+// The download dialog as a user meets it, and a download from it against the virtual scale.
+
+#include "comm/widgets/DownloadFormat.h"
+#include "editor/EditorSettings.h"
+#include "support/TestFiles.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DownloadDialog : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // keep the user's profile out of the tests
+        qputenv("XDG_CONFIG_HOME", QDir::tempPath().toUtf8() + "/quillet-dialog-tests");
+    }
+};
+
+TEST_F(DownloadDialog, OpensCompactWithItsChoices)
+{
+    CQuilletDoc doc;
+    doc.m_paper.m_nPrinter = 1;
+    g_bPicturesChanged = true;
+    CDownloadFormat dialog(doc, {});
+    EXPECT_TRUE(dialog.IsCompact());
+    EXPECT_EQ(dialog.PortBox()->count(), 20);
+    EXPECT_EQ(dialog.PortBox()->itemText(0), u"COM1");
+    EXPECT_EQ(dialog.LabelNumberBox()->itemText(9), u"10(PF14)");
+    EXPECT_EQ(dialog.PfText()->text(), u"PF(or PF2)=5");
+    dialog.LabelNumberBox()->setCurrentIndex(3);
+    EXPECT_EQ(dialog.PfText()->text(), u"PF(or PF2)=8");
+    EXPECT_FALSE(dialog.FormatFirstBox()->isEnabled()); // only the built-in printer formats
+    EXPECT_TRUE(dialog.PicturesBox()->isChecked());
+    EXPECT_EQ(dialog.Status(), u"State");
+    dialog.ToggleCompact();
+    EXPECT_FALSE(dialog.IsCompact());
+    g_bPicturesChanged = false;
+}
+
+TEST_F(DownloadDialog, DownloadsToTheVirtualScale)
+{
+    QTemporaryDir store;
+    QProcess scale;
+    scale.start(QStringLiteral(SCALESIM), { "--store", store.path() });
+    QString port;
+    while (port.isEmpty() && scale.waitForReadyRead(5000)) {
+        while (scale.canReadLine()) {
+            const QString line = QString::fromUtf8(scale.readLine()).trimmed();
+            if (line.startsWith(u"PORT "))
+                port = line.mid(5);
+        }
+    }
+    ASSERT_FALSE(port.isEmpty());
+
+    CQuilletDoc doc;
+    ASSERT_TRUE(doc.Open(FixturePath("label/all_kinds.klb")).ok);
+    CDownloadFormat dialog(doc, { SerialPortInfo { port, QStringLiteral("Virtual scale (%1)").arg(port), 1, {} } });
+    dialog.show();
+    EXPECT_EQ(dialog.PortBox()->itemText(0), QStringLiteral("Virtual scale (%1)").arg(port));
+    dialog.PortBox()->setCurrentIndex(0);
+    dialog.Download();
+    EXPECT_EQ(dialog.Status(), u"Label download Succeed");
+    EXPECT_EQ(g_nPortIndex, 0);
+    EXPECT_EQ(QuilletSettings::Load(QuilletProfile()).baud, 3);
+    EXPECT_FALSE(ReadBytes(QDir(store.path()).filePath("label-00.bin")).isEmpty());
+    scale.terminate();
+    scale.waitForFinished(3000);
+}
+
+} // namespace
