@@ -1,5 +1,5 @@
 #include "editor/EditorSettings.h"
-#include "editor/widgets/LabelSummaryWindow.h"
+#include "editor/widgets/MainFrame.h"
 #include "preview/WindowsFont.h"
 #include "variables/Catalogue.h"
 #include "variables/Locale.h"
@@ -22,7 +22,7 @@ int main(int argc, char* argv[])
     SelectCatalogueLanguage(language);
     StoreLoad();
 
-    LabelSummaryWindow window;
+    CMainFrame window(settings);
     // The one argument: a label or template to open; an empty one (after a restart of a label
     // never saved) starts a new label.
     const QStringList args = app.arguments();

@@ -17,12 +17,6 @@ namespace {
 
 class DownloadDialog : public testing::Test
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        // keep the user's profile out of the tests
-        qputenv("XDG_CONFIG_HOME", QDir::tempPath().toUtf8() + "/quillet-dialog-tests");
-    }
 };
 
 TEST_F(DownloadDialog, OpensCompactWithItsChoices)

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "editor/EditorSettings.h"
+#include "label/QuilletDoc.h"
+
+#include <QMainWindow>
+
+class CQuilletView;
+class QAction;
+class QActionGroup;
+class QLabel;
+class QTreeWidget;
+class Ribbon;
+
+// Quillet's main window: the ribbon with its commands, the label view, and the property pane.
+// Normal or template mode is fixed for the life of the window; changing it, or the language,
+// writes the setting and starts the program again with the document.
+class CMainFrame : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    CMainFrame(const QuilletSettings& settings, Restarter restarter = DetachedRestarter(), QWidget* parent = nullptr);
+
+    // Opens a label or template, telling the user when it cannot be read.
+    bool OpenFile(const QString& path);
+    void NewLabel();
+    bool Save();
+    bool SaveAs();
+    void Export();
+    void Download();
+    void SwitchLanguage(int language);
+    void SwitchMode(int editMode);
+    void ApplyLook(int look);
+
+    CQuilletDoc& Document() { return m_doc; }
+    const QString& DocumentPath() const { return m_path; }
+    bool TemplateMode() const { return m_bTemplateMode; }
+    QAction* Action(const QString& name) const;
+    Ribbon* RibbonBar() const { return m_ribbon; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildCommands();
+    void Refresh();
+    void UpdateCommands();
+    bool SaveTo(const QString& path);
+    bool MaybeSave();
+    QAction* AddAction(const QString& name, const QString& text, const QIcon& icon = {});
+
+    CQuilletDoc m_doc;
+    QString m_path;
+    bool m_bTemplateMode;
+    bool m_bRestart = false;
+    int m_nLook;
+    Restarter m_restarter;
+    Ribbon* m_ribbon;
+    CQuilletView* m_view;
+    QTreeWidget* m_properties;
+    QLabel* m_description;
+    QActionGroup* m_looks;
+};

@@ -1,0 +1,41 @@
+#include "editor/widgets/QuilletView.h"
+
+#include "preview/LabelDrawing.h"
+
+#include <QPainter>
+#include <QScrollBar>
+
+CQuilletView::CQuilletView(CQuilletDoc& doc, QWidget* parent)
+    : QAbstractScrollArea(parent)
+    , m_doc(doc)
+{
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent); // no erase before painting: no flicker
+    LabelChanged();
+}
+
+void CQuilletView::LabelChanged()
+{
+    const QSize label(std::max(0, m_doc.m_paper.m_nWidth), std::max(0, m_doc.m_paper.m_nHeight));
+    horizontalScrollBar()->setRange(0, std::max(0, label.width() - viewport()->width()));
+    verticalScrollBar()->setRange(0, std::max(0, label.height() - viewport()->height()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    verticalScrollBar()->setPageStep(viewport()->height());
+    horizontalScrollBar()->setSingleStep(8);
+    verticalScrollBar()->setSingleStep(8);
+    viewport()->update();
+}
+
+void CQuilletView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), QColor(kWindowColour));
+    const QImage label = RenderLabel(m_doc);
+    if (!label.isNull())
+        painter.drawImage(QPoint(-horizontalScrollBar()->value(), -verticalScrollBar()->value()), label);
+}
+
+void CQuilletView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    LabelChanged();
+}
