@@ -71,3 +71,30 @@ TEST_F(DownloadDialog, DownloadsToTheVirtualScale)
 }
 
 } // namespace
+
+#include "comm/widgets/PrintFormatDlg.h"
+
+namespace {
+
+TEST(PrintDialog, PrintsToAUsbPrinterAndRemembersIt)
+{
+    QTemporaryDir dir;
+    const QString device = dir.filePath("lp0");
+    ASSERT_TRUE(WriteBytes(device, {}));
+    CQuilletDoc doc;
+    doc.m_paper.m_nPrinter = 3;
+    g_nPrintPort = 0;
+    CPrintFormatDlg dialog(doc, { UsbPrinterInfo { device, QStringLiteral("Zebra ZD420") } }, {});
+    EXPECT_EQ(dialog.OutputBox()->itemText(0), u"USB:Zebra ZD420");
+    EXPECT_EQ(dialog.OutputBox()->itemText(1), u"COM1");
+    EXPECT_EQ(dialog.OutputBox()->currentIndex(), 1); // the first COM item
+    dialog.OutputBox()->setCurrentIndex(0);
+    EXPECT_TRUE(dialog.Print());
+    EXPECT_TRUE(ReadBytes(device).startsWith("JF\r\n"));
+    EXPECT_EQ(g_nPrintPort, -1);
+    CPrintFormatDlg again(doc, { UsbPrinterInfo { device, QStringLiteral("Zebra ZD420") } }, {});
+    EXPECT_EQ(again.OutputBox()->currentIndex(), 0);
+    g_nPrintPort = 0;
+}
+
+} // namespace

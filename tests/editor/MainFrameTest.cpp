@@ -5,6 +5,7 @@
 #include "support/TestFiles.h"
 
 #include <QAction>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,21 @@ TEST(MainFrame, ALanguageSwitchWritesTheSettingAndRestartsWithTheDocument)
     EXPECT_EQ(QuilletSettings::Load(QuilletProfile()).editMode, 1);
     QuilletSettings::SaveEditMode(QuilletProfile(), 0);
     QuilletSettings::SaveLanguage(QuilletProfile(), 0);
+}
+
+TEST(MainFrame, PrintIsOfferedForPrintersOtherThanTheBuiltInOne)
+{
+    CMainFrame frame(QuilletSettings {});
+    EXPECT_FALSE(frame.Action("ID_BUTTON_PRINT")->isEnabled()); // a new label: the built-in printer
+    ASSERT_TRUE(frame.OpenFile(FixturePath("label/all_kinds.klb")));
+    EXPECT_FALSE(frame.Action("ID_BUTTON_PRINT")->isEnabled());
+
+    QTemporaryDir dir;
+    CQuilletDoc zebra;
+    zebra.m_paper.m_nPrinter = 3;
+    ASSERT_TRUE(zebra.Save(dir.filePath("zebra.klb")).ok);
+    ASSERT_TRUE(frame.OpenFile(dir.filePath("zebra.klb")));
+    EXPECT_TRUE(frame.Action("ID_BUTTON_PRINT")->isEnabled());
 }
 
 TEST(MainFrame, TheLookIsRemembered)

@@ -2,6 +2,7 @@
 
 #include "comm/PortDiscovery.h"
 #include "comm/widgets/DownloadFormat.h"
+#include "comm/widgets/PrintFormatDlg.h"
 #include "editor/widgets/QuilletView.h"
 #include "editor/widgets/Ribbon.h"
 #include "label/LabelDescription.h"
@@ -156,10 +157,15 @@ void CMainFrame::BuildCommands()
     QAction* download = AddAction(QStringLiteral("ID_BUTTON_DOWNLOAD"), tr("Download"), s->standardIcon(QStyle::SP_ArrowDown));
     connect(download, &QAction::triggered, this, &CMainFrame::Download);
 
+    QAction* print = AddAction(QStringLiteral("ID_BUTTON_PRINT"), tr("Print"), s->standardIcon(QStyle::SP_DialogApplyButton));
+    connect(print, &QAction::triggered, this, &CMainFrame::Print);
+
     const int normal = m_ribbon->AddCategory(tr("Home"));
     const int templates = m_ribbon->AddCategory(tr("Home"));
     for (int category : { normal, templates }) {
-        m_ribbon->AddPanel(category, tr("Operate"))->AddButton(download);
+        RibbonPanel* operate = m_ribbon->AddPanel(category, tr("Operate"));
+        operate->AddButton(download);
+        operate->AddButton(print);
         RibbonPanel* languages = m_ribbon->AddPanel(category, tr("language"));
         for (const LanguageCommand& l : kLanguages) {
             QAction* action = Action(QLatin1String(l.name));
@@ -201,6 +207,8 @@ void CMainFrame::Refresh()
 void CMainFrame::UpdateCommands()
 {
     Action(QStringLiteral("ID_FILE_NEW"))->setEnabled(!m_bTemplateMode);
+    // The built-in printer prints through the scale only.
+    Action(QStringLiteral("ID_BUTTON_PRINT"))->setEnabled(m_doc.m_paper.m_nPrinter != 0);
 }
 
 bool CMainFrame::OpenFile(const QString& path)
@@ -279,6 +287,15 @@ void CMainFrame::Export()
 void CMainFrame::Download()
 {
     CDownloadFormat dialog(m_doc, EnumerateSerialPorts(), this);
+    dialog.exec();
+    m_view->LabelChanged();
+}
+
+void CMainFrame::Print()
+{
+    if (m_doc.m_paper.m_nPrinter == 0)
+        return;
+    CPrintFormatDlg dialog(m_doc, EnumerateUsbPrinters(), EnumerateSerialPorts(), this);
     dialog.exec();
     m_view->LabelChanged();
 }

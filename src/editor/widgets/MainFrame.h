@@ -29,6 +29,7 @@ public:
     bool SaveAs();
     void Export();
     void Download();
+    void Print();
     void SwitchLanguage(int language);
     void SwitchMode(int editMode);
     void ApplyLook(int look);
