@@ -62,6 +62,20 @@ void QuilletSettings::SaveApplicationLook(QSettings& profile, int look)
     SaveWorkspaceValue(profile, QStringLiteral("ApplicationLook"), look);
 }
 
+QStringList RecentFiles(QSettings& profile)
+{
+    return profile.value(QStringLiteral("Recent File List"), QStringList()).toStringList().mid(0, kRecentFiles);
+}
+
+void AddRecentFile(QSettings& profile, const QString& path)
+{
+    QStringList files = RecentFiles(profile);
+    files.removeAll(path);
+    files.prepend(path);
+    profile.setValue(QStringLiteral("Recent File List"), files.mid(0, kRecentFiles));
+    profile.sync();
+}
+
 QSettings& QuilletProfile()
 {
     static QSettings profile(QStringLiteral("Quillet"), QStringLiteral("Quillet"));

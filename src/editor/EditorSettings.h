@@ -30,6 +30,11 @@ struct QuilletSettings
     static void SaveApplicationLook(QSettings& profile, int look);
 };
 
+// The most recently used files, newest first, at most kRecentFiles.
+constexpr int kRecentFiles = 4;
+QStringList RecentFiles(QSettings& profile);
+void AddRecentFile(QSettings& profile, const QString& path);
+
 // The profile of the running program (organisation and application "Quillet").
 QSettings& QuilletProfile();
 

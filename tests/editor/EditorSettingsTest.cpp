@@ -43,6 +43,13 @@ TEST_F(Profile, ValuesAreKeptUnderTheirSections)
     Settings().endGroup();
 }
 
+TEST_F(Profile, TheFourMostRecentFiles)
+{
+    for (const char* path : { "/a.klb", "/b.klb", "/c.klt", "/d.klb", "/e.klb", "/b.klb" })
+        AddRecentFile(Settings(), QString::fromLatin1(path));
+    EXPECT_EQ(RecentFiles(Settings()), (QStringList { "/b.klb", "/e.klb", "/d.klb", "/c.klt" }));
+}
+
 TEST(StartupLanguage, TheStoredChoiceThenTheSystemThenEnglish)
 {
     const struct {

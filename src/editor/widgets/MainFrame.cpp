@@ -13,6 +13,9 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -95,7 +98,7 @@ CMainFrame::CMainFrame(const QuilletSettings& settings, Restarter restarter, QWi
 
     BuildCommands();
     ApplyLook(m_nLook);
-    setAcceptDrops(false);
+    setAcceptDrops(true);
     resize(1100, 700);
     Refresh();
 }
@@ -138,6 +141,8 @@ void CMainFrame::BuildCommands()
 
     auto* menu = new QMenu(this);
     menu->addActions({ newLabel, open, save, saveAs, exportProgram });
+    m_recent = menu->addMenu(tr("Recent files"));
+    UpdateRecentMenu();
     QMenu* styles = menu->addMenu(tr("Style"));
     for (const LookCommand& look : kLooks) {
         QAction* action = AddAction(QStringLiteral("ID_VIEW_APPLOOK_%1").arg(look.id), tr(look.text));
@@ -211,10 +216,32 @@ void CMainFrame::UpdateCommands()
     Action(QStringLiteral("ID_BUTTON_PRINT"))->setEnabled(m_doc.m_paper.m_nPrinter != 0);
 }
 
+void CMainFrame::RememberRecent(const QString& path)
+{
+    AddRecentFile(QuilletProfile(), path);
+    UpdateRecentMenu();
+}
+
+void CMainFrame::UpdateRecentMenu()
+{
+    m_recent->clear();
+    const QStringList files = RecentFiles(QuilletProfile());
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        m_recent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()), this, [this, path] {
+            if (MaybeSave())
+                OpenFile(path);
+        });
+    }
+    m_recent->setEnabled(!files.isEmpty());
+}
+
 bool CMainFrame::OpenFile(const QString& path)
 {
     const FileResult result = m_doc.Open(path);
     m_path = result.ok ? path : QString();
+    if (result.ok)
+        RememberRecent(path);
     if (!result.ok)
         QMessageBox::warning(this, QStringLiteral("Quillet"), result.message);
     Refresh();
@@ -239,6 +266,7 @@ bool CMainFrame::SaveTo(const QString& path)
         return false;
     }
     m_path = path;
+    RememberRecent(path);
     Refresh();
     return true;
 }
@@ -350,4 +378,29 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+namespace {
+QString DroppedLabel(const QMimeData* data)
+{
+    if (!data->hasUrls() || data->urls().isEmpty() || !data->urls().front().isLocalFile())
+        return {};
+    const QString path = data->urls().front().toLocalFile();
+    return FormFromPath(path) ? path : QString();
+}
+} // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedLabel(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QString path = DroppedLabel(event->mimeData());
+    if (!path.isEmpty() && MaybeSave()) {
+        OpenFile(path);
+        event->acceptProposedAction();
+    }
 }

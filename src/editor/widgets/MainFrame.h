@@ -8,7 +8,10 @@
 class CQuilletView;
 class QAction;
 class QActionGroup;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
+class QMenu;
 class QTreeWidget;
 class Ribbon;
 
@@ -42,6 +45,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A .KLB or .KLT file dropped on the window is opened.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildCommands();
@@ -50,6 +56,8 @@ private:
     bool SaveTo(const QString& path);
     bool MaybeSave();
     QAction* AddAction(const QString& name, const QString& text, const QIcon& icon = {});
+    void RememberRecent(const QString& path);
+    void UpdateRecentMenu();
 
     CQuilletDoc m_doc;
     QString m_path;
@@ -62,4 +70,5 @@ private:
     QTreeWidget* m_properties;
     QLabel* m_description;
     QActionGroup* m_looks;
+    QMenu* m_recent = nullptr;
 };
