@@ -1,0 +1,139 @@
+#include "plu/Workbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace {
+
+constexpr int kQuantityColumn = 7; // pricing: sheet column 7
+constexpr int kMaxHeaderLength = 40;
+
+// (int) of a double as the x86 conversion does it: out of range gives INT_MIN.
+int Truncated(double value)
+{
+    if (!(value > double(std::numeric_limits<int>::min()) - 1.0 && value < double(std::numeric_limits<int>::max()) + 1.0))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+bool IsFloatColumn(int column, CPluTable::Mode mode)
+{
+    return column == 1 || (mode == CPluTable::COUNTING && (column == 5 || column == 6));
+}
+
+QString CellText(const WorkbookDetail::CellValue& cell, int column, CPluTable::Mode mode)
+{
+    const bool quantity = mode == CPluTable::PRICING && column == kQuantityColumn;
+    if (const double* number = std::get_if<double>(&cell)) {
+        if (quantity)
+            return Truncated(*number) != 0 ? CPluTable::kTicked : CPluTable::kUnticked;
+        if (IsFloatColumn(column, mode))
+            return QString::asprintf("%f", double(static_cast<float>(*number)));
+        return QString::asprintf("%d", Truncated(*number));
+    }
+    const QString& text = std::get<QString>(cell);
+    if (quantity)
+        return !text.isEmpty() && text != u"0" ? CPluTable::kTicked : CPluTable::kUnticked;
+    return text;
+}
+
+int ExportedColumns(const CPluTable& table)
+{
+    return table.GetMode() == CPluTable::COUNTING && !table.HasLimits() ? 5 : 7;
+}
+
+} // namespace
+
+namespace WorkbookDetail {
+
+const CellValue& Sheet::At(int row, int column) const
+{
+    static const CellValue kEmpty = QString();
+    if (row < 0 || size_t(row) >= cells.size() || column < 0 || size_t(column) >= cells[size_t(row)].size())
+        return kEmpty;
+    return cells[size_t(row)][size_t(column)];
+}
+
+} // namespace WorkbookDetail
+
+ImportResult ImportWorkbook(const QString& path, CPluTable& table)
+{
+    const bool xls = path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive);
+    const std::optional<WorkbookDetail::Sheet> sheet = xls ? WorkbookDetail::ReadXls(path) : WorkbookDetail::ReadXlsx(path);
+    if (!sheet) {
+        table.LoadRows(table.HasLimits(), {});
+        return {};
+    }
+    std::vector<QStringList> rows;
+    for (int row = 1; row < sheet->usedRows; ++row) {
+        QStringList fields;
+        for (int column = 0; column < sheet->usedColumns; ++column)
+            fields.append(CellText(sheet->At(row, column), column, table.GetMode()));
+        rows.push_back(fields);
+    }
+    table.LoadRows(sheet->usedColumns == 7, rows);
+    return {};
+}
+
+QString ExportWorkbook(const CPluTable& table, const QString& path, const QStringList& headers)
+{
+    const bool xlsx = path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
+    QString target = path;
+    if (!xlsx && !target.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        target += QLatin1String(".xls");
+
+    const int columns = ExportedColumns(table);
+    std::vector<QStringList> rows;
+    QStringList header;
+    for (int j = 0; j < columns; ++j)
+        header.append(headers.value(j).left(kMaxHeaderLength));
+    rows.push_back(header);
+    for (int i = 0; i < table.RowCount(); ++i) {
+        QStringList row;
+        for (int j = 0; j < columns; ++j)
+            row.append(table.Cell(i, j + 1));
+        rows.push_back(row);
+    }
+
+    // The book goes to a scratch file next to the target and replaces it only when complete.
+    const QFileInfo info(target);
+    QTemporaryFile scratch(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
+    if (!scratch.open())
+        return {};
+    scratch.close();
+    const bool written = xlsx ? WorkbookDetail::WriteXlsx(scratch.fileName(), rows) : WorkbookDetail::WriteXls(scratch.fileName(), rows);
+    if (!written)
+        return {};
+    // A scratch file is private to its owner; the book gets the permissions of the file it
+    // replaces, or the usual ones.
+    const QFileDevice::Permissions permissions = info.exists()
+        ? QFile::permissions(info.absoluteFilePath())
+        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFile::setPermissions(scratch.fileName(), permissions);
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(scratch.fileName()).toStdString()),
+                            std::filesystem::path(QFile::encodeName(info.absoluteFilePath()).toStdString()), error);
+    if (error)
+        return {};
+    scratch.setAutoRemove(false);
+    return target;
+}
+
+QStringList EnglishHeaders(const CPluTable& table)
+{
+    QStringList headers = { QStringLiteral("PLU No."),
+                            table.GetMode() == CPluTable::PRICING ? QStringLiteral("Unit price") : QStringLiteral("Unit weight"),
+                            QStringLiteral("Goods Id"), QStringLiteral("Goods Name"), QStringLiteral("Specification") };
+    if (table.GetMode() == CPluTable::PRICING)
+        headers << QStringLiteral("Remark") << QStringLiteral("Expiration(Days)");
+    else if (table.HasLimits())
+        headers << QStringLiteral("Hi") << QStringLiteral("Lo");
+    return headers;
+}

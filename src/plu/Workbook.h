@@ -1,0 +1,62 @@
+#pragma once
+
+#include "plu/PluTable.h"
+#include "plu/TableImport.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+// Exchanging the PLU table with xls and xlsx books. Only the first sheet counts: row 0 holds
+// the headers, each further row one PLU, sheet column j is table column j + 1.
+
+// Replaces the table's rows by the first sheet of a book: a path ending in ".xls" (any case) is
+// read as an xls book, anything else as xlsx. Number cells become text: the unit weight or price
+// column (and Hi/Lo when counting) as "%f" of the value in single precision, the quantity-pricing
+// column (pricing) as the check cell, the rest as "%d" of the truncated value. Counting gets
+// limits exactly when the sheet uses 7 columns. A book that cannot be read, or has no sheet,
+// leaves only the new row; that is not an error.
+ImportResult ImportWorkbook(const QString& path, CPluTable& table);
+
+// Writes the table as a book with one sheet "Sheet1": the headers, then every row (the new row
+// too) as text cells, 5 columns when counting without limits, else 7. A path ending in ".xlsx"
+// (any case) gives an xlsx book, anything else an xls book, ".xls" appended unless the name ends
+// so. Returns the path written, empty when writing failed; an existing file is replaced whole or
+// not at all.
+QString ExportWorkbook(const CPluTable& table, const QString& path, const QStringList& headers);
+
+// The English header texts of the exported table columns 1.. (5 or 7 of them).
+QStringList EnglishHeaders(const CPluTable& table);
+
+namespace WorkbookDetail {
+
+// A cell as read from a sheet: a number, or a text (empty for blanks and anything else).
+using CellValue = std::variant<double, QString>;
+
+// The first sheet of a book, as far as the import needs it. Rows and columns are counted from 0
+// up to the last one that holds a cell.
+struct Sheet
+{
+    int usedRows = 0;
+    int usedColumns = 0;
+    std::vector<std::vector<CellValue>> cells; // [row][column], missing cells are empty texts
+
+    const CellValue& At(int row, int column) const;
+};
+
+// Both give nothing when the file is not a readable book or has no sheet.
+std::optional<Sheet> ReadXlsx(const QString& path);
+std::optional<Sheet> ReadXls(const QString& path);
+
+// Both write a complete book to path (which is replaced); false on any failure.
+bool WriteXlsx(const QString& path, const std::vector<QStringList>& rows);
+bool WriteXls(const QString& path, const std::vector<QStringList>& rows);
+
+
+// The Workbook stream of an xls book with one sheet "Sheet1" of text cells (BIFF8 records).
+QByteArray XlsWorkbookStream(const std::vector<QStringList>& rows);
+
+} // namespace WorkbookDetail

@@ -1,0 +1,271 @@
+#include "plu/Workbook.h"
+
+#include <QFile>
+#include <QHash>
+#include <QtEndian>
+
+#include <freexl.h>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-utils.h>
+
+namespace WorkbookDetail {
+
+namespace {
+
+// BIFF8 record types.
+constexpr quint16 kBof = 0x0809;
+constexpr quint16 kEof = 0x000A;
+constexpr quint16 kCodePage = 0x0042;
+constexpr quint16 kWindow1 = 0x003D;
+constexpr quint16 kFont = 0x0031;
+constexpr quint16 kXf = 0x00E0;
+constexpr quint16 kStyle = 0x0293;
+constexpr quint16 kBoundSheet = 0x0085;
+constexpr quint16 kSst = 0x00FC;
+constexpr quint16 kContinue = 0x003C;
+constexpr quint16 kDimensions = 0x0200;
+constexpr quint16 kWindow2 = 0x023E;
+constexpr quint16 kLabelSst = 0x00FD;
+
+constexpr int kMaxRecordData = 8224;
+constexpr int kMaxRows = 65536;
+constexpr int kMaxColumns = 256;
+constexpr int kMaxTextLength = 4000; // keeps every shared string inside one record
+constexpr int kStyleXfs = 15;
+constexpr quint16 kCellXf = kStyleXfs; // the default cell format follows the style formats
+// Excel does not read a Workbook stream that sits in the short-sector area well.
+constexpr qsizetype kMinStreamSize = 4096;
+
+class Bytes
+{
+public:
+    Bytes& U8(quint8 value)
+    {
+        m_data.append(char(value));
+        return *this;
+    }
+    Bytes& U16(quint16 value)
+    {
+        char bytes[2];
+        qToLittleEndian(value, bytes);
+        m_data.append(bytes, 2);
+        return *this;
+    }
+    Bytes& U32(quint32 value)
+    {
+        char bytes[4];
+        qToLittleEndian(value, bytes);
+        m_data.append(bytes, 4);
+        return *this;
+    }
+    // A text with an 8-bit length and its option byte, in UTF-16.
+    Bytes& ShortString(const QString& text)
+    {
+        U8(quint8(text.size())).U8(0x01);
+        return Utf16(text);
+    }
+    // A text with a 16-bit length and its option byte, in UTF-16.
+    Bytes& LongString(const QString& text)
+    {
+        U16(quint16(text.size())).U8(0x01);
+        return Utf16(text);
+    }
+    Bytes& Utf16(const QString& text)
+    {
+        for (QChar c : text)
+            U16(c.unicode());
+        return *this;
+    }
+    const QByteArray& Data() const { return m_data; }
+    qsizetype Size() const { return m_data.size(); }
+
+private:
+    QByteArray m_data;
+};
+
+void Record(QByteArray& stream, quint16 type, const QByteArray& data)
+{
+    Bytes header;
+    header.U16(type).U16(quint16(data.size()));
+    stream += header.Data();
+    stream += data;
+}
+
+QByteArray Bof(quint16 kind)
+{
+    return Bytes().U16(0x0600).U16(kind).U16(0x0DBB).U16(0x07CC).U32(0).U32(0x06).Data();
+}
+
+QByteArray StyleXf(bool style)
+{
+    Bytes xf;
+    xf.U16(0)                         // font
+        .U16(0)                       // number format: General
+        .U16(style ? 0xFFF5 : 0x0001) // locked; a style format has no parent
+        .U8(0x20)                     // aligned at the bottom
+        .U8(0)
+        .U8(0)
+        .U8(style ? 0x00 : 0xF8) // a cell format says which attributes it sets itself
+        .U32(0)
+        .U32(0)
+        .U16(0x20C0); // the default pattern colours
+    return xf.Data();
+}
+
+// The shared strings and their CONTINUE records; no string is split between records.
+void SharedStrings(QByteArray& stream, const QStringList& strings, quint32 total)
+{
+    QByteArray data = Bytes().U32(total).U32(quint32(strings.size())).Data();
+    quint16 type = kSst;
+    for (const QString& text : strings) {
+        const QByteArray entry = Bytes().LongString(text).Data();
+        if (data.size() + entry.size() > kMaxRecordData) {
+            Record(stream, type, data);
+            type = kContinue;
+            data.clear();
+        }
+        data += entry;
+    }
+    Record(stream, type, data);
+}
+
+} // namespace
+
+QByteArray XlsWorkbookStream(const std::vector<QStringList>& rows)
+{
+    const int rowCount = std::min<int>(int(rows.size()), kMaxRows);
+    int columnCount = 0;
+    for (int i = 0; i < rowCount; ++i)
+        columnCount = std::max<int>(columnCount, std::min<int>(int(rows[size_t(i)].size()), kMaxColumns));
+
+    QStringList strings;
+    QHash<QString, quint32> indexes;
+    QByteArray cells;
+    quint32 total = 0;
+    for (int i = 0; i < rowCount; ++i) {
+        const QStringList& row = rows[size_t(i)];
+        for (int j = 0; j < std::min<int>(int(row.size()), kMaxColumns); ++j) {
+            const QString text = row[j].left(kMaxTextLength);
+            auto found = indexes.constFind(text);
+            if (found == indexes.constEnd()) {
+                found = indexes.insert(text, quint32(strings.size()));
+                strings.append(text);
+            }
+            Record(cells, kLabelSst, Bytes().U16(quint16(i)).U16(quint16(j)).U16(kCellXf).U32(*found).Data());
+            ++total;
+        }
+    }
+
+    QByteArray globals;
+    Record(globals, kBof, Bof(0x0005));
+    Record(globals, kCodePage, Bytes().U16(1200).Data());
+    Record(globals, kWindow1,
+           Bytes().U16(0x01E0).U16(0x005A).U16(0x3FCF).U16(0x2A4E).U16(0x0038).U16(0).U16(0).U16(1).U16(0x0258).Data());
+    // Font 4 does not exist in these books, so four fonts come first.
+    for (int i = 0; i < 4; ++i) {
+        Record(globals, kFont,
+               Bytes().U16(200).U16(0).U16(0x7FFF).U16(400).U16(0).U8(0).U8(0).U8(0).U8(0).ShortString(QStringLiteral("Arial")).Data());
+    }
+    for (int i = 0; i < kStyleXfs; ++i)
+        Record(globals, kXf, StyleXf(true));
+    Record(globals, kXf, StyleXf(false));
+    Record(globals, kStyle, Bytes().U16(0x8000).U8(0).U8(0xFF).Data());
+    const QByteArray sheetName = Bytes().U8(6).U8(0).Data() + QByteArray("Sheet1");
+    const qsizetype boundSheetAt = globals.size();
+    Record(globals, kBoundSheet, Bytes().U32(0).U8(0).U8(0).Data() + sheetName);
+    SharedStrings(globals, strings, total);
+    Record(globals, kEof, {});
+    // The sheet starts right after the globals.
+    qToLittleEndian(quint32(globals.size()), globals.data() + boundSheetAt + 4);
+
+    QByteArray stream = globals;
+    Record(stream, kBof, Bof(0x0010));
+    Record(stream, kDimensions, Bytes().U32(0).U32(quint32(rowCount)).U16(0).U16(quint16(columnCount)).U16(0).Data());
+    Record(stream, kWindow2, Bytes().U16(0x06B6).U16(0).U16(0).U16(0x40).U16(0).U16(0).U16(0).U32(0).Data());
+    stream += cells;
+    Record(stream, kEof, {});
+    if (stream.size() < kMinStreamSize)
+        stream.append(kMinStreamSize - stream.size(), '\0');
+    return stream;
+}
+
+// Known gap: FreeXL does not yet open the books this writes (it reports success without a
+// handle), so the xls form is not proven readable; the xlsx form is.
+bool WriteXls(const QString& path, const std::vector<QStringList>& rows)
+{
+    const QByteArray stream = XlsWorkbookStream(rows);
+    gsf_init();
+    GError* error = nullptr;
+    GsfOutput* sink = gsf_output_stdio_new(QFile::encodeName(path).constData(), &error);
+    if (!sink) {
+        if (error)
+            g_error_free(error);
+        return false;
+    }
+    bool ok = false;
+    if (GsfOutfile* outfile = gsf_outfile_msole_new(sink)) {
+        if (GsfOutput* workbook = gsf_outfile_new_child(outfile, "Workbook", FALSE)) {
+            ok = gsf_output_write(workbook, size_t(stream.size()), reinterpret_cast<const guint8*>(stream.constData()));
+            ok = gsf_output_close(workbook) && ok;
+            g_object_unref(workbook);
+        }
+        ok = gsf_output_close(GSF_OUTPUT(outfile)) && ok;
+        g_object_unref(outfile);
+    }
+    if (!gsf_output_is_closed(sink))
+        ok = gsf_output_close(sink) && ok;
+    g_object_unref(sink);
+    return ok;
+}
+
+std::optional<Sheet> ReadXls(const QString& path)
+{
+    const void* handle = nullptr;
+    std::optional<Sheet> result;
+    unsigned int sheets = 0;
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_open(QFile::encodeName(path).constData(), &handle) == FREEXL_OK
+        && freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) == FREEXL_OK && sheets > 0
+        && freexl_select_active_worksheet(handle, 0) == FREEXL_OK
+        && freexl_worksheet_dimensions(handle, &rows, &columns) == FREEXL_OK) {
+        Sheet sheet;
+        sheet.cells.resize(rows);
+        for (unsigned int i = 0; i < rows; ++i) {
+            std::vector<CellValue>& cells = sheet.cells[i];
+            cells.resize(columns, QString());
+            for (unsigned short j = 0; j < columns; ++j) {
+                FreeXL_CellValue value;
+                if (freexl_get_cell_value(handle, i, j, &value) != FREEXL_OK)
+                    continue;
+                switch (value.type) {
+                case FREEXL_CELL_INT:
+                    cells[j] = double(value.value.int_value);
+                    break;
+                case FREEXL_CELL_DOUBLE:
+                    cells[j] = value.value.double_value;
+                    break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME:
+                    cells[j] = QString::fromUtf8(value.value.text_value);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        // The sheet's DIMENSIONS record gives the used range, from row and column 0.
+        sheet.usedRows = int(rows);
+        sheet.usedColumns = int(columns);
+        result = std::move(sheet);
+    }
+    if (handle)
+        freexl_close(handle);
+    return result;
+}
+
+} // namespace WorkbookDetail

@@ -1,0 +1,293 @@
+#include "plu/Workbook.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include <gtest/gtest.h>
+
+using WorkbookDetail::CellValue;
+using WorkbookDetail::Sheet;
+
+namespace {
+
+const QString kScrew = QString::fromUtf8("螺丝 M3");
+
+// Two PLU rows in every exported column, a Chinese name among them.
+CPluTable Filled(CPluTable::Mode mode, bool limits)
+{
+    CPluTable table(mode, limits);
+    table.LoadRows(limits, { { "12", "3.5", "A1", kScrew, "Red", "15.5", "10" }, { "13", "1", "B2", "Pear", "", "x,y", "" } });
+    return table;
+}
+
+QString Text(const CellValue& cell)
+{
+    const QString* text = std::get_if<QString>(&cell);
+    return text ? *text : QStringLiteral("<number>");
+}
+
+std::optional<Sheet> Read(const QString& path)
+{
+    return path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive) ? WorkbookDetail::ReadXls(path) : WorkbookDetail::ReadXlsx(path);
+}
+
+class WorkbookFiles : public testing::Test
+{
+protected:
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    QStringList Files() const
+    {
+        QStringList files = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+struct Layout
+{
+    const char* what;
+    const char* name;
+    CPluTable::Mode mode;
+    bool limits;
+    int columns;
+};
+
+const Layout kLayouts[] = {
+    { "xlsx counting", "t.xlsx", CPluTable::COUNTING, false, 5 },
+    { "xlsx counting with limits", "t.xlsx", CPluTable::COUNTING, true, 7 },
+    { "xlsx pricing", "t.XLSX", CPluTable::PRICING, false, 7 },
+};
+
+TEST_F(WorkbookFiles, ExportedSheetHoldsHeadersRowsAndTheEmptyNewRow)
+{
+    for (const Layout& layout : kLayouts) {
+        const CPluTable table = Filled(layout.mode, layout.limits);
+        const QStringList headers = EnglishHeaders(table);
+        ASSERT_EQ(headers.size(), layout.columns) << layout.what;
+        const QString path = ExportWorkbook(table, Path(layout.name), headers);
+        ASSERT_EQ(path, Path(layout.name)) << layout.what;
+        const std::optional<Sheet> sheet = Read(path);
+        ASSERT_TRUE(sheet) << layout.what;
+        ASSERT_EQ(sheet->usedColumns, layout.columns) << layout.what;
+        ASSERT_EQ(sheet->usedRows, 1 + table.RowCount()) << layout.what;
+        for (int j = 0; j < layout.columns; ++j) {
+            EXPECT_EQ(Text(sheet->At(0, j)), headers[j]) << layout.what << " header " << j;
+            for (int i = 0; i < table.RowCount(); ++i)
+                EXPECT_EQ(Text(sheet->At(i + 1, j)), table.Cell(i, j + 1)) << layout.what << " row " << i << " column " << j;
+            EXPECT_EQ(Text(sheet->At(sheet->usedRows - 1, j)), QString()) << layout.what << " column " << j;
+        }
+    }
+}
+
+TEST_F(WorkbookFiles, ExportThenImportKeepsTheTable)
+{
+    for (const Layout& layout : kLayouts) {
+        const CPluTable table = Filled(layout.mode, layout.limits);
+        const QString path = ExportWorkbook(table, Path(layout.name), EnglishHeaders(table));
+        ASSERT_FALSE(path.isEmpty()) << layout.what;
+
+        CPluTable imported(layout.mode, !layout.limits);
+        ASSERT_TRUE(ImportWorkbook(path, imported).ok) << layout.what;
+        EXPECT_EQ(imported.HasLimits(), layout.limits) << layout.what;
+        // The exported new row comes back as an empty row, and a new row follows it.
+        ASSERT_EQ(imported.RowCount(), table.RowCount() + 1) << layout.what;
+        for (int i = 0; i < table.RowCount(); ++i) {
+            EXPECT_EQ(imported.Cell(i, CPluTable::COL_NUMBER), QString::number(i + 1)) << layout.what;
+            for (int column = CPluTable::COL_PLU; column <= layout.columns; ++column)
+                EXPECT_EQ(imported.Cell(i, column), table.Cell(i, column)) << layout.what << " row " << i << " column " << column;
+        }
+        EXPECT_FALSE(imported.IsComplete(table.RowCount() - 1)) << layout.what;
+        EXPECT_TRUE(imported.IsNewRow(table.RowCount())) << layout.what;
+    }
+}
+
+TEST_F(WorkbookFiles, SevenColumnsGiveLimitsWhenCountingAndRemarksWhenPricing)
+{
+    for (const char* name : { "limits.xlsx" }) {
+        const QString path = ExportWorkbook(Filled(CPluTable::COUNTING, true), Path(name), {});
+        ASSERT_FALSE(path.isEmpty()) << name;
+
+        CPluTable counting(CPluTable::COUNTING, false);
+        ASSERT_TRUE(ImportWorkbook(path, counting).ok) << name;
+        EXPECT_TRUE(counting.HasLimits()) << name;
+        EXPECT_EQ(counting.Cell(0, CPluTable::COL_HIGH), u"15.5") << name;
+        EXPECT_EQ(counting.Cell(0, CPluTable::COL_LOW), u"10") << name;
+
+        CPluTable pricing(CPluTable::PRICING);
+        ASSERT_TRUE(ImportWorkbook(path, pricing).ok) << name;
+        EXPECT_FALSE(pricing.HasLimits()) << name;
+        EXPECT_EQ(pricing.Cell(0, CPluTable::COL_REMARK), u"15.5") << name;
+        EXPECT_EQ(pricing.Cell(0, CPluTable::COL_SHELF_LIFE), u"10") << name;
+        EXPECT_EQ(pricing.Cell(1, CPluTable::COL_REMARK), u"x,y") << name;
+    }
+}
+
+// A book written elsewhere, with number cells: 7.9 in the PLU column, 12.34 in the unit column,
+// 1.5 and -2.25 in sheet columns 5 and 6, and the quantity-pricing column as numbers and texts.
+QString WriteNumberBook(const QString& path)
+{
+    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Numbers");
+    worksheet_write_string(sheet, 0, 0, "PLU", nullptr);
+    const double values[][8] = { { 7.9, 12.34, 5, 0, 0, 1.5, -2.25, 3 }, { -7.9, 0.1, 0, 0, 0, 0, 0, 0.5 } };
+    for (lxw_row_t row = 1; row <= 2; ++row) {
+        for (lxw_col_t column = 0; column < 8; ++column)
+            worksheet_write_number(sheet, row, column, values[row - 1][column], nullptr);
+    }
+    worksheet_write_string(sheet, 3, 0, "1", nullptr);
+    worksheet_write_string(sheet, 3, 1, "2.5", nullptr);
+    worksheet_write_string(sheet, 3, 7, "0", nullptr);
+    worksheet_write_string(sheet, 4, 0, "2", nullptr);
+    worksheet_write_string(sheet, 4, 7, "yes", nullptr);
+    EXPECT_EQ(workbook_close(book), LXW_NO_ERROR);
+    return path;
+}
+
+TEST_F(WorkbookFiles, NumberCellsBecomeTextByTheirColumn)
+{
+    const QString path = WriteNumberBook(Path("numbers.xlsx"));
+    const struct {
+        CPluTable::Mode mode;
+        int row;
+        int column;
+        const char* expected;
+    } cases[] = {
+        { CPluTable::COUNTING, 0, CPluTable::COL_PLU, "7" },
+        { CPluTable::COUNTING, 0, CPluTable::COL_VALUE, "12.340000" },
+        { CPluTable::COUNTING, 0, CPluTable::COL_ID, "5" },
+        { CPluTable::COUNTING, 0, CPluTable::COL_HIGH, "1.500000" },
+        { CPluTable::COUNTING, 0, CPluTable::COL_LOW, "-2.250000" },
+        { CPluTable::COUNTING, 0, CPluTable::COL_BY_QUANTITY, "3" },
+        { CPluTable::COUNTING, 1, CPluTable::COL_PLU, "-7" },
+        { CPluTable::COUNTING, 1, CPluTable::COL_VALUE, "0.100000" },
+        { CPluTable::COUNTING, 2, CPluTable::COL_VALUE, "2.5" },
+        { CPluTable::COUNTING, 2, CPluTable::COL_ID, "" },
+        { CPluTable::PRICING, 0, CPluTable::COL_PLU, "7" },
+        { CPluTable::PRICING, 0, CPluTable::COL_VALUE, "12.340000" },
+        { CPluTable::PRICING, 0, CPluTable::COL_REMARK, "1" },
+        { CPluTable::PRICING, 0, CPluTable::COL_SHELF_LIFE, "-2" },
+        { CPluTable::PRICING, 0, CPluTable::COL_BY_QUANTITY, "√" },
+        { CPluTable::PRICING, 1, CPluTable::COL_BY_QUANTITY, "×" },
+        { CPluTable::PRICING, 2, CPluTable::COL_BY_QUANTITY, "×" },
+        { CPluTable::PRICING, 3, CPluTable::COL_BY_QUANTITY, "√" },
+    };
+    for (const auto& c : cases) {
+        CPluTable table(c.mode);
+        ASSERT_TRUE(ImportWorkbook(path, table).ok);
+        ASSERT_EQ(table.RowCount(), 5);
+        EXPECT_FALSE(table.HasLimits()); // eight columns
+        EXPECT_EQ(table.Cell(c.row, c.column), QString::fromUtf8(c.expected)) << c.mode << " row " << c.row << " column " << c.column;
+    }
+}
+
+TEST_F(WorkbookFiles, FormatFollowsTheName)
+{
+    const CPluTable table = Filled(CPluTable::PRICING, false);
+    const struct {
+        const char* name;
+        const char* written;
+        QByteArray magic;
+    } cases[] = {
+        { "book", "book.xls", QByteArray("\xD0\xCF\x11\xE0", 4) },
+        { "book.csv", "book.csv.xls", QByteArray("\xD0\xCF\x11\xE0", 4) },
+        { "book.XlS", "book.XlS", QByteArray("\xD0\xCF\x11\xE0", 4) },
+        { "book.xLsX", "book.xLsX", QByteArray("PK\x03\x04", 4) },
+    };
+    for (const auto& c : cases) {
+        const QString path = ExportWorkbook(table, Path(c.name), EnglishHeaders(table));
+        EXPECT_EQ(path, Path(c.written)) << c.name;
+        EXPECT_TRUE(ReadBytes(Path(c.written)).startsWith(c.magic)) << c.name;
+    }
+    EXPECT_EQ(Files(), QStringList({ "book.XlS", "book.csv.xls", "book.xLsX", "book.xls" }));
+}
+
+TEST_F(WorkbookFiles, DamagedBooksImportAsAnEmptyTable)
+{
+    QByteArray zipWithoutBook;
+    {
+        const QString path = Path("other.zip");
+        lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+        workbook_add_worksheet(book, nullptr);
+        ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+        zipWithoutBook = ReadBytes(path);
+        zipWithoutBook.replace("xl/workbook.xml", "xl/workbook.xmZ");
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        { "noise.xlsx", "this is no book" },
+        { "noise.xls", "this is no book" },
+        { "empty.xls", "" },
+        { "cut.xls", ReadBytes(ExportWorkbook(Filled(CPluTable::COUNTING, false), Path("whole.xls"), {})).left(600) },
+        { "cut.xlsx", ReadBytes(ExportWorkbook(Filled(CPluTable::COUNTING, false), Path("whole.xlsx"), {})).left(600) },
+        { "nobook.xlsx", zipWithoutBook },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteBytes(Path(c.name), c.bytes) || c.bytes.isEmpty()) << c.name;
+        CPluTable table = Filled(CPluTable::COUNTING, true);
+        const ImportResult result = ImportWorkbook(Path(c.name), table);
+        EXPECT_TRUE(result.ok) << c.name;
+        EXPECT_TRUE(result.message.isEmpty()) << c.name;
+        EXPECT_EQ(table.RowCount(), 1) << c.name;
+        EXPECT_TRUE(table.HasLimits()) << c.name;
+    }
+    CPluTable table = Filled(CPluTable::PRICING, false);
+    EXPECT_TRUE(ImportWorkbook(Path("missing.xlsx"), table).ok);
+    EXPECT_EQ(table.RowCount(), 1);
+}
+
+TEST_F(WorkbookFiles, FailedExportLeavesNoFile)
+{
+    const CPluTable table = Filled(CPluTable::COUNTING, true);
+    for (const char* name : { "missing/book.xlsx", "missing/book.xls" })
+        EXPECT_EQ(ExportWorkbook(table, Path(name), {}), QString()) << name;
+    // A directory in the book's place cannot be replaced.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("taken.xlsx"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("taken.xls"));
+    for (const char* name : { "taken.xlsx", "taken.xls" })
+        EXPECT_EQ(ExportWorkbook(table, Path(name), {}), QString()) << name;
+    EXPECT_EQ(Files(), QStringList({ "taken.xls", "taken.xlsx" }));
+}
+
+TEST_F(WorkbookFiles, ExportReplacesAnExistingBook)
+{
+    const QString path = Path("book.xlsx");
+    ASSERT_TRUE(WriteBytes(path, "old"));
+    ASSERT_EQ(ExportWorkbook(Filled(CPluTable::PRICING, false), path, {}), path);
+    CPluTable table(CPluTable::PRICING);
+    ImportWorkbook(path, table);
+    EXPECT_EQ(table.Cell(0, CPluTable::COL_NAME), kScrew);
+    EXPECT_EQ(Files(), QStringList({ "book.xlsx" }));
+}
+
+TEST(WorkbookHeaders, EnglishTextsByLayout)
+{
+    EXPECT_EQ(EnglishHeaders(CPluTable(CPluTable::COUNTING, false)),
+              QStringList({ "PLU No.", "Unit weight", "Goods Id", "Goods Name", "Specification" }));
+    EXPECT_EQ(EnglishHeaders(CPluTable(CPluTable::COUNTING, true)),
+              QStringList({ "PLU No.", "Unit weight", "Goods Id", "Goods Name", "Specification", "Hi", "Lo" }));
+    EXPECT_EQ(EnglishHeaders(CPluTable(CPluTable::PRICING, false)),
+              QStringList({ "PLU No.", "Unit price", "Goods Id", "Goods Name", "Specification", "Remark", "Expiration(Days)" }));
+}
+
+TEST(WorkbookHeaders, LongHeadersAreCutAt40)
+{
+    QTemporaryDir dir;
+    const QString path = ExportWorkbook(CPluTable(), dir.filePath("h.xlsx"), { QString(50, u'h'), "b" });
+    const std::optional<Sheet> sheet = WorkbookDetail::ReadXlsx(path);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(Text(sheet->At(0, 0)), QString(40, u'h'));
+    EXPECT_EQ(Text(sheet->At(0, 1)), u"b");
+    EXPECT_EQ(Text(sheet->At(0, 2)), QString()); // no header text given
+}
+
+} // namespace
