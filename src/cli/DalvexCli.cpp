@@ -6,9 +6,11 @@
 #include "plu/PluDownload.h"
 #include "plu/PluRecord.h"
 #include "plu/TableImport.h"
+#include "plu/Workbook.h"
 #include "variables/Locale.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <functional>
 #include <map>
@@ -20,7 +22,9 @@ const QString kUsage = QStringLiteral(
     "usage: dalvex-cli COMMAND [ARGS] [--locale LCID]\n"
     "  download TABLE --port P [--baud 9600] [--mode pricing|counting] [--limits] "
     "[--codepage default|GBK|BIG5|UTF-8]\n"
-    "                          import TABLE (.csv) and send its PLUs to the scale");
+    "                          import TABLE (.csv, .xls or .xlsx) and send its PLUs to the scale\n"
+    "  convert INPUT OUTPUT [--mode pricing|counting] [--limits]\n"
+    "                          import INPUT and export it as OUTPUT (.xlsx)");
 
 int Usage(const QString& problem)
 {
@@ -47,14 +51,47 @@ std::optional<int> TextCodePage(const QString& choice)
 // Imports a table as the Import command does.
 bool Import(const QString& path, CPluTable& table)
 {
-    if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
-        Cli::Err(QStringLiteral("%1: only CSV tables can be read yet").arg(path));
+    if (!QFileInfo::exists(path)) {
+        Cli::Err(QStringLiteral("%1: no such file").arg(path));
         return false;
     }
-    const ImportResult result = ImportCsv(path, table);
+    const ImportResult result = path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? ImportCsv(path, table)
+                                                                                            : ImportWorkbook(path, table);
     if (!result.ok)
         Cli::Err(QStringLiteral("%1: %2").arg(path, result.message));
     return result.ok;
+}
+
+std::optional<CPluTable::Mode> Mode(const Cli::Arguments& args)
+{
+    const QString mode = args.Value(QStringLiteral("--mode"), QStringLiteral("counting"));
+    if (mode == u"pricing")
+        return CPluTable::PRICING;
+    if (mode == u"counting")
+        return CPluTable::COUNTING;
+    return std::nullopt;
+}
+
+int Convert(const Cli::Arguments& args)
+{
+    if (args.Positional().size() != 2)
+        return Usage(QStringLiteral("convert takes an input and an output file"));
+    const std::optional<CPluTable::Mode> mode = Mode(args);
+    if (!mode)
+        return Usage(QStringLiteral("--mode pricing or counting"));
+    const QString& output = args.Positional()[1];
+    if (!output.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
+        Cli::Err(QStringLiteral("%1: only .xlsx books can be written yet").arg(output));
+        return Cli::kFailure;
+    }
+    CPluTable table(*mode, args.Has(QStringLiteral("--limits")));
+    if (!Import(args.Positional()[0], table))
+        return Cli::kFailure;
+    if (ExportWorkbook(table, output, EnglishHeaders(table)).isEmpty()) {
+        Cli::Err(QStringLiteral("%1: cannot be written").arg(output));
+        return Cli::kFailure;
+    }
+    return Cli::kSuccess;
 }
 
 int Download(const Cli::Arguments& args)
@@ -104,6 +141,7 @@ int main(int argc, char* argv[])
         return Usage({});
     const QString name = words.takeFirst();
     const std::map<QString, Command> commands = {
+        { QStringLiteral("convert"), { Convert, { QStringLiteral("--mode") }, { QStringLiteral("--limits") } } },
         { QStringLiteral("download"),
             { Download,
                 { QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--mode"), QStringLiteral("--codepage") },

@@ -154,6 +154,17 @@ TEST(ScaleEndToEnd, APluTableDownloadsRecordByRecord)
     EXPECT_TRUE(QByteArray::fromHex(records[1]).startsWith("\x02SP0013  1.0000B2"));
     EXPECT_EQ(QByteArray::fromHex(records[0]).size(), 77);
 
+    // the same table through an xlsx book
+    const QString book = dir.filePath("table.xlsx");
+    const Result converted = DalvexCli({ "convert", csv, book });
+    ASSERT_EQ(converted.exitCode, 0) << converted.err.constData();
+    VirtualScale again({});
+    const Result fromBook = DalvexCli({ "download", book, "--port", again.Port() });
+    EXPECT_EQ(fromBook.exitCode, 0) << fromBook.err.constData();
+    EXPECT_EQ(again.Stored("plu-records.txt").split('\n').mid(0, 2), records.mid(0, 2));
+    const Result xls = DalvexCli({ "convert", csv, dir.filePath("table.xls") });
+    EXPECT_EQ(xls.exitCode, 1);
+
     VirtualScale refusing({ "--error" });
     const Result refused = DalvexCli({ "download", csv, "--port", refusing.Port() });
     EXPECT_EQ(refused.exitCode, 1);
