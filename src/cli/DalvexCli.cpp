@@ -8,6 +8,7 @@
 #include "plu/TableImport.h"
 #include "plu/Workbook.h"
 #include "variables/Locale.h"
+#include "variables/TextEncoding.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -38,7 +39,7 @@ std::optional<int> TextCodePage(const QString& choice)
 {
     const QString c = choice.toLower();
     if (c == u"default")
-        return PluDefaultCodePage(Locale::Current());
+        return LocaleTextCodePage(Locale::Current());
     if (c == u"gbk")
         return 936;
     if (c == u"big5")

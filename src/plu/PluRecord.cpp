@@ -47,21 +47,6 @@ QByteArray PluValueField(double value, CPluTable::Mode mode)
     return Printf(kFormats[decimals], value).left(8);
 }
 
-int PluDefaultCodePage(int lcid)
-{
-    switch (lcid) {
-    case 1028:
-    case 3076:
-    case 5124:
-        return 950;
-    case 2052:
-    case 4100:
-        return 936;
-    default:
-        return CodePage::kUtf8;
-    }
-}
-
 std::optional<QByteArray> BuildPluRecord(const CPluTable& table, int row, int textCodePage)
 {
     if (row < 0 || row >= table.RowCount() || !table.IsComplete(row))

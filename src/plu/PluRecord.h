@@ -18,7 +18,3 @@ std::optional<QByteArray> BuildPluRecord(const CPluTable& table, int row, int te
 // The unit weight or price field: right-aligned in 8 characters, with as many decimals as the
 // value leaves room for.
 QByteArray PluValueField(double value, CPluTable::Mode mode);
-
-// The code page of the code page box: "default" follows the locale (950 for the traditional
-// Chinese locales, 936 for the simplified ones, UTF-8 for the rest).
-int PluDefaultCodePage(int lcid);

@@ -12,20 +12,7 @@ QString ExportPath(const QString& chosen, bool byteFilter)
     return chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
 }
 
-int ExportCodePage(int lcid)
-{
-    switch (lcid) {
-    case 1028:
-    case 3076:
-    case 5124:
-        return 950;
-    case 2052:
-    case 4100:
-        return 936;
-    default:
-        return CodePage::kUtf8;
-    }
-}
+int ExportCodePage(int lcid) { return LocaleTextCodePage(lcid); }
 
 ExportResult ExportProgram(CQuilletDoc& doc, const QString& path, int lcid)
 {

@@ -1,5 +1,6 @@
 #include "variables/Catalogue.h"
 
+#include "variables/Locale.h"
 #include "variables/UserValueStore.h"
 
 #include <QList>
@@ -13,11 +14,6 @@ const LanguageCatalogue*& ActivePointer()
 {
     static const LanguageCatalogue* active = &EnglishCatalogue();
     return active;
-}
-
-template <size_t N> bool Contains(const std::array<int, N>& list, int value)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
 }
 
 // The leading decimal number of a text, as C's atoi reads it: 0 when there is none.
@@ -50,25 +46,22 @@ QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.dat
 
 UiLanguage LanguageOfLocale(int lcid)
 {
-    static constexpr std::array kGerman = { 7, 1031, 2055, 3079, 4103, 5127 };
-    static constexpr std::array kFrench = { 12, 1036, 2060, 3084, 4108, 5132, 6156 };
-    static constexpr std::array kItalian = { 16, 1040, 2064 };
-    static constexpr std::array kTraditional = { 1028, 3076, 5124 };
-    static constexpr std::array kSimplified = { 2052, 4100 };
-    static constexpr std::array kSpanish = { 10, 1034, 2058, 3082, 4106, 5130, 6154, 7178, 8202, 9226, 10250,
-        11274, 12298, 13322, 14346, 15370, 16394, 17418, 18442, 19466, 20490, 21514 };
-    if (Contains(kGerman, lcid))
+    // By the locale's name in the one locale table: "de_CH" is German, "zh_TW" traditional
+    // Chinese; a number the table does not know is English.
+    const QString name = Locale::PosixName(lcid);
+    const QString language = name.section(u'_', 0, 0).section(u'@', 0, 0);
+    if (language == u"de")
         return UiLanguage::German;
-    if (Contains(kFrench, lcid))
+    if (language == u"fr")
         return UiLanguage::French;
-    if (Contains(kItalian, lcid))
+    if (language == u"it")
         return UiLanguage::Italian;
-    if (Contains(kTraditional, lcid))
-        return UiLanguage::TraditionalChinese;
-    if (Contains(kSimplified, lcid))
-        return UiLanguage::SimplifiedChinese;
-    if (Contains(kSpanish, lcid))
+    if (language == u"es")
         return UiLanguage::Spanish;
+    if (name == u"zh_TW" || name == u"zh_HK" || name == u"zh_MO")
+        return UiLanguage::TraditionalChinese;
+    if (language == u"zh")
+        return UiLanguage::SimplifiedChinese;
     return UiLanguage::English;
 }
 

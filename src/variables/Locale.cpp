@@ -104,19 +104,14 @@ bool IsKnown(int lcid) { return !PosixName(lcid).isEmpty(); }
 
 int AnsiCodePage(int lcid)
 {
-    switch (lcid) {
-    case 2052:
-    case 4100:
+    const QString name = PosixName(lcid);
+    if (name == u"zh_CN" || name == u"zh_SG")
         return 936;
-    case 1028:
-    case 3076:
-    case 5124:
+    if (name.startsWith(u"zh_"))
         return 950;
-    case 1041:
+    if (name.startsWith(u"ja"))
         return 932;
-    default:
-        return 1252;
-    }
+    return 1252;
 }
 
 int FromEnvironment()

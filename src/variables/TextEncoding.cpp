@@ -202,13 +202,18 @@ int MeasureTextBytes(const QString& text, int codePage)
 
 int DefaultCodePage(int lcid)
 {
-    switch (lcid) {
-    case 0x0404:
-    case 0x0804:
-    case 0x0C04:
-    case 0x1004:
-    case 0x1404:
+    const UiLanguage language = LanguageOfLocale(lcid);
+    return language == UiLanguage::SimplifiedChinese || language == UiLanguage::TraditionalChinese ? 936
+                                                                                                     : CodePage::kUtf8;
+}
+
+int LocaleTextCodePage(int lcid)
+{
+    switch (LanguageOfLocale(lcid)) {
+    case UiLanguage::SimplifiedChinese:
         return 936;
+    case UiLanguage::TraditionalChinese:
+        return 950;
     default:
         return CodePage::kUtf8;
     }

@@ -31,8 +31,12 @@ QString PreviewText(const QString& text);
 // holds the UTF-8 variable is measured in UTF-8 without it.
 int MeasureTextBytes(const QString& text, int codePage);
 
-// The code page of the dialogs' "Default" choice: 936 for the Chinese locales, else UTF-8.
+// The code page of the label dialogs' "Default" choice: 936 for every Chinese locale, else UTF-8.
 int DefaultCodePage(int lcid);
+
+// The code page a locale's own texts take: 950 for the traditional Chinese locales, 936 for the
+// simplified ones, UTF-8 for the rest (the byte export, the PLU program's "default").
+int LocaleTextCodePage(int lcid);
 
 // The program as bytes for the scale, with at most `capacity` bytes written including the
 // terminating zero: returns the bytes that count (the zero, or the last byte that reached the
