@@ -60,6 +60,8 @@ TEST_F(DownloadDialog, DownloadsToTheVirtualScale)
     CDownloadFormat dialog(doc, { SerialPortInfo { port, QStringLiteral("Virtual scale (%1)").arg(port), 1, {} } });
     dialog.show();
     EXPECT_EQ(dialog.PortBox()->itemText(0), QStringLiteral("Virtual scale (%1)").arg(port));
+    // a long name can be read whole in the item's tooltip
+    EXPECT_EQ(dialog.PortBox()->itemData(0, Qt::ToolTipRole).toString(), dialog.PortBox()->itemText(0));
     dialog.PortBox()->setCurrentIndex(0);
     dialog.Download();
     EXPECT_EQ(dialog.Status(), u"Label download Succeed");

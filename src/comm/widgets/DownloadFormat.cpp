@@ -1,6 +1,7 @@
 #include "comm/widgets/DownloadFormat.h"
 
 #include "comm/SerialScaleLine.h"
+#include "comm/widgets/PortComboBox.h"
 #include "comm/widgets/WaitPumping.h"
 #include "editor/EditorSettings.h"
 #include "variables/Locale.h"
@@ -50,7 +51,7 @@ CDownloadFormat::CDownloadFormat(CQuilletDoc& doc, std::vector<SerialPortInfo> p
 {
     setWindowTitle(tr("Download"));
 
-    m_port->addItems(BuildPortList(m_ports, kMaxDownloadPorts));
+    FillPortList(m_port, BuildPortList(m_ports, kMaxDownloadPorts));
     if (g_nPortIndex < 0 || g_nPortIndex >= m_port->count())
         g_nPortIndex = 0;
     m_port->setCurrentIndex(g_nPortIndex);

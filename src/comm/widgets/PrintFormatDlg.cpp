@@ -1,6 +1,7 @@
 #include "comm/widgets/PrintFormatDlg.h"
 
 #include "comm/SerialScaleLine.h"
+#include "comm/widgets/PortComboBox.h"
 #include "comm/widgets/WaitPumping.h"
 #include "variables/Locale.h"
 #include "variables/TextEncoding.h"
@@ -32,7 +33,7 @@ CPrintFormatDlg::CPrintFormatDlg(
     , m_print(new QPushButton(tr("Print")))
 {
     setWindowTitle(tr("Print"));
-    m_output->addItems(BuildPrintPortList(m_printers, m_ports));
+    FillPortList(m_output, BuildPrintPortList(m_printers, m_ports));
     m_output->setCurrentIndex(std::min(RememberedPrintItem(int(m_printers.size())), m_output->count() - 1));
     m_baud->addItems(kBaudRates);
     m_baud->setCurrentIndex(3);
