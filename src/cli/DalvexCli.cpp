@@ -88,7 +88,7 @@ int Convert(const Cli::Arguments& args)
     CPluTable table(*mode, args.Has(QStringLiteral("--limits")));
     if (!Import(args.Positional()[0], table))
         return Cli::kFailure;
-    if (ExportWorkbook(table, output, EnglishHeaders(table)).isEmpty()) {
+    if (ExportWorkbook(table, output, ColumnHeaders(table, UiLanguage::English)).isEmpty()) {
         Cli::Err(QStringLiteral("%1: cannot be written").arg(output));
         return Cli::kFailure;
     }

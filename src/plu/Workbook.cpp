@@ -1,5 +1,7 @@
 #include "plu/Workbook.h"
 
+#include "plu/PluStrings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -126,14 +128,16 @@ QString ExportWorkbook(const CPluTable& table, const QString& path, const QStrin
     return target;
 }
 
-QStringList EnglishHeaders(const CPluTable& table)
+QStringList ColumnHeaders(const CPluTable& table, UiLanguage language)
 {
-    QStringList headers = { QStringLiteral("PLU No."),
-                            table.GetMode() == CPluTable::PRICING ? QStringLiteral("Unit price") : QStringLiteral("Unit weight"),
-                            QStringLiteral("Goods Id"), QStringLiteral("Goods Name"), QStringLiteral("Specification") };
-    if (table.GetMode() == CPluTable::PRICING)
-        headers << QStringLiteral("Remark") << QStringLiteral("Expiration(Days)");
+    const bool pricing = table.GetMode() == CPluTable::PRICING;
+    std::vector<int> ids = { IDS_PLU_NO, pricing ? IDS_UNIT_PRICE : IDS_UNIT_WEIGHT, IDS_GOODS_ID, IDS_GOODS_NAME, IDS_GOODS_SPEC };
+    if (pricing)
+        ids.insert(ids.end(), { IDS_REMARK, IDS_EXPIRATION });
     else if (table.HasLimits())
-        headers << QStringLiteral("Hi") << QStringLiteral("Lo");
+        ids.insert(ids.end(), { IDS_HIGH, IDS_LOW });
+    QStringList headers;
+    for (int id : ids)
+        headers << PluText(id, language);
     return headers;
 }

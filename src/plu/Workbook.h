@@ -2,6 +2,7 @@
 
 #include "plu/PluTable.h"
 #include "plu/TableImport.h"
+#include "variables/Catalogue.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,8 +29,9 @@ ImportResult ImportWorkbook(const QString& path, CPluTable& table);
 // not at all.
 QString ExportWorkbook(const CPluTable& table, const QString& path, const QStringList& headers);
 
-// The English header texts of the exported table columns 1.. (5 or 7 of them).
-QStringList EnglishHeaders(const CPluTable& table);
+// The header texts of the exported table columns (1 on) in a language, as the export writes
+// them in row 0.
+QStringList ColumnHeaders(const CPluTable& table, UiLanguage language);
 
 namespace WorkbookDetail {
 

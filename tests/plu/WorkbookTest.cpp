@@ -1,3 +1,4 @@
+#include "plu/PluStrings.h"
 #include "plu/Workbook.h"
 #include "support/TestFiles.h"
 
@@ -70,7 +71,7 @@ TEST_F(WorkbookFiles, ExportedSheetHoldsHeadersRowsAndTheEmptyNewRow)
 {
     for (const Layout& layout : kLayouts) {
         const CPluTable table = Filled(layout.mode, layout.limits);
-        const QStringList headers = EnglishHeaders(table);
+        const QStringList headers = ColumnHeaders(table, UiLanguage::English);
         ASSERT_EQ(headers.size(), layout.columns) << layout.what;
         const QString path = ExportWorkbook(table, Path(layout.name), headers);
         ASSERT_EQ(path, Path(layout.name)) << layout.what;
@@ -91,7 +92,7 @@ TEST_F(WorkbookFiles, ExportThenImportKeepsTheTable)
 {
     for (const Layout& layout : kLayouts) {
         const CPluTable table = Filled(layout.mode, layout.limits);
-        const QString path = ExportWorkbook(table, Path(layout.name), EnglishHeaders(table));
+        const QString path = ExportWorkbook(table, Path(layout.name), ColumnHeaders(table, UiLanguage::English));
         ASSERT_FALSE(path.isEmpty()) << layout.what;
 
         CPluTable imported(layout.mode, !layout.limits);
@@ -202,7 +203,7 @@ TEST_F(WorkbookFiles, FormatFollowsTheName)
         { "book.xLsX", "book.xLsX", QByteArray("PK\x03\x04", 4) },
     };
     for (const auto& c : cases) {
-        const QString path = ExportWorkbook(table, Path(c.name), EnglishHeaders(table));
+        const QString path = ExportWorkbook(table, Path(c.name), ColumnHeaders(table, UiLanguage::English));
         EXPECT_EQ(path, Path(c.written)) << c.name;
         EXPECT_TRUE(ReadBytes(Path(c.written)).startsWith(c.magic)) << c.name;
     }
@@ -269,14 +270,25 @@ TEST_F(WorkbookFiles, ExportReplacesAnExistingBook)
     EXPECT_EQ(Files(), QStringList({ "book.xlsx" }));
 }
 
-TEST(WorkbookHeaders, EnglishTextsByLayout)
+TEST(WorkbookHeaders, TextsByLayout)
 {
-    EXPECT_EQ(EnglishHeaders(CPluTable(CPluTable::COUNTING, false)),
-              QStringList({ "PLU No.", "Unit weight", "Goods Id", "Goods Name", "Specification" }));
-    EXPECT_EQ(EnglishHeaders(CPluTable(CPluTable::COUNTING, true)),
-              QStringList({ "PLU No.", "Unit weight", "Goods Id", "Goods Name", "Specification", "Hi", "Lo" }));
-    EXPECT_EQ(EnglishHeaders(CPluTable(CPluTable::PRICING, false)),
-              QStringList({ "PLU No.", "Unit price", "Goods Id", "Goods Name", "Specification", "Remark", "Expiration(Days)" }));
+    EXPECT_EQ(ColumnHeaders(CPluTable(CPluTable::COUNTING, false), UiLanguage::SimplifiedChinese),
+              QStringList({ "PLU编号", "单重", "物品编号", "物品名称", "规格(备注1)" }));
+    EXPECT_EQ(ColumnHeaders(CPluTable(CPluTable::COUNTING, true), UiLanguage::SimplifiedChinese),
+              QStringList({ "PLU编号", "单重", "物品编号", "物品名称", "规格(备注1)", "上限", "下限" }));
+    EXPECT_EQ(ColumnHeaders(CPluTable(CPluTable::PRICING, false), UiLanguage::SimplifiedChinese),
+              QStringList({ "PLU编号", "单价", "物品编号", "物品名称", "规格(备注1)", "备注(备注2)", "保质期(天)" }));
+
+    // English, and the languages still without a table of their own, by the same identifiers
+    const QStringList english = ColumnHeaders(CPluTable(CPluTable::PRICING, false), UiLanguage::English);
+    const int ids[] = { IDS_PLU_NO, IDS_UNIT_PRICE, IDS_GOODS_ID, IDS_GOODS_NAME, IDS_GOODS_SPEC, IDS_REMARK, IDS_EXPIRATION };
+    ASSERT_EQ(english.size(), 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(english[i], PluText(ids[i], UiLanguage::English)) << ids[i];
+    EXPECT_EQ(english.mid(0, 2), QStringList({ "PLU No.", "Unit price" }));
+    EXPECT_EQ(english.mid(5), QStringList({ "Remark", "Expiration(Days)" }));
+    EXPECT_EQ(ColumnHeaders(CPluTable(CPluTable::COUNTING, true), UiLanguage::German).mid(5), QStringList({ "Hi", "Lo" }));
+    EXPECT_TRUE(PluText(999, UiLanguage::English).isEmpty());
 }
 
 TEST(WorkbookHeaders, LongHeadersAreCutAt40)
