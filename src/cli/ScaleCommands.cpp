@@ -52,19 +52,14 @@ namespace {
         return ok && baud > 0 ? std::optional<int>(baud) : std::nullopt;
     }
 
-    // The code page box: "default" follows the locale, GBK is 936, BIG5 950.
-    std::optional<int> CodePageChoice(const Cli::Arguments& args, bool utf8Choice)
+    // The code page box by its item: "default", "GBK" or "BIG5".
+    std::optional<int> CodePageChoice(const Cli::Arguments& args)
     {
         const QString choice = args.Value(QStringLiteral("--codepage"), QStringLiteral("default")).toLower();
-        if (choice == u"default")
-            return DefaultCodePage(Locale::Current());
-        if (choice == u"gbk")
-            return 936;
-        if (choice == u"big5")
-            return 950;
-        if (utf8Choice && choice == u"utf-8")
-            return 65001;
-        return std::nullopt;
+        const int item = QStringList { "default", "gbk", "big5" }.indexOf(choice);
+        if (item < 0)
+            return std::nullopt;
+        return LabelCodePageChoice(item, Locale::Current());
     }
 
     // Opens a label and prepares it as the view's drawing does before a download or a print.
@@ -101,7 +96,7 @@ int Download(const Cli::Arguments& args)
     const std::optional<int> baud = Baud(args);
     bool slotOk = false;
     const int slot = args.Value(QStringLiteral("--slot"), QStringLiteral("1")).toInt(&slotOk);
-    const std::optional<int> codePage = CodePageChoice(args, false);
+    const std::optional<int> codePage = CodePageChoice(args);
     if (!baud || !slotOk || slot < 1 || slot > 10 || !codePage)
         return BadUsage(QStringLiteral("--baud takes a rate, --slot 1 to 10, --codepage default, GBK or BIG5"));
     const std::optional<QString> port = PortPath(args);
@@ -148,7 +143,7 @@ int Print(const Cli::Arguments& args)
     if (args.Positional().size() != 1 || usb == args.Has(QStringLiteral("--port")))
         return BadUsage(QStringLiteral("print takes one label file and either --port or --usb"));
     const std::optional<int> baud = Baud(args);
-    const std::optional<int> codePage = CodePageChoice(args, false);
+    const std::optional<int> codePage = CodePageChoice(args);
     if (!baud || !codePage)
         return BadUsage(QStringLiteral("--baud takes a rate, --codepage default, GBK or BIG5"));
     std::optional<QString> output = usb ? std::optional<QString>(args.Value(QStringLiteral("--usb"))) : PortPath(args);

@@ -22,6 +22,11 @@ QString DecodeCsv(const QByteArray& bytes)
 
 } // namespace
 
+QString QuantityCellText(const QString& field)
+{
+    return !field.isEmpty() && field != u"0" ? CPluTable::kTicked : CPluTable::kUnticked;
+}
+
 int CsvColumnCount(const QString& header) { return std::min<int>(int(header.split(u',').size()), kMaxColumns); }
 
 std::vector<QStringList> CsvRows(const QStringList& lines, int columnCount, CPluTable::Mode mode)
@@ -30,8 +35,7 @@ std::vector<QStringList> CsvRows(const QStringList& lines, int columnCount, CPlu
     for (const QString& line : lines) {
         QStringList fields = line.split(u',').mid(0, columnCount);
         if (mode == CPluTable::PRICING && fields.size() > kQuantityField) {
-            const QString& flag = fields[kQuantityField];
-            fields[kQuantityField] = !flag.isEmpty() && flag != u"0" ? CPluTable::kTicked : CPluTable::kUnticked;
+            fields[kQuantityField] = QuantityCellText(fields[kQuantityField]);
         }
         rows.push_back(fields);
     }

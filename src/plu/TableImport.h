@@ -16,6 +16,10 @@ struct ImportResult
 
 inline const QString kOpenFileFail = QStringLiteral("Open file fail");
 
+// The check cell's text for a quantity-pricing field read from a file: ticked when the field is
+// not empty and not "0".
+QString QuantityCellText(const QString& field);
+
 // Replaces the table's rows by the file's. In counting mode the table gets limits exactly when
 // the file has 7 columns; in pricing mode limits are off. The new row is appended last.
 ImportResult ImportCsv(const QString& path, CPluTable& table);

@@ -42,7 +42,7 @@ QString CellText(const WorkbookDetail::CellValue& cell, int column, CPluTable::M
     }
     const QString& text = std::get<QString>(cell);
     if (quantity)
-        return !text.isEmpty() && text != u"0" ? CPluTable::kTicked : CPluTable::kUnticked;
+        return QuantityCellText(text);
     return text;
 }
 

@@ -207,6 +207,20 @@ int DefaultCodePage(int lcid)
                                                                                                      : CodePage::kUtf8;
 }
 
+int LabelCodePageChoice(int choice, int lcid)
+{
+    switch (choice) {
+    case 0:
+        return DefaultCodePage(lcid);
+    case 1:
+        return 936;
+    case 2:
+        return 950;
+    default:
+        return CodePage::kAnsi;
+    }
+}
+
 int LocaleTextCodePage(int lcid)
 {
     switch (LanguageOfLocale(lcid)) {

@@ -34,6 +34,10 @@ int MeasureTextBytes(const QString& text, int codePage);
 // The code page of the label dialogs' "Default" choice: 936 for every Chinese locale, else UTF-8.
 int DefaultCodePage(int lcid);
 
+// The code page box of the download and print dialogs: 0 "Default" (DefaultCodePage),
+// 1 "GBK" 936, 2 "BIG5" 950, any other choice 0 (the ANSI code page).
+int LabelCodePageChoice(int choice, int lcid);
+
 // The code page a locale's own texts take: 950 for the traditional Chinese locales, 936 for the
 // simplified ones, UTF-8 for the rest (the byte export, the PLU program's "default").
 int LocaleTextCodePage(int lcid);

@@ -93,6 +93,22 @@ TEST_F(TextEncoding, DefaultCodePageIsGbkForChineseLocales)
         EXPECT_EQ(DefaultCodePage(lcid), 65001) << lcid;
 }
 
+TEST_F(TextEncoding, TheDialogsCodePageBox)
+{
+    const struct {
+        int choice;
+        int lcid;
+        int codePage;
+    } cases[] = {
+        { 0, 1033, 65001 }, { 0, 2052, 936 }, { 0, 1028, 936 }, { 1, 1033, 936 }, { 2, 2052, 950 }, { 3, 1033, 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LabelCodePageChoice(c.choice, c.lcid), c.codePage) << c.choice << " " << c.lcid;
+    EXPECT_EQ(LocaleTextCodePage(1028), 950);
+    EXPECT_EQ(LocaleTextCodePage(4100), 936);
+    EXPECT_EQ(LocaleTextCodePage(1031), 65001);
+}
+
 TEST_F(TextEncoding, DownloadBytesKeepVariablesForTheScale)
 {
     const struct {

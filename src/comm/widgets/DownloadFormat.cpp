@@ -121,16 +121,7 @@ void CDownloadFormat::ToggleCompact()
 
 int CDownloadFormat::CodePage() const
 {
-    switch (m_codePage->currentIndex()) {
-    case 0:
-        return DefaultCodePage(Locale::Current());
-    case 1:
-        return 936;
-    case 2:
-        return 950;
-    default:
-        return 0;
-    }
+    return LabelCodePageChoice(m_codePage->currentIndex(), Locale::Current());
 }
 
 QString CDownloadFormat::PortPath() const { return PortDevicePath(m_ports, m_port->currentIndex()); }

@@ -50,16 +50,7 @@ CPrintFormatDlg::CPrintFormatDlg(
 
 int CPrintFormatDlg::CodePage() const
 {
-    switch (m_codePage->currentIndex()) {
-    case 0:
-        return DefaultCodePage(Locale::Current());
-    case 1:
-        return 936;
-    case 2:
-        return 950;
-    default:
-        return 0;
-    }
+    return LabelCodePageChoice(m_codePage->currentIndex(), Locale::Current());
 }
 
 bool CPrintFormatDlg::Print()
