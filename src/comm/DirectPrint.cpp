@@ -72,12 +72,6 @@ void SendPrintPicture(ScaleLine& out, const WaitFunction& wait, int model, const
     }
 }
 
-bool IsPicture(const CPrintContentType& object)
-{
-    return (object.m_nKind == KIND_PICTURE || object.m_nKind == KIND_TEXTPIC || object.m_nKind == KIND_FIXEDQR)
-        && object.DataLen() > 0;
-}
-
 } // namespace
 
 int g_nPrintPort = 0;
@@ -160,9 +154,8 @@ bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const 
     try {
         if (request.pictures) {
             for (const CPrintContentType& object : doc.m_objects) {
-                if (IsPicture(object))
-                    SendPrintPicture(output, wait, model, object.m_nKind == KIND_PICTURE ? object.m_strText : object.m_strPicName,
-                        object.m_pData);
+                if (object.HasPictureToSend())
+                    SendPrintPicture(output, wait, model, object.PictureName(), object.m_pData);
             }
         }
         if (model == 5) {

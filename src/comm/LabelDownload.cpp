@@ -7,18 +7,6 @@
 
 namespace {
 
-bool IsPicture(const CPrintContentType& object)
-{
-    return (object.m_nKind == KIND_PICTURE || object.m_nKind == KIND_TEXTPIC || object.m_nKind == KIND_FIXEDQR)
-        && object.DataLen() > 0;
-}
-
-// The name the printer keeps a picture under: a picture's own, or the one the compile gave.
-QString PictureName(const CPrintContentType& object)
-{
-    return object.m_nKind == KIND_PICTURE ? object.m_strText : object.m_strPicName;
-}
-
 void Say(const std::function<void(const QString&)>& to, const QString& text)
 {
     if (to)
@@ -118,14 +106,14 @@ bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& 
         if (request.formatFirst && model == 0)
             transfer.FormatPrinter();
 
-        const bool anyPicture = std::any_of(doc.m_objects.begin(), doc.m_objects.end(), IsPicture);
+        const bool anyPicture = std::any_of(doc.m_objects.begin(), doc.m_objects.end(), [](const auto& o) { return o.HasPictureToSend(); });
         if (request.pictures && anyPicture) {
             if (model != 5)
                 Say(report.message, model == 0 ? texts.picturesThroughScale : texts.connectPrinter);
             Say(report.status, texts.pleaseWait);
             for (const CPrintContentType& object : doc.m_objects) {
-                if (IsPicture(object) && !transfer.SendPicture(model, PictureName(object), object.m_pData))
-                    Say(report.message, texts.pictureTooBig + PictureName(object));
+                if (object.HasPictureToSend() && !transfer.SendPicture(model, object.PictureName(), object.m_pData))
+                    Say(report.message, texts.pictureTooBig + object.PictureName());
             }
             Say(report.status, result + u',' + texts.pictureDownload + texts.succeed);
         }
