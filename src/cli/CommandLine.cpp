@@ -35,6 +35,32 @@ std::optional<Arguments> Arguments::Parse(const QStringList& args, const QString
     return parsed;
 }
 
+int Tool::Usage(const QString& problem) const
+{
+    if (!problem.isEmpty())
+        Err(name + QStringLiteral(": ") + problem);
+    Err(usage);
+    return kUsage;
+}
+
+int Tool::Run(QStringList words, const std::map<QString, Command>& commands) const
+{
+    if (words.isEmpty())
+        return Usage({});
+    const QString commandName = words.takeFirst();
+    const auto command = commands.find(commandName);
+    if (command == commands.end())
+        return Usage(commandName == u"--help" ? QString() : QStringLiteral("unknown command ") + commandName);
+    QString error;
+    const std::optional<Arguments> args = Arguments::Parse(
+        words, command->second.valueOptions + QStringList { QStringLiteral("--locale") }, command->second.flagOptions, &error);
+    if (!args)
+        return Usage(error);
+    if (!ApplyLocale(*args))
+        return Usage(QStringLiteral("--locale takes a locale number such as 1033"));
+    return command->second.run(*args);
+}
+
 bool ApplyLocale(const Arguments& args)
 {
     int lcid = Locale::FromEnvironment();

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <map>
 #include <optional>
 
 // The shared pieces of the command-line tools: exit codes, argument parsing, output lines.
@@ -31,6 +33,27 @@ public:
 private:
     QStringList m_positional;
     QHash<QString, QString> m_values;
+};
+
+// One command of a tool: what runs it and which options it takes.
+struct Command
+{
+    std::function<int(const Arguments&)> run;
+    QStringList valueOptions;
+    QStringList flagOptions;
+};
+
+// A command-line tool: its name and usage text.
+struct Tool
+{
+    QString name;
+    QString usage;
+
+    // Prints the problem (when there is one) and the usage; returns kUsage.
+    int Usage(const QString& problem) const;
+    // Runs the command the words name (the arguments after the program's name), with its
+    // options and --locale; a usage error for anything else.
+    int Run(QStringList words, const std::map<QString, Command>& commands) const;
 };
 
 // Sets the program's locale, and with it the catalogue language, from --locale or from the

@@ -27,13 +27,9 @@ const QString kUsage = QStringLiteral(
     "  convert INPUT OUTPUT [--mode pricing|counting] [--limits]\n"
     "                          import INPUT and export it as OUTPUT (.xlsx)");
 
-int Usage(const QString& problem)
-{
-    if (!problem.isEmpty())
-        Cli::Err(QStringLiteral("dalvex-cli: ") + problem);
-    Cli::Err(kUsage);
-    return Cli::kUsage;
-}
+const Cli::Tool kTool { QStringLiteral("dalvex-cli"), kUsage };
+
+int Usage(const QString& problem) { return kTool.Usage(problem); }
 
 std::optional<int> TextCodePage(const QString& choice)
 {
@@ -99,11 +95,11 @@ int Download(const Cli::Arguments& args)
 {
     if (args.Positional().size() != 1 || !args.Has(QStringLiteral("--port")))
         return Usage(QStringLiteral("download takes one table file and --port"));
-    const QString mode = args.Value(QStringLiteral("--mode"), QStringLiteral("counting"));
+    const std::optional<CPluTable::Mode> mode = Mode(args);
     bool baudOk = false;
     const int baud = args.Value(QStringLiteral("--baud"), QStringLiteral("9600")).toInt(&baudOk);
     const std::optional<int> codePage = TextCodePage(args.Value(QStringLiteral("--codepage"), QStringLiteral("default")));
-    if ((mode != u"pricing" && mode != u"counting") || !baudOk || !codePage)
+    if (!mode || !baudOk || !codePage)
         return Usage(QStringLiteral("--mode pricing or counting, --baud a rate, --codepage default, GBK, BIG5 or UTF-8"));
     const std::optional<QString> port = ResolvePort(args.Value(QStringLiteral("--port")), EnumerateSerialPorts());
     if (!port) {
@@ -111,7 +107,7 @@ int Download(const Cli::Arguments& args)
         return Cli::kFailure;
     }
 
-    CPluTable table(mode == u"pricing" ? CPluTable::PRICING : CPluTable::COUNTING, args.Has(QStringLiteral("--limits")));
+    CPluTable table(*mode, args.Has(QStringLiteral("--limits")));
     if (!Import(args.Positional()[0], table))
         return Cli::kFailure;
     SerialScaleLine line(*port, baud, CComPort::DalvexChunk);
@@ -124,39 +120,18 @@ int Download(const Cli::Arguments& args)
     return Cli::kFailure;
 }
 
-struct Command
-{
-    std::function<int(const Cli::Arguments&)> run;
-    QStringList valueOptions;
-    QStringList flagOptions;
-};
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     Cli::QuietToolkitMessages();
-    QStringList words = app.arguments().mid(1);
-    if (words.isEmpty())
-        return Usage({});
-    const QString name = words.takeFirst();
-    const std::map<QString, Command> commands = {
+    const std::map<QString, Cli::Command> commands = {
         { QStringLiteral("convert"), { Convert, { QStringLiteral("--mode") }, { QStringLiteral("--limits") } } },
         { QStringLiteral("download"),
             { Download,
                 { QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--mode"), QStringLiteral("--codepage") },
                 { QStringLiteral("--limits") } } },
     };
-    const auto command = commands.find(name);
-    if (command == commands.end())
-        return Usage(name == u"--help" ? QString() : QStringLiteral("unknown command ") + name);
-    QString error;
-    const std::optional<Cli::Arguments> args = Cli::Arguments::Parse(
-        words, command->second.valueOptions + QStringList { QStringLiteral("--locale") }, command->second.flagOptions, &error);
-    if (!args)
-        return Usage(error);
-    if (!Cli::ApplyLocale(*args))
-        return Usage(QStringLiteral("--locale takes a locale number such as 1033"));
-    return command->second.run(*args);
+    return kTool.Run(app.arguments().mid(1), commands);
 }

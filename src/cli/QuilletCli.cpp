@@ -37,13 +37,9 @@ const QString kUsage = QStringLiteral(
     "  print LABEL (--port P | --usb PATH) [--baud 9600] [--codepage default|GBK|BIG5] [--pictures]\n"
     "  ports                   the port list as the dialogs show it");
 
-int Usage(const QString& problem)
-{
-    if (!problem.isEmpty())
-        Cli::Err(QStringLiteral("quillet-cli: ") + problem);
-    Cli::Err(kUsage);
-    return Cli::kUsage;
-}
+const Cli::Tool kTool { QStringLiteral("quillet-cli"), kUsage };
+
+int Usage(const QString& problem) { return kTool.Usage(problem); }
 
 // Opens a label file into doc; prints the failure naming the file.
 bool OpenLabel(CQuilletDoc& doc, const QString& path)
@@ -174,13 +170,6 @@ int Export(const Cli::Arguments& args)
     return Cli::kSuccess;
 }
 
-struct Command
-{
-    std::function<int(const Cli::Arguments&)> run;
-    QStringList valueOptions;
-    QStringList flagOptions;
-};
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -192,12 +181,7 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     InstallFontSubstitutions();
     StoreLoad();
-    QStringList words = app.arguments().mid(1);
-    if (words.isEmpty())
-        return Usage({});
-    const QString name = words.takeFirst();
-
-    const std::map<QString, Command> commands = {
+    const std::map<QString, Cli::Command> commands = {
         { QStringLiteral("info"), { Info, {}, { QStringLiteral("--json") } } },
         { QStringLiteral("convert"), { Convert, {}, {} } },
         { QStringLiteral("render"), { Render, { QStringLiteral("--out") }, {} } },
@@ -217,17 +201,5 @@ int main(int argc, char* argv[])
                 { QStringLiteral("--port"), QStringLiteral("--usb"), QStringLiteral("--baud"), QStringLiteral("--codepage") },
                 { QStringLiteral("--pictures") } } },
     };
-    const auto command = commands.find(name);
-    if (command == commands.end())
-        return Usage(name == u"--help" ? QString() : QStringLiteral("unknown command ") + name);
-
-    QString error;
-    const std::optional<Cli::Arguments> args = Cli::Arguments::Parse(
-        words, command->second.valueOptions + QStringList { QStringLiteral("--locale") },
-        command->second.flagOptions, &error);
-    if (!args)
-        return Usage(error);
-    if (!Cli::ApplyLocale(*args))
-        return Usage(QStringLiteral("--locale takes a locale number such as 1033"));
-    return command->second.run(*args);
+    return kTool.Run(app.arguments().mid(1), commands);
 }
