@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <climits>
 
 bool g_bPicturesChanged = false;
 
@@ -56,6 +57,48 @@ int CQuilletDoc::SelectAll()
     for (CPrintContentType& object : m_objects)
         object.m_bSelected = 1;
     return int(m_objects.size()) - 1;
+}
+
+void CQuilletDoc::AlignSelected(Align edge)
+{
+    if (!AnySelected())
+        return;
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (const CPrintContentType& o : m_objects) {
+        if (!o.m_bSelected)
+            continue;
+        left = std::min(left, o.m_rcBound.left);
+        top = std::min(top, o.m_rcBound.top);
+        right = std::max(right, o.m_rcBound.right);
+        bottom = std::max(bottom, o.m_rcBound.bottom);
+    }
+    const int middle = (top + bottom) / 2;
+    const int centre = (left + right) / 2;
+    for (CPrintContentType& o : m_objects) {
+        if (!o.m_bSelected)
+            continue;
+        const LabelRect& r = o.m_rcBound;
+        switch (edge) {
+        case Align::Top:
+            o.m_nY += top - r.top;
+            break;
+        case Align::Bottom:
+            o.m_nY += bottom - r.bottom;
+            break;
+        case Align::Middle:
+            o.m_nY += middle - (r.bottom - r.top) / 2 - r.top;
+            break;
+        case Align::Left:
+            o.m_nX += left - r.left;
+            break;
+        case Align::Right:
+            o.m_nX += right - r.right;
+            break;
+        case Align::Center:
+            o.m_nX += centre - (r.right - r.left) / 2 - r.left;
+            break;
+        }
+    }
 }
 
 void CQuilletDoc::Copy()

@@ -82,6 +82,10 @@ public:
     void DeleteSelected();
     int SelectAll(); // index of the last object, -1 without objects
     void Copy();
+    enum class Align { Top, Middle, Bottom, Left, Center, Right };
+    // Moves the selected objects' anchors so that their rectangles line up on the edge or the
+    // centre line of the rectangle around all of them; the rectangles follow at the next drawing.
+    void AlignSelected(Align edge);
     // Appends a moved, selected copy of every object in the copy list. Returns false when an
     // index no longer names an object: the paste ends there, the copies made before it stay.
     bool Paste();

@@ -1,11 +1,20 @@
 // Quillet's main window: modes, commands and the restart on a change of language or mode.
 
 #include "editor/widgets/MainFrame.h"
+#include "editor/widgets/QuilletView.h"
 #include "editor/widgets/Ribbon.h"
+#include "printer/PrinterModels.h"
 #include "support/TestFiles.h"
+#include "variables/Locale.h"
 
 #include <QAction>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +34,30 @@ struct RecordedRestart
             ++count;
             return true;
         };
+    }
+};
+
+// Answers the next message box with a button as soon as it is shown.
+void AnswerNextMessageBox(QMessageBox::StandardButton button)
+{
+    QTimer::singleShot(0, [button] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(button)->click();
+    });
+}
+
+// Starts the window under a locale, as the program does after choosing its language.
+class LocaleFrame : public testing::Test
+{
+protected:
+    ~LocaleFrame() override { Locale::SetCurrent(Locale::kEnglishUS); }
+    void StartUnder(int systemLocale) { Locale::SetCurrent(ChooseStartupLanguage(0, systemLocale)); }
+
+    // The printer row leads the label's rows in the property pane.
+    static QString PrinterShown(const CMainFrame& frame)
+    {
+        const QTreeWidgetItem* label = frame.findChild<QTreeWidget*>()->topLevelItem(0);
+        return label && label->childCount() > 0 ? label->child(0)->text(1) : QString();
     }
 };
 
@@ -81,6 +114,123 @@ TEST(MainFrame, PrintIsOfferedForPrintersOtherThanTheBuiltInOne)
     ASSERT_TRUE(zebra.Save(dir.filePath("zebra.klb")).ok);
     ASSERT_TRUE(frame.OpenFile(dir.filePath("zebra.klb")));
     EXPECT_TRUE(frame.Action("ID_BUTTON_PRINT")->isEnabled());
+}
+
+TEST(MainFrame, TemplateModeOffersTemplatesAndReleaseButNoEditingPanels)
+{
+    QuilletSettings settings;
+    settings.editMode = 1;
+    CMainFrame frame(settings);
+    for (const char* editing : { "ID_EDIT_COPY", "ID_EDIT_PASTE", "ID_BUTTON_TEXT", "ID_BUTTON_TOTOP", "ID_BUTTON_EDITVALUE" })
+        EXPECT_EQ(frame.Action(editing), nullptr) << editing;
+    ASSERT_NE(frame.Action("ID_BUTTON_KLTW11"), nullptr);
+    EXPECT_EQ(frame.Action("ID_BUTTON_KLTP25")->text(), "Pricing 3");
+    ASSERT_NE(frame.Action("ID_BUTTON_RELEASE"), nullptr);
+    EXPECT_FALSE(frame.Action("ID_BUTTON_RELEASE")->isEnabled()); // never saved: no file name
+    ASSERT_TRUE(frame.OpenFile(FixturePath("label/all_kinds.klt")));
+    EXPECT_TRUE(frame.Action("ID_BUTTON_RELEASE")->isEnabled());
+    EXPECT_FALSE(frame.Action("ID_FILE_NEW")->isEnabled());
+}
+
+TEST(MainFrame, ClipboardCommandsFollowTheCurrentObjectAndTheCopyList)
+{
+    CMainFrame frame(QuilletSettings {});
+    ASSERT_TRUE(frame.OpenFile(FixturePath("label/all_kinds.klb")));
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    const size_t objects = frame.Document().m_objects.size();
+    ASSERT_GT(objects, 0u);
+    EXPECT_FALSE(frame.Action("ID_EDIT_COPY")->isEnabled());
+    EXPECT_FALSE(frame.Action("ID_BUTTON_DELETE")->isEnabled());
+    EXPECT_FALSE(frame.Action("ID_EDIT_PASTE")->isEnabled());
+
+    // The keyboard: Ctrl+A, Ctrl+C, then Shift+Insert pastes a copy of every object.
+    QTest::keyClick(&frame, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(frame.Document().m_nCurrentObject, int(objects) - 1);
+    EXPECT_TRUE(frame.Action("ID_EDIT_COPY")->isEnabled());
+    EXPECT_TRUE(frame.Action("ID_BUTTON_DELETE")->isEnabled());
+    QTest::keyClick(&frame, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(frame.Action("ID_EDIT_PASTE")->isEnabled());
+    QTest::keyClick(&frame, Qt::Key_Insert, Qt::ShiftModifier);
+    ASSERT_EQ(frame.Document().m_objects.size(), 2 * objects);
+
+    // Delete asks first; Cancel keeps everything.
+    AnswerNextMessageBox(QMessageBox::Cancel);
+    frame.Action("ID_BUTTON_DELETE")->trigger();
+    EXPECT_EQ(frame.Document().m_objects.size(), 2 * objects);
+    frame.Document().m_bModified = false;
+
+    // OK removes the selected copies; the grid then shows the paper.
+    AnswerNextMessageBox(QMessageBox::Ok);
+    frame.Action("ID_BUTTON_DELETE")->trigger();
+    EXPECT_EQ(frame.Document().m_objects.size(), objects);
+    EXPECT_TRUE(frame.Document().m_bModified);
+    EXPECT_FALSE(frame.Action("ID_EDIT_COPY")->isEnabled());
+    EXPECT_FALSE(frame.Action("ID_BUTTON_DELETE")->isEnabled());
+    EXPECT_TRUE(frame.Action("ID_EDIT_PASTE")->isEnabled());
+
+    // With the originals gone too, Paste stays offered and adds nothing.
+    frame.Action("ID_EDIT_SELECT_ALL")->trigger();
+    AnswerNextMessageBox(QMessageBox::Ok);
+    frame.Action("ID_BUTTON_DELETE")->trigger();
+    ASSERT_TRUE(frame.Document().m_objects.empty());
+    EXPECT_TRUE(frame.Action("ID_EDIT_PASTE")->isEnabled());
+    frame.Action("ID_EDIT_PASTE")->trigger();
+    EXPECT_TRUE(frame.Document().m_objects.empty());
+    frame.Document().m_bModified = false;
+}
+
+TEST(MainFrame, InsertCommandsArmTheView)
+{
+    CMainFrame frame(QuilletSettings {});
+    EXPECT_EQ(frame.View()->ArmedKind(), -1);
+    frame.Action("ID_BUTTON_BARCODEPIC")->trigger();
+    EXPECT_EQ(frame.View()->ArmedKind(), KIND_BARCODE);
+    EXPECT_EQ(frame.View()->ArmedCodeType(), kCodeTypeQr);
+    frame.Action("ID_BUTTON_Eraser")->trigger();
+    EXPECT_EQ(frame.View()->ArmedKind(), KIND_ERASER);
+    EXPECT_EQ(frame.View()->viewport()->cursor().shape(), Qt::CrossCursor);
+}
+
+TEST_F(LocaleFrame, AnEnglishSystemShowsEnglish)
+{
+    StartUnder(Locale::kEnglishUS);
+    CMainFrame frame(QuilletSettings {});
+    EXPECT_EQ(frame.Action("ID_FILE_NEW")->text(), "New(&N)");
+    EXPECT_EQ(frame.Action("ID_BUTTON_KLTW11"), nullptr); // normal mode: no template buttons
+    EXPECT_EQ(PrinterShown(frame), ModelName(UiLanguage::English, 0));
+}
+
+TEST_F(LocaleFrame, AJapaneseSystemShowsEnglish)
+{
+    StartUnder(1041);
+    EXPECT_EQ(Locale::Current(), 1033);
+    CMainFrame frame(QuilletSettings {});
+    EXPECT_EQ(frame.Action("ID_BUTTON_DOWNLOAD")->text(), "Download");
+    EXPECT_EQ(PrinterShown(frame), ModelName(UiLanguage::English, 0));
+}
+
+TEST_F(LocaleFrame, ASwissFrenchSystemShowsFrenchPrinterNames)
+{
+    StartUnder(4108);
+    EXPECT_EQ(Locale::Current(), 4108);
+    CMainFrame frame(QuilletSettings {});
+    ASSERT_NE(ModelName(UiLanguage::French, 0), ModelName(UiLanguage::English, 0));
+    EXPECT_EQ(PrinterShown(frame), ModelName(UiLanguage::French, 0));
+}
+
+TEST_F(LocaleFrame, ASimplifiedChineseSystemShowsChinese)
+{
+    StartUnder(2052);
+    QuilletSettings settings;
+    settings.editMode = 1;
+    CMainFrame frame(settings);
+    EXPECT_EQ(frame.Action("ID_FILE_NEW")->text(), QString::fromUtf8("新建(&N)"));
+    EXPECT_EQ(frame.Action("ID_BUTTON_EMODE")->text(), QString::fromUtf8("普通模式"));
+    EXPECT_EQ(frame.Action("ID_BUTTON_KLTW6")->text(), QString::fromUtf8("计重中文1"));
+    EXPECT_NE(frame.Action("ID_BUTTON_HELP"), nullptr);
+    EXPECT_EQ(frame.findChild<QTreeWidget*>()->headerItem()->text(0), QString::fromUtf8("参数"));
 }
 
 TEST(MainFrame, TheLookIsRemembered)

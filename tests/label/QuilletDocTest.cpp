@@ -211,6 +211,42 @@ TEST(QuilletDoc, DeleteSelectedKeepsTheOrderOfTheOthers)
     EXPECT_TRUE(doc.AnySelected());
 }
 
+TEST(QuilletDoc, AlignmentMovesAnchorsByTheRectanglesOfTheSelection)
+{
+    // The anchors differ from the rectangles' corners, as for turned texts; the third object is
+    // not selected and never moves.
+    struct Case
+    {
+        CQuilletDoc::Align edge;
+        QPoint first;
+        QPoint second;
+    };
+    const Case cases[] = {
+        { CQuilletDoc::Align::Top, { 10, 20 }, { 100, 28 } },
+        { CQuilletDoc::Align::Bottom, { 10, 49 }, { 100, 50 } },
+        { CQuilletDoc::Align::Middle, { 10, 35 }, { 100, 39 } }, // centre line 39, halves cut
+        { CQuilletDoc::Align::Left, { 10, 20 }, { 5, 50 } },
+        { CQuilletDoc::Align::Right, { 125, 20 }, { 100, 50 } },
+        { CQuilletDoc::Align::Center, { 67, 20 }, { 52, 50 } }, // centre line 72
+    };
+    for (const Case& c : cases) {
+        CQuilletDoc doc;
+        CPrintContentType first = Box(10, 20, 0, 0);
+        first.m_rcBound = { 5, 18, 25, 31 };
+        first.m_bSelected = 1;
+        CPrintContentType second = Box(100, 50, 0, 0);
+        second.m_rcBound = { 100, 40, 140, 60 };
+        second.m_bSelected = 1;
+        doc.AddObject(first);
+        doc.AddObject(second);
+        doc.AddObject(Box(0, 0, 300, 300));
+        doc.AlignSelected(c.edge);
+        EXPECT_EQ(QPoint(doc.m_objects[0].m_nX, doc.m_objects[0].m_nY), c.first) << int(c.edge);
+        EXPECT_EQ(QPoint(doc.m_objects[1].m_nX, doc.m_objects[1].m_nY), c.second) << int(c.edge);
+        EXPECT_EQ(QPoint(doc.m_objects[2].m_nX, doc.m_objects[2].m_nY), QPoint(0, 0)) << int(c.edge);
+    }
+}
+
 TEST(QuilletDoc, CreateObjectUsesTheDefaultsOfEachKind)
 {
     struct Expected {

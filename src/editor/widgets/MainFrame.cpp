@@ -1,11 +1,13 @@
 #include "editor/widgets/MainFrame.h"
 
+#include "editor/FrameStrings.h"
 #include "comm/PortDiscovery.h"
 #include "comm/widgets/DownloadFormat.h"
 #include "comm/widgets/PrintFormatDlg.h"
 #include "editor/widgets/QuilletView.h"
 #include "editor/widgets/Ribbon.h"
 #include "label/LabelDescription.h"
+#include "printer/PrinterModels.h"
 #include "printer/ProgramExport.h"
 #include "variables/Locale.h"
 
@@ -51,24 +53,25 @@ constexpr LanguageCommand kLanguages[] = {
 
 struct LookCommand
 {
-    const char* text;
+    const char* name;
     int id;
     QRgb window;
     QRgb button;
 };
 
 constexpr LookCommand kLooks[] = {
-    { "Office 2007 (Blue style)(&B)", 32946, 0xFFD5E4F2, 0xFFE3EDF8 },
-    { "Office 2007 (Black style)(&L)", 32947, 0xFF4F4F4F, 0xFF6A6A6A },
-    { "Office 2007 (Silver style)(&S)", 32948, 0xFFE9ECEF, 0xFFF3F4F6 },
-    { "Office 2007 (Aqua green style)(&A)", 32949, 0xFFD6EEEA, 0xFFE5F4F1 },
-    { "Windows 7(&D)", 32950, 0xFFF0F0F0, 0xFFFAFAFA },
+    { "ID_VIEW_APPLOOK_OFF_2007_BLUE", 32946, 0xFFD5E4F2, 0xFFE3EDF8 },
+    { "ID_VIEW_APPLOOK_OFF_2007_BLACK", 32947, 0xFF4F4F4F, 0xFF6A6A6A },
+    { "ID_VIEW_APPLOOK_OFF_2007_SILVER", 32948, 0xFFE9ECEF, 0xFFF3F4F6 },
+    { "ID_VIEW_APPLOOK_OFF_2007_AQUA", 32949, 0xFFD6EEEA, 0xFFE5F4F1 },
+    { "ID_VIEW_APPLOOK_WINDOWS_7", 32950, 0xFFF0F0F0, 0xFFFAFAFA },
 };
 
 } // namespace
 
 CMainFrame::CMainFrame(const QuilletSettings& settings, Restarter restarter, QWidget* parent)
     : QMainWindow(parent)
+    , m_language(LanguageOfLocale(Locale::Current()))
     , m_bTemplateMode(settings.editMode == 1)
     , m_nLook(settings.applicationLook)
     , m_restarter(std::move(restarter))
@@ -83,7 +86,7 @@ CMainFrame::CMainFrame(const QuilletSettings& settings, Restarter restarter, QWi
     setCentralWidget(m_view);
 
     m_properties->setColumnCount(2);
-    m_properties->setHeaderLabels({ tr("Parameter"), tr("Value") });
+    m_properties->setHeaderLabels({ Text("IDS_9"), Text("IDS_10") });
     m_properties->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_description->setWordWrap(true);
     auto* pane = new QWidget;
@@ -91,7 +94,7 @@ CMainFrame::CMainFrame(const QuilletSettings& settings, Restarter restarter, QWi
     paneLayout->setContentsMargins(0, 0, 0, 0);
     paneLayout->addWidget(m_properties, 1);
     paneLayout->addWidget(m_description);
-    auto* dock = new QDockWidget(tr("Attribute"), this);
+    auto* dock = new QDockWidget(Text("IDS_1"), this);
     dock->setObjectName(QStringLiteral("PropertyPane"));
     dock->setWidget(pane);
     addDockWidget(Qt::LeftDockWidgetArea, dock);
@@ -110,42 +113,48 @@ QAction* CMainFrame::AddAction(const QString& name, const QString& text, const Q
     return action;
 }
 
+QAction* CMainFrame::AddCommand(const char* name, QStyle::StandardPixmap icon)
+{
+    return AddAction(QLatin1String(name), Text(name), style()->standardIcon(icon));
+}
+
+QString CMainFrame::Text(std::string_view id) const { return FrameText(id, m_language); }
+
 QAction* CMainFrame::Action(const QString& name) const { return findChild<QAction*>(name); }
 
 void CMainFrame::BuildCommands()
 {
-    QStyle* s = style();
-    QAction* newLabel = AddAction(QStringLiteral("ID_FILE_NEW"), tr("New(&N)"), s->standardIcon(QStyle::SP_FileIcon));
-    newLabel->setShortcut(QKeySequence::New);
+    QAction* newLabel = AddCommand("ID_FILE_NEW", QStyle::SP_FileIcon);
+    newLabel->setShortcut(Qt::CTRL | Qt::Key_N);
     connect(newLabel, &QAction::triggered, this, &CMainFrame::NewLabel);
-    QAction* open = AddAction(QStringLiteral("ID_FILE_OPEN"), tr("Open(&O)..."), s->standardIcon(QStyle::SP_DialogOpenButton));
-    open->setShortcut(QKeySequence::Open);
+    QAction* open = AddCommand("ID_FILE_OPEN", QStyle::SP_DialogOpenButton);
+    open->setShortcut(Qt::CTRL | Qt::Key_O);
     connect(open, &QAction::triggered, this, [this] {
         if (!MaybeSave())
             return;
-        const QString path = QFileDialog::getOpenFileName(this, tr("Open"), QString(), kFilter);
+        const QString path = QFileDialog::getOpenFileName(this, Text("IDS_OPEN"), QString(), kFilter);
         if (!path.isEmpty())
             OpenFile(path);
     });
-    QAction* save = AddAction(QStringLiteral("ID_FILE_SAVE"), tr("Save(&S)"), s->standardIcon(QStyle::SP_DialogSaveButton));
-    save->setShortcut(QKeySequence::Save);
+    QAction* save = AddCommand("ID_FILE_SAVE", QStyle::SP_DialogSaveButton);
+    save->setShortcut(Qt::CTRL | Qt::Key_S);
     connect(save, &QAction::triggered, this, &CMainFrame::Save);
-    QAction* saveAs = AddAction(QStringLiteral("ID_FILE_SAVE_AS"), tr("Save as(&A)..."));
+    QAction* saveAs = AddCommand("ID_FILE_SAVE_AS");
     connect(saveAs, &QAction::triggered, this, &CMainFrame::SaveAs);
-    QAction* exportProgram = AddAction(QStringLiteral("ID_BUTTON_EXPORT"), tr("Export"));
+    QAction* exportProgram = AddCommand("ID_BUTTON_EXPORT");
     connect(exportProgram, &QAction::triggered, this, &CMainFrame::Export);
-    QAction* exit = AddAction(QStringLiteral("ID_APP_EXIT"), tr("Exit(&X)"));
+    QAction* exit = AddCommand("ID_APP_EXIT");
     connect(exit, &QAction::triggered, this, &QWidget::close);
-    QAction* about = AddAction(QStringLiteral("ID_APP_ABOUT"), tr("About..."));
-    connect(about, &QAction::triggered, this, [this] { QMessageBox::about(this, tr("About"), QStringLiteral("Quillet,1.3")); });
+    QAction* about = AddCommand("ID_APP_ABOUT");
+    connect(about, &QAction::triggered, this, [this] { QMessageBox::about(this, QStringLiteral("Quillet"), QStringLiteral("Quillet,1.3")); });
 
     auto* menu = new QMenu(this);
     menu->addActions({ newLabel, open, save, saveAs, exportProgram });
-    m_recent = menu->addMenu(tr("Recent files"));
+    m_recent = menu->addMenu(Text("IDS_RECENT"));
     UpdateRecentMenu();
-    QMenu* styles = menu->addMenu(tr("Style"));
+    QMenu* styles = menu->addMenu(Text("MENU_STYLE"));
     for (const LookCommand& look : kLooks) {
-        QAction* action = AddAction(QStringLiteral("ID_VIEW_APPLOOK_%1").arg(look.id), tr(look.text));
+        QAction* action = AddAction(QStringLiteral("ID_VIEW_APPLOOK_%1").arg(look.id), Text(look.name));
         action->setCheckable(true);
         action->setData(look.id);
         m_looks->addAction(action);
@@ -153,52 +162,193 @@ void CMainFrame::BuildCommands()
         connect(action, &QAction::triggered, this, [this, id = look.id] { ApplyLook(id); });
     }
     menu->addAction(about);
+    if (m_language == UiLanguage::SimplifiedChinese)
+        menu->addAction(AddCommand("ID_BUTTON_HELP")); // shown by the Chinese ribbon only; no action
     menu->addSeparator();
     menu->addAction(exit);
-    m_ribbon->SetApplicationMenu(tr("File"), menu);
+    m_ribbon->SetApplicationMenu(Text("MENU_FILE"), menu);
     for (QAction* quick : { newLabel, open, save })
         m_ribbon->AddQuickAccess(quick);
+    addActions({ newLabel, open, save });
 
-    QAction* download = AddAction(QStringLiteral("ID_BUTTON_DOWNLOAD"), tr("Download"), s->standardIcon(QStyle::SP_ArrowDown));
+    // Both categories are titled "Home"; the one of the other mode stays empty and hidden.
+    const int normal = m_ribbon->AddCategory(Text("CATEGORY_HOME"));
+    const int templates = m_ribbon->AddCategory(Text("CATEGORY_HOME"));
+    const int category = m_bTemplateMode ? templates : normal;
+    if (m_bTemplateMode) {
+        BuildTemplatePanels(category);
+    } else {
+        BuildClipboardPanel(category);
+        BuildInsertPanel(category);
+        BuildAlignmentPanel(category);
+    }
+
+    RibbonPanel* operate = m_ribbon->AddPanel(category, Text("PANEL_OPERATE"));
+    QAction* download = AddCommand("ID_BUTTON_DOWNLOAD", QStyle::SP_ArrowDown);
     connect(download, &QAction::triggered, this, &CMainFrame::Download);
-
-    QAction* print = AddAction(QStringLiteral("ID_BUTTON_PRINT"), tr("Print"), s->standardIcon(QStyle::SP_DialogApplyButton));
+    operate->AddButton(download);
+    QAction* print = AddCommand("ID_BUTTON_PRINT", QStyle::SP_DialogApplyButton);
     connect(print, &QAction::triggered, this, &CMainFrame::Print);
+    operate->AddButton(print);
+    // Variable edit in normal mode, Release in template mode; their windows come with the values
+    // dialog and the release of templates.
+    operate->AddButton(m_bTemplateMode ? AddCommand("ID_BUTTON_RELEASE", QStyle::SP_DriveFDIcon)
+                                       : AddCommand("ID_BUTTON_EDITVALUE", QStyle::SP_FileDialogDetailedView));
 
-    const int normal = m_ribbon->AddCategory(tr("Home"));
-    const int templates = m_ribbon->AddCategory(tr("Home"));
-    for (int category : { normal, templates }) {
-        RibbonPanel* operate = m_ribbon->AddPanel(category, tr("Operate"));
-        operate->AddButton(download);
-        operate->AddButton(print);
-        RibbonPanel* languages = m_ribbon->AddPanel(category, tr("language"));
-        for (const LanguageCommand& l : kLanguages) {
-            QAction* action = Action(QLatin1String(l.name));
-            if (!action) {
-                action = AddAction(QLatin1String(l.name), QString::fromUtf8(l.text), s->standardIcon(QStyle::SP_ComputerIcon));
-                connect(action, &QAction::triggered, this, [this, language = l.language] { SwitchLanguage(language); });
-            }
-            languages->AddButton(action);
+    RibbonPanel* languages = m_ribbon->AddPanel(category, Text("PANEL_LANGUAGE"));
+    for (const LanguageCommand& l : kLanguages) {
+        QAction* action = AddAction(QLatin1String(l.name), QString::fromUtf8(l.text), style()->standardIcon(QStyle::SP_ComputerIcon));
+        connect(action, &QAction::triggered, this, [this, language = l.language] { SwitchLanguage(language); });
+        languages->AddSmallButton(action);
+    }
+
+    QAction* mode = m_bTemplateMode ? AddCommand("ID_BUTTON_EMODE", QStyle::SP_BrowserReload)
+                                    : AddCommand("ID_BUTTON_TMODE", QStyle::SP_BrowserReload);
+    connect(mode, &QAction::triggered, this, [this] { SwitchMode(m_bTemplateMode ? 0 : 1); });
+    m_ribbon->AddPanel(category, Text("PANEL_MODE"))->AddButton(mode);
+    m_ribbon->ShowOnly(category);
+
+    // F6 and Shift+F6 move the focus between the label view and the property pane.
+    auto* nextPane = new QAction(this);
+    nextPane->setShortcuts({ QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6) });
+    connect(nextPane, &QAction::triggered, this, [this] {
+        if (m_view->hasFocus())
+            m_properties->setFocus(Qt::ShortcutFocusReason);
+        else
+            m_view->setFocus(Qt::ShortcutFocusReason);
+    });
+    addAction(nextPane);
+}
+
+void CMainFrame::BuildClipboardPanel(int category)
+{
+    QAction* paste = AddCommand("ID_EDIT_PASTE", QStyle::SP_DialogResetButton);
+    paste->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert) });
+    connect(paste, &QAction::triggered, this, [this] {
+        m_doc.Paste();
+        m_doc.m_nCurrentObject = m_doc.m_objects.empty() ? -1 : int(m_doc.m_objects.size()) - 1;
+        Refresh();
+    });
+    QAction* copy = AddCommand("ID_EDIT_COPY", QStyle::SP_FileLinkIcon);
+    copy->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert) });
+    connect(copy, &QAction::triggered, this, [this] {
+        m_doc.Copy();
+        UpdateCommands();
+    });
+    QAction* selectAll = AddCommand("ID_EDIT_SELECT_ALL", QStyle::SP_DialogYesButton);
+    selectAll->setShortcut(Qt::CTRL | Qt::Key_A);
+    connect(selectAll, &QAction::triggered, this, [this] {
+        m_doc.m_nCurrentObject = m_doc.SelectAll();
+        Refresh();
+    });
+    QAction* remove = AddCommand("ID_BUTTON_DELETE", QStyle::SP_TrashIcon);
+    connect(remove, &QAction::triggered, this, &CMainFrame::DeleteSelected);
+    RibbonPanel* panel = m_ribbon->AddPanel(category, Text("PANEL_CLIPBOARD"));
+    panel->AddButton(paste);
+    for (QAction* action : { copy, selectAll, remove })
+        panel->AddSmallButton(action);
+    addActions({ paste, copy, selectAll, remove });
+}
+
+void CMainFrame::BuildInsertPanel(int category)
+{
+    struct InsertCommand
+    {
+        const char* name;
+        int kind;
+        int codeType;
+    };
+    static constexpr InsertCommand kInserts[] = {
+        { "ID_BUTTON_TEXT", KIND_TEXT, 0 },
+        { "ID_BUTTON_BARCODE", KIND_BARCODE, 0 },
+        { "ID_BUTTON_BARCODEPIC", KIND_BARCODE, kCodeTypeQr },
+        { "ID_BUTTON_BAR", KIND_BAR, 0 },
+        { "ID_BUTTON_PICTURE", KIND_PICTURE, 0 },
+        { "ID_BUTTON_TEXTPIC", KIND_TEXTPIC, 0 },
+        { "ID_BUTTON_BOX", KIND_BOX, 0 },
+        { "ID_BUTTON_Eraser", KIND_ERASER, 0 },
+        { "ID_BUTTON_REVERSE", KIND_REVERSE, 0 },
+    };
+    RibbonPanel* panel = m_ribbon->AddPanel(category, Text("PANEL_INSERT"));
+    for (const InsertCommand& insert : kInserts) {
+        QAction* action = AddCommand(insert.name, QStyle::SP_FileDialogNewFolder);
+        connect(action, &QAction::triggered, this, [this, insert] { m_view->Arm(insert.kind, insert.codeType); });
+        panel->AddButton(action);
+    }
+}
+
+void CMainFrame::BuildAlignmentPanel(int category)
+{
+    struct AlignCommand
+    {
+        const char* name;
+        CQuilletDoc::Align edge;
+        QStyle::StandardPixmap icon;
+    };
+    static constexpr AlignCommand kAligns[] = {
+        { "ID_BUTTON_TOTOP", CQuilletDoc::Align::Top, QStyle::SP_ArrowUp },
+        { "ID_BUTTON_TOMIDDLE", CQuilletDoc::Align::Middle, QStyle::SP_ToolBarVerticalExtensionButton },
+        { "ID_BUTTON_TOBOTTOM", CQuilletDoc::Align::Bottom, QStyle::SP_ArrowDown },
+        { "ID_BUTTON_TOLEFT", CQuilletDoc::Align::Left, QStyle::SP_ArrowLeft },
+        { "ID_BUTTON_TOCENTER", CQuilletDoc::Align::Center, QStyle::SP_ToolBarHorizontalExtensionButton },
+        { "ID_BUTTON_TORIGHT", CQuilletDoc::Align::Right, QStyle::SP_ArrowRight },
+    };
+    RibbonPanel* panel = m_ribbon->AddPanel(category, Text("PANEL_ALIGNMENT"));
+    for (const AlignCommand& align : kAligns) {
+        QAction* action = AddCommand(align.name, align.icon);
+        connect(action, &QAction::triggered, this, [this, edge = align.edge] {
+            m_doc.AlignSelected(edge);
+            m_view->LabelChanged();
+        });
+        panel->AddSmallButton(action);
+    }
+}
+
+void CMainFrame::BuildTemplatePanels(int category)
+{
+    struct Group
+    {
+        const char* panel;
+        TemplateGroup group;
+    };
+    static constexpr Group kGroups[] = {
+        { "PANEL_WEIGHING", TemplateGroup::Weighing },
+        { "PANEL_COUNTING", TemplateGroup::Counting },
+        { "PANEL_PRICING", TemplateGroup::Pricing },
+    };
+    for (const Group& g : kGroups) {
+        RibbonPanel* panel = m_ribbon->AddPanel(category, Text(g.panel));
+        for (const TemplateButton& button : TemplateButtons(m_language, g.group)) {
+            QAction* action = AddAction(button.name, button.text, style()->standardIcon(QStyle::SP_FileIcon));
+            action->setData(button.id);
+            action->setEnabled(false); // the built-in templates come with their own resources
+            panel->AddButton(action);
         }
     }
-    QAction* templateMode = AddAction(QStringLiteral("ID_BUTTON_TMODE"), tr("Template"), s->standardIcon(QStyle::SP_BrowserReload));
-    connect(templateMode, &QAction::triggered, this, [this] { SwitchMode(1); });
-    m_ribbon->AddPanel(normal, tr("Mode"))->AddButton(templateMode);
-    QAction* normalMode = AddAction(QStringLiteral("ID_BUTTON_EMODE"), tr("Normal mode"), s->standardIcon(QStyle::SP_BrowserReload));
-    connect(normalMode, &QAction::triggered, this, [this] { SwitchMode(0); });
-    m_ribbon->AddPanel(templates, tr("Mode"))->AddButton(normalMode);
-    m_ribbon->ShowOnly(m_bTemplateMode ? templates : normal);
-    addActions({ newLabel, open, save });
+}
+
+void CMainFrame::DeleteSelected()
+{
+    if (m_doc.m_nCurrentObject < 0)
+        return;
+    QApplication::beep();
+    const QString question = Text("IDS_34");
+    if (QMessageBox::warning(this, question, question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    m_doc.DeleteSelected();
+    m_doc.m_bModified = true;
+    Refresh();
 }
 
 void CMainFrame::Refresh()
 {
-    setWindowTitle((m_path.isEmpty() ? tr("Untitled") : QFileInfo(m_path).fileName()) + QStringLiteral(" - Quillet"));
+    setWindowTitle((m_path.isEmpty() ? Text("IDS_UNTITLED") : QFileInfo(m_path).fileName()) + QStringLiteral(" - Quillet"));
     m_view->LabelChanged();
     m_properties->clear();
     const CPrintPaperType& paper = m_doc.m_paper;
-    auto* label = new QTreeWidgetItem(m_properties, { tr("Label"),
-        tr("%1 x %2 mm").arg(paper.m_nWidth / double(paper.DotsPerMm())).arg(paper.m_nHeight / double(paper.DotsPerMm())) });
+    auto* label = new QTreeWidgetItem(m_properties, { Text("IDS_LABEL"),
+        QStringLiteral("%1 x %2 mm").arg(paper.m_nWidth / double(paper.DotsPerMm())).arg(paper.m_nHeight / double(paper.DotsPerMm())) });
+    new QTreeWidgetItem(label, { Text("IDS_PRINTER"), ModelName(m_language, paper.m_nPrinter) });
     for (size_t i = 0; i < m_doc.m_objects.size(); ++i) {
         const QString description = DescribeObject(m_doc.m_objects[i], m_doc.m_bTemplate != 0);
         auto* item = new QTreeWidgetItem(label, { QStringLiteral("%1 %2").arg(i).arg(KindName(m_doc.m_objects[i].m_nKind)), description });
@@ -211,9 +361,18 @@ void CMainFrame::Refresh()
 
 void CMainFrame::UpdateCommands()
 {
-    Action(QStringLiteral("ID_FILE_NEW"))->setEnabled(!m_bTemplateMode);
+    auto enable = [this](const char* name, bool enabled) {
+        if (QAction* action = Action(QLatin1String(name)))
+            action->setEnabled(enabled);
+    };
+    enable("ID_FILE_NEW", !m_bTemplateMode);
     // The built-in printer prints through the scale only.
-    Action(QStringLiteral("ID_BUTTON_PRINT"))->setEnabled(m_doc.m_paper.m_nPrinter != 0);
+    enable("ID_BUTTON_PRINT", m_doc.m_paper.m_nPrinter != 0);
+    enable("ID_BUTTON_RELEASE", !m_path.isEmpty());
+    const bool objectShown = m_doc.m_nCurrentObject >= 0 && m_doc.m_nCurrentObject < int(m_doc.m_objects.size());
+    enable("ID_EDIT_COPY", objectShown);
+    enable("ID_BUTTON_DELETE", objectShown);
+    enable("ID_EDIT_PASTE", !m_doc.m_copyList.empty());
 }
 
 void CMainFrame::RememberRecent(const QString& path)
@@ -275,7 +434,7 @@ bool CMainFrame::Save() { return m_path.isEmpty() ? SaveAs() : SaveTo(m_path); }
 
 bool CMainFrame::SaveAs()
 {
-    QString path = QFileDialog::getSaveFileName(this, tr("Save as"), m_path, kFilter);
+    QString path = QFileDialog::getSaveFileName(this, Text("IDS_SAVE_AS"), m_path, kFilter);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())
@@ -287,7 +446,8 @@ bool CMainFrame::MaybeSave()
 {
     if (!m_doc.m_bModified)
         return true;
-    const auto answer = QMessageBox::question(this, QStringLiteral("Quillet"), tr("Save changes?"),
+    const QString name = m_path.isEmpty() ? Text("IDS_UNTITLED") : QFileInfo(m_path).fileName();
+    const auto answer = QMessageBox::question(this, QStringLiteral("Quillet"), Text("IDS_SAVE_CHANGES").arg(name),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)
         return false;
@@ -298,13 +458,13 @@ void CMainFrame::Export()
 {
     QString selected;
     const QString proposed = QFileInfo(m_path).completeBaseName();
-    const QString chosen = QFileDialog::getSaveFileName(this, tr("Export"), proposed,
+    const QString chosen = QFileDialog::getSaveFileName(this, Text("ID_BUTTON_EXPORT"), proposed,
         QStringLiteral("(*.txt);;(*.bin)"), &selected, QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty())
         return;
     const QString path = ExportPath(chosen, selected == u"(*.bin)");
     if (QFileInfo::exists(path)
-        && QMessageBox::question(this, tr("File cover"), tr("File already exists, whether or not covered?"))
+        && QMessageBox::question(this, Text("IDS_65"), path + Text("IDS_64"))
             != QMessageBox::Yes)
         return;
     const ExportResult result = ExportProgram(m_doc, path, Locale::Current());

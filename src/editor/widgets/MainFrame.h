@@ -3,7 +3,12 @@
 #include "editor/EditorSettings.h"
 #include "label/QuilletDoc.h"
 
+#include "variables/Catalogue.h"
+
 #include <QMainWindow>
+#include <QStyle>
+
+#include <string_view>
 
 class CQuilletView;
 class QAction;
@@ -38,6 +43,7 @@ public:
     void ApplyLook(int look);
 
     CQuilletDoc& Document() { return m_doc; }
+    CQuilletView* View() const { return m_view; }
     const QString& DocumentPath() const { return m_path; }
     bool TemplateMode() const { return m_bTemplateMode; }
     QAction* Action(const QString& name) const;
@@ -51,14 +57,23 @@ protected:
 
 private:
     void BuildCommands();
+    void BuildClipboardPanel(int category);
+    void BuildInsertPanel(int category);
+    void BuildAlignmentPanel(int category);
+    void BuildTemplatePanels(int category);
+    void DeleteSelected();
     void Refresh();
     void UpdateCommands();
     bool SaveTo(const QString& path);
     bool MaybeSave();
     QAction* AddAction(const QString& name, const QString& text, const QIcon& icon = {});
+    // A command named by its identifier, with its text in the window's language.
+    QAction* AddCommand(const char* name, QStyle::StandardPixmap icon = QStyle::SP_CustomBase);
+    QString Text(std::string_view id) const;
     void RememberRecent(const QString& path);
     void UpdateRecentMenu();
 
+    UiLanguage m_language;
     CQuilletDoc m_doc;
     QString m_path;
     bool m_bTemplateMode;

@@ -25,6 +25,16 @@ void CQuilletView::LabelChanged()
     viewport()->update();
 }
 
+void CQuilletView::Arm(int kind, int codeType)
+{
+    m_nArmedKind = kind;
+    m_nArmedCodeType = codeType;
+    if (kind >= 0)
+        viewport()->setCursor(Qt::CrossCursor);
+    else
+        viewport()->unsetCursor();
+}
+
 void CQuilletView::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());

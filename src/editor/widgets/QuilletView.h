@@ -18,6 +18,12 @@ public:
     // Call after the label changed: updates the scroll range and repaints.
     void LabelChanged();
 
+    // Arms the view to place an object of a kind (a barcode of a code type) with the next click
+    // on the label; the insertion cursor shows meanwhile. Kind -1 disarms it.
+    void Arm(int kind, int codeType = 0);
+    int ArmedKind() const { return m_nArmedKind; }
+    int ArmedCodeType() const { return m_nArmedCodeType; }
+
     static constexpr QRgb kWindowColour = 0xFFCCD5E4; // RGB(204, 213, 228)
 
 protected:
@@ -26,4 +32,6 @@ protected:
 
 private:
     CQuilletDoc& m_doc;
+    int m_nArmedKind = -1;
+    int m_nArmedCodeType = 0;
 };

@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolBar>
@@ -26,17 +28,44 @@ RibbonPanel::RibbonPanel(const QString& caption, QWidget* parent)
     layout->addWidget(title);
 }
 
-QToolButton* RibbonPanel::AddButton(QAction* action)
+namespace {
+
+QToolButton* MakeButton(QAction* action, Qt::ToolButtonStyle style, int iconSize)
 {
     auto* button = new QToolButton;
     button->setDefaultAction(action);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setIconSize(QSize(32, 32));
+    button->setToolButtonStyle(style);
+    button->setIconSize(QSize(iconSize, iconSize));
     button->setAutoRaise(true);
-    button->setMinimumWidth(56);
+    // Buttons keep the size their text needs; a ribbon wider than the window scrolls.
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     if (action->menu())
         button->setPopupMode(QToolButton::MenuButtonPopup);
+    return button;
+}
+
+} // namespace
+
+QToolButton* RibbonPanel::AddButton(QAction* action)
+{
+    QToolButton* button = MakeButton(action, Qt::ToolButtonTextUnderIcon, 32);
+    button->setMinimumWidth(48);
     m_buttons->addWidget(button);
+    m_smallColumn = nullptr;
+    return button;
+}
+
+QToolButton* RibbonPanel::AddSmallButton(QAction* action)
+{
+    if (!m_smallColumn || m_smallColumn->count() == kSmallRows) {
+        m_smallColumn = new QVBoxLayout;
+        m_smallColumn->setSpacing(0);
+        m_smallColumn->setAlignment(Qt::AlignTop);
+        m_buttons->addLayout(m_smallColumn);
+    }
+    QToolButton* button = MakeButton(action, Qt::ToolButtonTextBesideIcon, 16);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    m_smallColumn->addWidget(button);
     return button;
 }
 
@@ -46,6 +75,7 @@ Ribbon::Ribbon(QWidget* parent)
     , m_quickAccess(new QToolBar)
     , m_tabs(new QTabBar)
     , m_pages(new QStackedWidget)
+    , m_scroll(new QScrollArea)
 {
     m_application->setPopupMode(QToolButton::InstantPopup);
     m_application->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -63,7 +93,14 @@ Ribbon::Ribbon(QWidget* parent)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(0);
     layout->addLayout(top);
-    layout->addWidget(m_pages);
+    m_scroll->setWidget(m_pages);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_pages->setAutoFillBackground(false);
+    layout->addWidget(m_scroll);
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
 }
 
@@ -106,6 +143,9 @@ void Ribbon::ShowOnly(int category)
         m_tabs->setTabVisible(i, i == category);
     m_tabs->setCurrentIndex(category);
     m_pages->setCurrentIndex(category);
+    // Room for the panels and, when the window is narrower than they are, the scroll bar.
+    m_pages->setMinimumWidth(m_pages->currentWidget()->sizeHint().width());
+    m_scroll->setFixedHeight(m_pages->currentWidget()->sizeHint().height() + m_scroll->horizontalScrollBar()->sizeHint().height());
 }
 
 int Ribbon::CurrentCategory() const { return m_pages->currentIndex(); }

@@ -4,6 +4,8 @@
 
 class QAction;
 class QHBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
 class QMenu;
 class QStackedWidget;
 class QTabBar;
@@ -18,10 +20,15 @@ class RibbonPanel : public QWidget
 
 public:
     RibbonPanel(const QString& caption, QWidget* parent = nullptr);
+    // A large button: the icon over the text.
     QToolButton* AddButton(QAction* action);
+    // A small button, the icon beside the text; small buttons stack in columns of three.
+    QToolButton* AddSmallButton(QAction* action);
 
 private:
+    static constexpr int kSmallRows = 3;
     QHBoxLayout* m_buttons;
+    QVBoxLayout* m_smallColumn = nullptr;
 };
 
 // A small ribbon: an application button that opens the main menu, a quick-access bar, and
@@ -47,4 +54,5 @@ private:
     QToolBar* m_quickAccess;
     QTabBar* m_tabs;
     QStackedWidget* m_pages;
+    QScrollArea* m_scroll;
 };
