@@ -1,0 +1,209 @@
+#pragma once
+
+// The parts of CMFCListCtrlEx that only its own files see: the table model that holds the texts
+// and item data, the delegate that draws the cells and makes the in-place editors, and the
+// control's state.
+
+#include "controls/widgets/ListCtrlEx.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QDateTime>
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+#include <QStyledItemDelegate>
+
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// Rows of texts with one item data each, under a row of column headings.
+class ListCtrlExModel : public QAbstractTableModel
+{
+public:
+    struct Row
+    {
+        QStringList texts; // one per column
+        qint64 data = 0;
+    };
+
+    explicit ListCtrlExModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    int InsertColumn(int column, const QString& heading);
+    bool RemoveColumn(int column);
+    int InsertRow(int row, const QString& text);
+    bool RemoveRow(int row);
+    void Clear();
+
+    QString Text(int row, int column) const;
+    bool SetText(int row, int column, const QString& text);
+    qint64 RowData(int row) const;
+    bool SetRowData(int row, qint64 data);
+    // Puts the rows in a new order: new row i is the old row order[i]; indexes follow their rows.
+    void Reorder(const std::vector<int>& order);
+
+private:
+    QStringList m_headings;
+    std::vector<Row> m_rows;
+};
+
+// Draws the cells (colours, range highlight, check boxes) and makes the editors of the cells
+// that have an entry.
+class ListCtrlExDelegate : public QStyledItemDelegate
+{
+public:
+    explicit ListCtrlExDelegate(CMFCListCtrlEx* list);
+
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(
+        QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(
+        QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Stores the editor's value and closes it.
+    void CommitAndClose(QWidget* editor);
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    CMFCListCtrlEx::Private& D() const;
+
+    CMFCListCtrlEx* m_list;
+};
+
+namespace listctrlex {
+
+constexpr int kRowHeight = 18;
+constexpr int kMaxEditorText = 254;
+constexpr int kMaxTipText = 79;
+constexpr int kCalendarWidth = 270;
+constexpr int kCalendarHeight = 160;
+inline const QColor kRangeColor { 198, 214, 239 };
+
+// A cell's text as a date, the way the date sort and the calendar read it.
+std::optional<QDateTime> ParseDateTime(const QString& text);
+// The leading decimal integer of a text (0 when there is none), as the integer sort reads it.
+qint64 LeadingInteger(const QString& text);
+// The leading floating-point number of a text (0 when there is none).
+double LeadingFloat(const QString& text);
+// −1, 0 or 1 as a sorts before, with or after b under the sort type.
+int CompareTexts(const QString& a, const QString& b, int sortType);
+// Whether a cell of this type takes pasted text.
+inline bool TakesText(int type)
+{
+    return type == CMFCListCtrlEx::CELL_EDIT || type == CMFCListCtrlEx::CELL_MULTILINE
+        || type == CMFCListCtrlEx::CELL_COMBO || type == CMFCListCtrlEx::CELL_RICHEDIT;
+}
+// Whether a cell of this type opens an editor.
+inline bool HasEditor(int type)
+{
+    return type != CMFCListCtrlEx::CELL_WINDOW && type != CMFCListCtrlEx::CELL_CHECK && type >= 0
+        && type <= CMFCListCtrlEx::CELL_CHECK;
+}
+
+} // namespace listctrlex
+
+struct CMFCListCtrlEx::Private
+{
+    // One cell with an editor.
+    struct Entry
+    {
+        int spanEnd = -1;
+        QString items;
+        int state = 0;
+        int grey = 0;
+        int type = CELL_EDIT;
+        std::unique_ptr<QWidget> window;
+    };
+    using CellKey = std::pair<int, int>; // row, column
+
+    struct ColoredRow
+    {
+        qint64 key = 0;
+        QColor text;
+        QColor background;
+    };
+
+    explicit Private(CMFCListCtrlEx* list);
+
+    Entry* FindEntry(int row, int column);
+    const Entry* FindEntry(int row, int column) const;
+    int EntryType(int row, int column) const;
+
+    // The colour entry that applies to a row, or nullptr.
+    const ColoredRow* ColorOf(int row) const;
+    // Whether some row carries the key as its item data.
+    bool KeyIsItemData(qint64 key) const;
+    void InvalidateColors() { colorsValid = false; }
+
+    bool InRange(int row, int column) const;
+    // The range as top, left, bottom, right cut to the rows and columns there are; false when
+    // no range is active or it holds no cell.
+    bool RangeBounds(int& top, int& left, int& bottom, int& right) const;
+    void SetRangeCell(int row, int column, bool extend);
+    void ClearRange();
+
+    // Ends the edit in progress, storing the editor's value when commit is true.
+    void EndEdit(bool commit);
+    // Stores an editor's value: only a value that differs from the cell's text is written and
+    // notified.
+    void CommitValue(int row, int column, const QString& value);
+    // Dalvex's Tab: commits and edits the next cell with an entry to the right.
+    void EditNextInRow(QWidget* editor);
+    void ToggleCheck(int row, int column);
+    // The rectangle an editor or a cell window covers: the cell, reaching to the span end.
+    QRect EditorRect(int row, int column) const;
+    void PlaceWindows();
+
+    // Keeps entries and colours on their rows as rows come, go or are reordered.
+    void MoveForInsertedRow(int row);
+    void MoveForDeletedRow(int row);
+    void MoveForOrder(const std::vector<int>& order);
+
+    CMFCListCtrlEx* q;
+    ListCtrlExModel* model = nullptr;
+    ListCtrlExDelegate* delegate = nullptr;
+    Build build = QUILLET_BUILD;
+    QString copyText;
+    QString copyRowText;
+    QString pasteText;
+
+    std::map<CellKey, Entry> entries;
+    std::vector<ColoredRow> colors;
+    std::map<int, int> sortTypes; // column, sort type
+
+    // Editing.
+    int editRow = -1;
+    int editColumn = -1;
+    QPointer<QWidget> editor;
+
+    // Range selection.
+    int anchorRow = -1;
+    int anchorColumn = -1;
+    int endRow = -1;
+    int endColumn = -1;
+    bool rangeActive = false;
+    bool dragging = false;
+    bool pressOpenedEditor = false;
+
+    int lastSortColumn = -1;
+    int lastSortType = -1;
+    Qt::SortOrder lastSortOrder = Qt::AscendingOrder;
+
+    // Which colour entry each row shows, rebuilt after changes.
+    mutable bool colorsValid = false;
+    mutable std::vector<int> colorOfRow;
+    mutable QHash<qint64, int> rowsWithData;
+};
