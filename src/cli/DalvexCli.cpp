@@ -25,7 +25,7 @@ const QString kUsage = QStringLiteral(
     "[--codepage default|GBK|BIG5|UTF-8]\n"
     "                          import TABLE (.csv, .xls or .xlsx) and send its PLUs to the scale\n"
     "  convert INPUT OUTPUT [--mode pricing|counting] [--limits]\n"
-    "                          import INPUT and export it as OUTPUT (.xlsx)");
+    "                          import INPUT and export it as OUTPUT (.xlsx, else .xls: appended when missing)");
 
 const Cli::Tool kTool { QStringLiteral("dalvex-cli"), kUsage };
 
@@ -77,10 +77,6 @@ int Convert(const Cli::Arguments& args)
     if (!mode)
         return Usage(QStringLiteral("--mode pricing or counting"));
     const QString& output = args.Positional()[1];
-    if (!output.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
-        Cli::Err(QStringLiteral("%1: only .xlsx books can be written yet").arg(output));
-        return Cli::kFailure;
-    }
     CPluTable table(*mode, args.Has(QStringLiteral("--limits")));
     if (!Import(args.Positional()[0], table))
         return Cli::kFailure;
@@ -113,8 +109,7 @@ int Download(const Cli::Arguments& args)
     SerialScaleLine line(*port, baud, CComPort::DalvexChunk);
     const PluReport report { [](const QString& status) { Cli::Out(status); },
         [](const QString& message) { Cli::Out(message); } };
-    const WaitFunction sleep = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-    if (RunPluDownload(table, line, *codePage, sleep, report))
+    if (RunPluDownload(table, line, *codePage, report))
         return Cli::kSuccess;
     Cli::Err(QStringLiteral("%1: the PLU download failed").arg(*port));
     return Cli::kFailure;

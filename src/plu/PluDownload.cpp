@@ -2,8 +2,9 @@
 
 #include "comm/SerialException.h"
 #include "plu/PluRecord.h"
+#include "plu/PluStrings.h"
 
-#include <cstring>
+#include <QEventLoop>
 
 void CPluReplyParser::Parse(const char* bytes, qsizetype count)
 {
@@ -12,8 +13,8 @@ void CPluReplyParser::Parse(const char* bytes, qsizetype count)
         if (c == 0x02) {
             m_nLength = 0;
         } else if (c == '\n') {
-            if (m_buffer[0] == 'S' && m_buffer[1] == 'P')
-                m_reply = m_buffer[2] == 'O' && m_buffer[3] == 'K' ? OK : REFUSED;
+            if (m_buffer[0] == 'S' && m_buffer[1] == 'P' && m_handler)
+                m_handler(m_buffer[2] == 'O' && m_buffer[3] == 'K' ? OK : REFUSED);
             m_buffer.fill(0);
             m_nLength = 0;
         } else {
@@ -23,70 +24,193 @@ void CPluReplyParser::Parse(const char* bytes, qsizetype count)
     }
 }
 
-namespace {
-
-// Sends the record of the first complete row at or after index (moved there); false when no
-// complete row remains or the row's values are out of range.
-bool SendRecord(const CPluTable& table, ScaleLine& line, int textCodePage, int& index, int count)
+PluTexts PluDownloadTexts(UiLanguage language)
 {
-    while (index < count && !table.IsComplete(index))
-        ++index;
-    if (index >= count)
+    PluTexts texts { PluText(IDS_NO_DATA, language), PluText(IDS_SUCCESS, language), PluText(IDS_FAIL, language) };
+    if (language == UiLanguage::SimplifiedChinese) {
+        texts.badPluNumber = QStringLiteral("第%1行: PLU编号\"%2\"不是0到1008之间的数");
+        texts.badValue = QStringLiteral("第%1行: 单重或单价\"%2\"不是大于0且不超过8个字符的数");
+    }
+    return texts;
+}
+
+CPluDownload::CPluDownload(PluTexts texts, QObject* parent)
+    : QObject(parent)
+    , m_texts(std::move(texts))
+{
+    m_completionTimer.setSingleShot(true);
+    m_replyTimer.setSingleShot(true);
+    // A coarse timer may fire 5 % early: the scale has its full 3 s.
+    m_completionTimer.setTimerType(Qt::PreciseTimer);
+    m_replyTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_completionTimer, &QTimer::timeout, this, &CPluDownload::OnCompletionTimer);
+    connect(&m_replyTimer, &QTimer::timeout, this, &CPluDownload::OnReplyTimer);
+}
+
+CPluDownload::~CPluDownload()
+{
+    if (m_bRunning)
+        CloseLine();
+}
+
+bool CPluDownload::Start(const CPluTable& table, ScaleLine& line, int textCodePage)
+{
+    if (m_bRunning)
         return false;
-    const std::optional<QByteArray> record = BuildPluRecord(table, index, textCodePage);
-    if (!record)
+    if (table.RowCount() <= 1) {
+        emit message(m_texts.noData);
         return false;
-    line.Write(*record);
+    }
+    try {
+        if (!line.Open())
+            return false;
+    } catch (const CSerialException& e) {
+        emit message(e.GetErrorMessage());
+        emit status(m_texts.fail);
+        return false;
+    }
+
+    const quint64 session = ++m_nSession;
+    m_bRunning = true;
+    m_pLine = &line;
+    m_table = table;
+    m_nTextCodePage = textCodePage;
+    m_nSendIndex = 0;
+    m_nSendCount = m_table.RowCount();
+    m_nBadRow = -1;
+    emit portOpened();
+
+    // The receive thread only parses; the answer's work is done here, on this object's thread.
+    // A parser per run, so nothing of it is shared with the thread of an earlier run.
+    auto parser = std::make_shared<CPluReplyParser>([this, session](CPluReplyParser::Reply reply) {
+        QMetaObject::invokeMethod(this, [this, session, reply] { OnReply(session, reply); }, Qt::QueuedConnection);
+    });
+    try {
+        // The answers are framed by their LF: hand over every byte as soon as it is read.
+        line.SetReadInterval(0);
+        line.SetReceiver([parser](const char* bytes, qsizetype count) { parser->Parse(bytes, count); });
+        emit status(QStringLiteral(" 0%"));
+        if (SendRecord() == Sent::BAD_ROW)
+            TellBadRow();
+    } catch (const CSerialException& e) {
+        // finished() must not come from inside Start.
+        QMetaObject::invokeMethod(
+            this, [this, session, text = e.GetErrorMessage()] {
+                if (m_bRunning && session == m_nSession)
+                    EndWithSerialFailure(text);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+    m_replyTimer.start(m_nReplyTimeout);
     return true;
 }
 
-} // namespace
-
-bool RunPluDownload(const CPluTable& table, ScaleLine& line, int textCodePage, const WaitFunction& wait,
-    const PluReport& report, const PluTexts& texts)
+CPluDownload::Sent CPluDownload::SendRecord()
 {
-    auto say = [](const std::function<void(const QString&)>& to, const QString& text) {
-        if (to)
-            to(text);
-    };
-    if (table.RowCount() <= 1) {
-        say(report.message, texts.noData);
-        return false;
+    while (m_nSendIndex < m_nSendCount && !m_table.IsComplete(m_nSendIndex))
+        ++m_nSendIndex;
+    if (m_nSendIndex >= m_nSendCount)
+        return Sent::NO_MORE;
+    const std::optional<QByteArray> record = BuildPluRecord(m_table, m_nSendIndex, m_nTextCodePage);
+    if (!record) {
+        m_nBadRow = m_nSendIndex;
+        return Sent::BAD_ROW;
     }
-    if (!line.Open())
-        return false;
-    CPluReplyParser replies;
-    line.SetReceiver([&replies](const char* bytes, qsizetype count) { replies.Parse(bytes, count); });
-    say(report.status, QStringLiteral(" 0%"));
+    m_pLine->Write(*record);
+    return Sent::RECORD;
+}
 
-    const int count = table.RowCount();
-    int index = 0;
-    bool succeeded = false;
-    try {
-        SendRecord(table, line, textCodePage, index, count);
-        constexpr int kStep = 10;
-        for (int silent = 0; silent < kPluReplyTimeout;) {
-            wait(kStep);
-            silent += kStep;
-            const CPluReplyParser::Reply reply = replies.Take();
-            if (reply == CPluReplyParser::REFUSED)
-                break;
-            if (reply != CPluReplyParser::OK)
-                continue;
-            silent = 0;
-            ++index;
-            SendRecord(table, line, textCodePage, index, count);
-            if (index >= count) {
-                succeeded = true;
-                break;
-            }
-            say(report.status, QStringLiteral("%1%").arg(index * 100 / count, 2));
-        }
-    } catch (const CSerialException& e) {
-        say(report.message, e.GetErrorMessage());
+void CPluDownload::TellBadRow()
+{
+    const bool badNumber = CheckPluRow(m_table, m_nBadRow) == PluRowCheck::BAD_PLU_NUMBER;
+    const QString& text = badNumber ? m_texts.badPluNumber : m_texts.badValue;
+    emit message(text.arg(m_table.Cell(m_nBadRow, CPluTable::COL_NUMBER),
+        m_table.Cell(m_nBadRow, badNumber ? CPluTable::COL_PLU : CPluTable::COL_VALUE)));
+}
+
+void CPluDownload::OnReply(quint64 session, CPluReplyParser::Reply reply)
+{
+    if (!m_bRunning || session != m_nSession)
+        return; // an answer to a run that has ended
+    if (reply == CPluReplyParser::REFUSED) {
+        m_replyTimer.start(1); // immediate failure, through timer 1 as the window does it
+        return;
     }
-    line.SetReceiver({});
-    line.Close();
-    say(report.status, succeeded ? texts.success : texts.fail);
+    if (m_nBadRow >= 0)
+        return; // nothing is in flight: only the time-out ends this run
+    m_replyTimer.start(m_nReplyTimeout);
+    ++m_nSendIndex;
+    Sent sent = Sent::NO_MORE;
+    try {
+        sent = SendRecord();
+    } catch (const CSerialException& e) {
+        EndWithSerialFailure(e.GetErrorMessage());
+        return;
+    }
+    if (m_nSendIndex < m_nSendCount) {
+        emit status(QStringLiteral("%1%").arg(m_nSendIndex * 100 / m_nSendCount, 2));
+        if (sent == Sent::BAD_ROW)
+            TellBadRow();
+    } else {
+        m_replyTimer.stop();
+        m_completionTimer.start(kPluCompletionDelay);
+    }
+}
+
+void CPluDownload::OnCompletionTimer()
+{
+    if (m_bRunning)
+        End(true);
+}
+
+void CPluDownload::OnReplyTimer()
+{
+    if (m_bRunning)
+        End(false);
+}
+
+void CPluDownload::EndWithSerialFailure(const QString& text)
+{
+    emit message(text);
+    End(false);
+}
+
+void CPluDownload::CloseLine()
+{
+    m_pLine->SetReceiver({});
+    m_pLine->Close();
+    m_pLine = nullptr;
+}
+
+void CPluDownload::End(bool succeeded)
+{
+    m_completionTimer.stop();
+    m_replyTimer.stop();
+    ++m_nSession; // answers still queued for this run are dropped
+    m_bRunning = false;
+    CloseLine();
+    emit status(succeeded ? m_texts.success : m_texts.fail);
+    emit finished(succeeded);
+}
+
+bool RunPluDownload(const CPluTable& table, ScaleLine& line, int textCodePage, const PluReport& report,
+    const PluTexts& texts, int replyTimeout)
+{
+    CPluDownload download(texts);
+    download.SetReplyTimeout(replyTimeout);
+    if (report.status)
+        QObject::connect(&download, &CPluDownload::status, report.status);
+    if (report.message)
+        QObject::connect(&download, &CPluDownload::message, report.message);
+    QEventLoop loop;
+    bool succeeded = false;
+    QObject::connect(&download, &CPluDownload::finished, &loop, [&loop, &succeeded](bool ok) {
+        succeeded = ok;
+        loop.quit();
+    });
+    if (!download.Start(table, line, textCodePage))
+        return false;
+    loop.exec();
     return succeeded;
 }

@@ -2,35 +2,130 @@
 
 #include "comm/ScaleLine.h"
 #include "plu/PluTable.h"
+#include "variables/Catalogue.h"
 
+#include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <array>
-#include <atomic>
 #include <functional>
+#include <memory>
 
-// Reads the scale's answers to PLU records on the receive thread: a line that starts with "SP"
-// and ends with LF is a positive answer when "OK" follows, a refusal otherwise.
+// Reads the scale's answers to PLU records: a line that starts with "SP" and ends with LF is a
+// positive answer when "OK" follows, a refusal otherwise; other lines are ignored. Each complete
+// answer goes to the handler at once, on the thread that parses (the receive thread).
 class CPluReplyParser
 {
 public:
-    enum Reply { NONE, OK, REFUSED };
+    enum Reply { OK, REFUSED };
+    using Handler = std::function<void(Reply)>;
+
+    explicit CPluReplyParser(Handler handler = {})
+        : m_handler(std::move(handler))
+    {
+    }
 
     void Parse(const char* bytes, qsizetype count);
-    // The answer that arrived since the last call, taken.
-    Reply Take() { return Reply(m_reply.exchange(NONE)); }
 
 private:
+    Handler m_handler;
     std::array<char, 20> m_buffer {};
     int m_nLength = 0;
-    std::atomic<int> m_reply { NONE };
 };
 
+// The texts the download shows, in the window's language. badPluNumber and badValue name the
+// row that stopped a run: %1 is its Sr.No. (column 0), %2 the cell's text.
 struct PluTexts
 {
     QString noData = QStringLiteral("No data!");
     QString success = QStringLiteral("Success");
     QString fail = QStringLiteral("Fail");
+    QString badPluNumber = QStringLiteral("Row %1: the PLU number \"%2\" is not a number from 0 to 1008");
+    QString badValue = QStringLiteral("Row %1: the unit weight or price \"%2\" is not a number above 0 that fits 8 characters");
+};
+
+// The download's texts in an interface language: strings 128 to 130 of the string table, and
+// the bad-row texts (which the original program did not have) in English or simplified Chinese.
+PluTexts PluDownloadTexts(UiLanguage language);
+
+constexpr int kPluReplyTimeout = 3000; // ms the scale has to answer each record (timer 1)
+constexpr int kPluCompletionDelay = 1; // ms from the last answer to "Success" (timer 0)
+
+// The Download command of the PLU window, driven by the owner's event loop. Start sends the
+// record of the first complete row; each positive answer of the scale sends the next one and
+// advances the progress (" 0%", "33%", ...), and after the last one "Success" follows. The
+// scale's refusal, 3 s of silence, or a row whose values do not fit the record (its record is
+// not sent; the user is told which row, and the silence ends the run) give "Fail". A serial
+// failure ends the run at once with the system's message and "Fail". The port is closed at
+// every end.
+//
+// Threads: the receive thread only parses the answers and hands each complete one to this
+// object's thread with a queued call; records are written, the status is set and the timers run
+// on that thread only, so closing the port never waits on work that needs this thread. An
+// answer that arrives after the run ended is dropped.
+class CPluDownload : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CPluDownload(PluTexts texts = {}, QObject* parent = nullptr);
+    // Closes the line of a run still going, without further signals.
+    ~CPluDownload() override;
+
+    void SetTexts(const PluTexts& texts) { m_texts = texts; }
+    // Timer 1's interval (kPluReplyTimeout unless a test shortens it); takes effect at its next
+    // start.
+    void SetReplyTimeout(int ms) { m_nReplyTimeout = ms; }
+    int ReplyTimeout() const { return m_nReplyTimeout; }
+
+    // Starts a transfer of a copy of the table's rows over the line, which must outlive the run.
+    // False when nothing started: a transfer is running already, the table has no row but the
+    // new one ("No data!" as a message), the line did not open (nothing shown), or opening it
+    // raised a serial failure (its message and "Fail"). After true, finished() follows exactly
+    // once, from the event loop, never from inside Start.
+    bool Start(const CPluTable& table, ScaleLine& line, int textCodePage);
+    bool IsRunning() const { return m_bRunning; }
+
+    // The timers' handlers (public so that tests can fire them): timer 0 ends the run with
+    // "Success", timer 1 with "Fail". Nothing happens when no transfer runs.
+    void OnCompletionTimer();
+    void OnReplyTimer();
+
+    // The row whose record was sent last (m_nSendIndex) and the rows counted at the start.
+    int SendIndex() const { return m_nSendIndex; }
+    int SendCount() const { return m_nSendCount; }
+
+signals:
+    void status(const QString& text);
+    void message(const QString& text);
+    // The line opened: the window remembers the port and the baud rate now.
+    void portOpened();
+    void finished(bool succeeded);
+
+private:
+    enum class Sent { RECORD, NO_MORE, BAD_ROW };
+
+    void OnReply(quint64 session, CPluReplyParser::Reply reply);
+    Sent SendRecord();
+    void TellBadRow();
+    void EndWithSerialFailure(const QString& text);
+    void End(bool succeeded);
+    void CloseLine();
+
+    PluTexts m_texts;
+    int m_nReplyTimeout = kPluReplyTimeout;
+    QTimer m_completionTimer; // timer 0
+    QTimer m_replyTimer; // timer 1
+
+    bool m_bRunning = false;
+    quint64 m_nSession = 0; // tells the answers of one run from a later one's
+    CPluTable m_table;
+    ScaleLine* m_pLine = nullptr;
+    int m_nTextCodePage = 0;
+    int m_nSendIndex = 0;
+    int m_nSendCount = 0;
+    int m_nBadRow = -1; // the row that stopped the run, -1 none
 };
 
 struct PluReport
@@ -39,12 +134,7 @@ struct PluReport
     std::function<void(const QString&)> message;
 };
 
-constexpr int kPluReplyTimeout = 3000; // ms the scale has to answer each record
-
-// The Download command: sends the record of every complete row, one at a time, each after the
-// scale's positive answer to the one before, with the progress as " 0%", "33%", ... and then
-// "Success"; "Fail" when the scale refuses a record or stays silent for 3 s, or when a row's
-// values are out of range (its record is not sent). False when the run did not succeed;
-// nothing is sent when the line does not open.
-bool RunPluDownload(const CPluTable& table, ScaleLine& line, int textCodePage, const WaitFunction& wait,
-    const PluReport& report, const PluTexts& texts = {});
+// The Download command for the command-line tool: runs a CPluDownload in a local event loop
+// until it has finished (needs a QCoreApplication). True when the transfer succeeded.
+bool RunPluDownload(const CPluTable& table, ScaleLine& line, int textCodePage, const PluReport& report,
+    const PluTexts& texts = {}, int replyTimeout = kPluReplyTimeout);

@@ -2,6 +2,8 @@
 
 #include "variables/CodePage.h"
 
+#include <cmath>
+
 namespace {
 
 // The first characters of a text in a code page, cut or zero-padded to the field's length.
@@ -12,12 +14,9 @@ QByteArray TextField(const QString& text, int characters, int codePage, int leng
     return bytes;
 }
 
-QByteArray Printf(const char* format, double value)
-{
-    char buffer[64];
-    const int n = std::snprintf(buffer, sizeof buffer, format, value);
-    return QByteArray(buffer, std::clamp(n, 0, int(sizeof buffer) - 1));
-}
+// printf of one number, always with a decimal point: the programs run under the user's locale,
+// which may write a comma.
+QByteArray Printf(const char* format, double value) { return QString::asprintf(format, value).toLatin1(); }
 
 bool IsTicked(const QString& text)
 {
@@ -28,9 +27,8 @@ bool IsTicked(const QString& text)
     return false;
 }
 
-} // namespace
-
-QByteArray PluValueField(double value, CPluTable::Mode mode)
+// The value printed with its decimals, not yet cut to the field.
+QByteArray PluValueText(double value, CPluTable::Mode mode)
 {
     int decimals = 0;
     if (value > 1000000)
@@ -44,20 +42,35 @@ QByteArray PluValueField(double value, CPluTable::Mode mode)
     else
         decimals = mode == CPluTable::COUNTING ? 4 : 2;
     static const char* const kFormats[] = { "%8.0f", "%8.1f", "%8.2f", "%8.3f", "%8.4f" };
-    return Printf(kFormats[decimals], value).left(8);
+    return Printf(kFormats[decimals], value);
+}
+
+} // namespace
+
+QByteArray PluValueField(double value, CPluTable::Mode mode) { return PluValueText(value, mode).left(8); }
+
+PluRowCheck CheckPluRow(const CPluTable& table, int row)
+{
+    if (row < 0 || row >= table.RowCount() || !table.IsComplete(row))
+        return PluRowCheck::INCOMPLETE;
+    bool numberOk = false;
+    const int plu = table.Cell(row, CPluTable::COL_PLU).trimmed().toInt(&numberOk);
+    if (!numberOk || plu < 0 || plu > kMaxPluNumber)
+        return PluRowCheck::BAD_PLU_NUMBER;
+    bool valueOk = false;
+    const double value = table.Cell(row, CPluTable::COL_VALUE).trimmed().toDouble(&valueOk);
+    if (!valueOk || !std::isfinite(value) || value <= 0 || PluValueText(value, table.GetMode()).size() > 8)
+        return PluRowCheck::BAD_VALUE;
+    return PluRowCheck::OK;
 }
 
 std::optional<QByteArray> BuildPluRecord(const CPluTable& table, int row, int textCodePage)
 {
-    if (row < 0 || row >= table.RowCount() || !table.IsComplete(row))
+    if (CheckPluRow(table, row) != PluRowCheck::OK)
         return std::nullopt;
     auto cell = [&](int column) { return table.Cell(row, column).trimmed(); };
-    bool numberOk = false;
-    const int plu = cell(CPluTable::COL_PLU).toInt(&numberOk);
-    bool valueOk = false;
-    const double value = cell(CPluTable::COL_VALUE).toDouble(&valueOk);
-    if (!numberOk || plu < 0 || plu > kMaxPluNumber || !valueOk || value <= 0)
-        return std::nullopt;
+    const int plu = cell(CPluTable::COL_PLU).toInt();
+    const double value = cell(CPluTable::COL_VALUE).toDouble();
 
     const CPluTable::Mode mode = table.GetMode();
     QByteArray record("\x02SP");

@@ -47,18 +47,23 @@ ImportResult ImportCsv(const QString& path, CPluTable& table)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         table.LoadRows(table.HasLimits(), {});
-        return { false, kOpenFileFail };
+        return { false, kOpenFileFail, true };
     }
-    QStringList lines = DecodeCsv(file.readAll()).split(u'\n');
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty()) {
+        table.LoadRows(table.HasLimits(), {});
+        return { false, kEmptyFile };
+    }
+    QStringList lines = DecodeCsv(bytes).split(u'\n');
     for (QString& line : lines) {
         if (line.endsWith(u'\r'))
             line.chop(1);
     }
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast(); // the end of the last line
-    if (lines.isEmpty()) {
+    if (lines.isEmpty()) { // a text mark and nothing else
         table.LoadRows(table.HasLimits(), {});
-        return {};
+        return { false, kEmptyFile };
     }
     const int columns = CsvColumnCount(lines.takeFirst());
     table.LoadRows(columns == 7, CsvRows(lines, columns, table.GetMode()));

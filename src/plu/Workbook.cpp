@@ -14,6 +14,9 @@
 
 namespace {
 
+const QString kNoXlsBook = QStringLiteral("The file is no xls book with a sheet, or it is damaged");
+const QString kNoXlsxBook = QStringLiteral("The file is no xlsx book with a sheet, or it is damaged");
+
 constexpr int kQuantityColumn = 7; // pricing: sheet column 7
 constexpr int kMaxHeaderLength = 40;
 
@@ -68,10 +71,18 @@ const CellValue& Sheet::At(int row, int column) const
 ImportResult ImportWorkbook(const QString& path, CPluTable& table)
 {
     const bool xls = path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive);
-    const std::optional<WorkbookDetail::Sheet> sheet = xls ? WorkbookDetail::ReadXls(path) : WorkbookDetail::ReadXlsx(path);
+    QFile file(path);
+    QString problem;
+    std::optional<WorkbookDetail::Sheet> sheet;
+    if (!file.open(QIODevice::ReadOnly))
+        problem = kOpenFileFail;
+    else if (file.size() == 0)
+        problem = kEmptyFile;
+    else if (!(sheet = xls ? WorkbookDetail::ReadXls(path) : WorkbookDetail::ReadXlsx(path)))
+        problem = xls ? kNoXlsBook : kNoXlsxBook;
     if (!sheet) {
         table.LoadRows(table.HasLimits(), {});
-        return {};
+        return { false, problem };
     }
     std::vector<QStringList> rows;
     for (int row = 1; row < sheet->usedRows; ++row) {

@@ -18,8 +18,9 @@
 // read as an xls book, anything else as xlsx. Number cells become text: the unit weight or price
 // column (and Hi/Lo when counting) as "%f" of the value in single precision, the quantity-pricing
 // column (pricing) as the check cell, the rest as "%d" of the truncated value. Counting gets
-// limits exactly when the sheet uses 7 columns. A book that cannot be read, or has no sheet,
-// leaves only the new row; that is not an error.
+// limits exactly when the sheet uses 7 columns. A file that cannot be opened, is empty, is no
+// book of its format or has no sheet leaves only the new row, and the result says why (the
+// window shows nothing for it).
 ImportResult ImportWorkbook(const QString& path, CPluTable& table);
 
 // Writes the table as a book with one sheet "Sheet1": the headers, then every row (the new row
@@ -52,6 +53,10 @@ struct Sheet
 // Both give nothing when the file is not a readable book or has no sheet.
 std::optional<Sheet> ReadXlsx(const QString& path);
 std::optional<Sheet> ReadXls(const QString& path);
+// The first worksheet of a BIFF8 book, read record by record: the xls reader's way for the books
+// FreeXL refuses (it gives up on a book whose shared strings hold an empty one, as Excel and
+// LibreOffice write for an empty text cell).
+std::optional<Sheet> ReadBiff8(const QString& path);
 
 // Both write a complete book to path (which is replaced); false on any failure.
 bool WriteXlsx(const QString& path, const std::vector<QStringList>& rows);

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QtEndian>
 
+#include <algorithm>
+
 #include <freexl.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-output-stdio.h>
@@ -27,6 +29,7 @@ constexpr quint16 kContinue = 0x003C;
 constexpr quint16 kDimensions = 0x0200;
 constexpr quint16 kWindow2 = 0x023E;
 constexpr quint16 kLabelSst = 0x00FD;
+constexpr quint16 kBlank = 0x0201;
 
 constexpr int kMaxRecordData = 8224;
 constexpr int kMaxRows = 65536;
@@ -34,7 +37,8 @@ constexpr int kMaxColumns = 256;
 constexpr int kMaxTextLength = 4000; // keeps every shared string inside one record
 constexpr int kStyleXfs = 15;
 constexpr quint16 kCellXf = kStyleXfs; // the default cell format follows the style formats
-// Excel does not read a Workbook stream that sits in the short-sector area well.
+// A stream below 4096 bytes would go to the compound file's mini stream; Excel pads its own
+// Workbook streams to that size, and so do we.
 constexpr qsizetype kMinStreamSize = 4096;
 
 class Bytes
@@ -59,22 +63,30 @@ public:
         m_data.append(bytes, 4);
         return *this;
     }
-    // A text with an 8-bit length and its option byte, in UTF-16.
+    // A text with an 8-bit length (ShortXLUnicodeString).
     Bytes& ShortString(const QString& text)
     {
-        U8(quint8(text.size())).U8(0x01);
-        return Utf16(text);
+        U8(quint8(text.size()));
+        return Characters(text);
     }
-    // A text with a 16-bit length and its option byte, in UTF-16.
+    // A text with a 16-bit length (XLUnicodeString, and the plain form of an SST entry).
     Bytes& LongString(const QString& text)
     {
-        U16(quint16(text.size())).U8(0x01);
-        return Utf16(text);
+        U16(quint16(text.size()));
+        return Characters(text);
     }
-    Bytes& Utf16(const QString& text)
+    // The option byte and the characters: one byte each when every character is below 0x100
+    // (the compressed form), else UTF-16LE with the high-byte flag.
+    Bytes& Characters(const QString& text)
     {
-        for (QChar c : text)
-            U16(c.unicode());
+        const bool compressed = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+        U8(compressed ? 0x00 : 0x01);
+        for (QChar c : text) {
+            if (compressed)
+                U8(quint8(c.unicode()));
+            else
+                U16(c.unicode());
+        }
         return *this;
     }
     const QByteArray& Data() const { return m_data; }
@@ -101,12 +113,12 @@ QByteArray StyleXf(bool style)
 {
     Bytes xf;
     xf.U16(0)                         // font
-        .U16(0)                       // number format: General
+        .U16(style ? 0 : 49)          // number format: General, cells "@" (text) as the xlsx books
         .U16(style ? 0xFFF5 : 0x0001) // locked; a style format has no parent
         .U8(0x20)                     // aligned at the bottom
         .U8(0)
         .U8(0)
-        .U8(style ? 0x00 : 0xF8) // a cell format says which attributes it sets itself
+        .U8(style ? 0x00 : 0xFC) // a cell format says which attributes it sets itself
         .U32(0)
         .U32(0)
         .U16(0x20C0); // the default pattern colours
@@ -147,6 +159,12 @@ QByteArray XlsWorkbookStream(const std::vector<QStringList>& rows)
         const QStringList& row = rows[size_t(i)];
         for (int j = 0; j < std::min<int>(int(row.size()), kMaxColumns); ++j) {
             const QString text = row[j].left(kMaxTextLength);
+            // An empty text is a blank cell: FreeXL refuses a book whose shared strings hold an
+            // empty one (it gives no handle, and FREEXL_OK all the same).
+            if (text.isEmpty()) {
+                Record(cells, kBlank, Bytes().U16(quint16(i)).U16(quint16(j)).U16(kCellXf).Data());
+                continue;
+            }
             auto found = indexes.constFind(text);
             if (found == indexes.constEnd()) {
                 found = indexes.insert(text, quint32(strings.size()));
@@ -171,7 +189,7 @@ QByteArray XlsWorkbookStream(const std::vector<QStringList>& rows)
         Record(globals, kXf, StyleXf(true));
     Record(globals, kXf, StyleXf(false));
     Record(globals, kStyle, Bytes().U16(0x8000).U8(0).U8(0xFF).Data());
-    const QByteArray sheetName = Bytes().U8(6).U8(0).Data() + QByteArray("Sheet1");
+    const QByteArray sheetName = Bytes().ShortString(QStringLiteral("Sheet1")).Data();
     const qsizetype boundSheetAt = globals.size();
     Record(globals, kBoundSheet, Bytes().U32(0).U8(0).U8(0).Data() + sheetName);
     SharedStrings(globals, strings, total);
@@ -190,10 +208,13 @@ QByteArray XlsWorkbookStream(const std::vector<QStringList>& rows)
     return stream;
 }
 
-// Known gap: FreeXL does not yet open the books this writes (it reports success without a
-// handle), so the xls form is not proven readable; the xlsx form is.
+// The book is read back by FreeXL (the import) and by LibreOffice Calc.
 bool WriteXls(const QString& path, const std::vector<QStringList>& rows)
 {
+    // A table that does not fit a sheet is not cut short.
+    if (rows.size() > size_t(kMaxRows)
+        || std::any_of(rows.begin(), rows.end(), [](const QStringList& row) { return row.size() > kMaxColumns; }))
+        return false;
     const QByteArray stream = XlsWorkbookStream(rows);
     gsf_init();
     GError* error = nullptr;
@@ -265,6 +286,8 @@ std::optional<Sheet> ReadXls(const QString& path)
     }
     if (handle)
         freexl_close(handle);
+    if (!result)
+        result = ReadBiff8(path);
     return result;
 }
 

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include <iconv.h>
+
 namespace {
 
 // A running virtual scale: its port and the folder it stores what it received in.
@@ -162,13 +166,266 @@ TEST(ScaleEndToEnd, APluTableDownloadsRecordByRecord)
     const Result fromBook = DalvexCli({ "download", book, "--port", again.Port() });
     EXPECT_EQ(fromBook.exitCode, 0) << fromBook.err.constData();
     EXPECT_EQ(again.Stored("plu-records.txt").split('\n').mid(0, 2), records.mid(0, 2));
-    const Result xls = DalvexCli({ "convert", csv, dir.filePath("table.xls") });
-    EXPECT_EQ(xls.exitCode, 1);
+
+    // and through an xls book, converted from the xlsx one
+    const QString xlsBook = dir.filePath("table.xls");
+    const Result xls = DalvexCli({ "convert", book, xlsBook });
+    ASSERT_EQ(xls.exitCode, 0) << xls.err.constData();
+    VirtualScale third({});
+    const Result fromXls = DalvexCli({ "download", xlsBook, "--port", third.Port() });
+    EXPECT_EQ(fromXls.exitCode, 0) << fromXls.err.constData();
+    EXPECT_EQ(third.Stored("plu-records.txt").split('\n').mid(0, 2), records.mid(0, 2));
+    // a damaged book is refused with the reason
+    ASSERT_TRUE(WriteBytes(dir.filePath("noise.xls"), "no book"));
+    const Result noise = DalvexCli({ "convert", dir.filePath("noise.xls"), dir.filePath("out.xlsx") });
+    EXPECT_EQ(noise.exitCode, 1);
+    EXPECT_TRUE(noise.err.contains("noise.xls: The file is no xls book")) << noise.err.constData();
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.xlsx")));
 
     VirtualScale refusing({ "--error" });
     const Result refused = DalvexCli({ "download", csv, "--port", refusing.Port() });
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.out.endsWith("Fail\n"));
+}
+
+// The PLU records as scalesim keeps them: one hex line per record.
+QList<QByteArray> StoredRecords(const VirtualScale& scale)
+{
+    QList<QByteArray> records;
+    for (const QByteArray& line : scale.Stored("plu-records.txt").split('\n')) {
+        if (!line.isEmpty())
+            records.push_back(QByteArray::fromHex(line));
+    }
+    return records;
+}
+
+// A text in GBK, by the C library's converter rather than the program's.
+QByteArray Gbk(const QString& text)
+{
+    QByteArray in = text.toUtf8();
+    QByteArray out(in.size() * 2 + 4, '\0');
+    iconv_t cd = ::iconv_open("GBK", "UTF-8");
+    if (cd == iconv_t(-1))
+        return {};
+    char* from = in.data();
+    size_t fromLeft = size_t(in.size());
+    char* to = out.data();
+    size_t toLeft = size_t(out.size());
+    const size_t done = ::iconv(cd, &from, &fromLeft, &to, &toLeft);
+    ::iconv_close(cd);
+    if (done == size_t(-1))
+        return {};
+    out.truncate(out.size() - qsizetype(toLeft));
+    return out;
+}
+
+QByteArray Printf(const char* format, double value)
+{
+    char buffer[64];
+    const int n = std::snprintf(buffer, sizeof buffer, format, value);
+    return QByteArray(buffer, n);
+}
+
+// The field rules of the record, written out from the spec's tables.
+QByteArray ValueField(const QString& text, bool counting)
+{
+    const double v = text.toDouble();
+    const int decimals = v > 1000000 ? 0 : v > 100000 ? 1 : v > 10000 ? 2 : v > 1000 ? (counting ? 3 : 2) : (counting ? 4 : 2);
+    const char format[] = { '%', '8', '.', char('0' + decimals), 'f', '\0' };
+    return Printf(format, v);
+}
+QByteArray TextField(const QString& text, int characters, int bytes)
+{
+    const QByteArray encoded = Gbk(text.left(characters)).left(bytes);
+    return encoded + QByteArray(bytes - encoded.size(), '\0');
+}
+QByteArray LimitField(const QString& text, double empty)
+{
+    return Printf("%8f", text.isEmpty() ? empty : text.toDouble()).left(8);
+}
+
+// One record split into its fields, by the layout of its length.
+struct PluFields
+{
+    QByteArray head, plu, value, id, name, spec, remark, shelfLife, quantity, letter, high, low, end;
+    bool operator==(const PluFields&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PluFields& f)
+{
+    for (const QByteArray* field : { &f.head, &f.plu, &f.value, &f.id, &f.name, &f.spec, &f.remark, &f.shelfLife,
+             &f.quantity, &f.letter, &f.high, &f.low, &f.end })
+        out << '[' << field->toHex().constData() << ']';
+    return out;
+}
+
+PluFields Decode(const QByteArray& r)
+{
+    PluFields f { r.mid(0, 3), r.mid(3, 4), r.mid(7, 8), r.mid(15, 12), {}, {}, {}, {}, {}, {}, {}, {}, {} };
+    if (r.size() == 79) {
+        f.name = r.mid(27, 16);
+        f.spec = r.mid(43, 16);
+        f.remark = r.mid(59, 12);
+        f.shelfLife = r.mid(71, 4);
+        f.quantity = r.mid(75, 1);
+        f.letter = r.mid(76, 1);
+        f.end = r.mid(77);
+    } else {
+        f.name = r.mid(27, 32);
+        f.spec = r.mid(59, 16);
+        if (r.size() == 93) {
+            f.high = r.mid(75, 8);
+            f.low = r.mid(83, 8);
+        }
+        f.end = r.mid(r.size() - 2);
+    }
+    return f;
+}
+
+// What a CSV row (PLU, value, id, name, spec, then remark, shelf life, quantity pricing or the
+// two limits) must become.
+PluFields Expected(const QStringList& row, bool counting)
+{
+    PluFields f;
+    f.head = "\x02SP";
+    f.plu = QByteArray::number(row[0].toInt()).rightJustified(4, '0');
+    f.value = ValueField(row[1], counting);
+    f.id = row[2].toLatin1().left(12) + QByteArray(12 - std::min<qsizetype>(row[2].size(), 12), '\0');
+    if (counting) {
+        f.name = TextField(row[3], 32, 32);
+        f.spec = TextField(row[4], 16, 16);
+        f.high = LimitField(row[5], -1);
+        f.low = LimitField(row[6], 0);
+    } else {
+        f.name = TextField(row[3], 16, 16);
+        f.spec = TextField(row[4], 16, 16);
+        f.remark = TextField(row[5], 12, 12);
+        f.shelfLife = row[6].toInt() > 0 ? QByteArray::number(row[6].toInt()).rightJustified(4, ' ') : QByteArray(4, '\0');
+        f.quantity = !row[7].isEmpty() && row[7] != u"0" ? "1" : "0";
+        f.letter = "d";
+    }
+    f.end = "\r\n";
+    return f;
+}
+
+QByteArray Csv(const QString& header, const std::vector<QStringList>& rows)
+{
+    QString text = header + QStringLiteral("\r\n");
+    for (const QStringList& row : rows)
+        text += row.join(u',') + QStringLiteral("\r\n");
+    return "\xEF\xBB\xBF" + text.toUtf8();
+}
+
+// 1,008 pricing rows, PLU 1 to 1008, every field filled, names in Chinese (some longer than
+// their field, one cut inside a character), values of every width.
+std::vector<QStringList> PricingRows()
+{
+    const QString names[] = { "红富士苹果", "香蕉", "新疆阿克苏冰糖心苹果特级", "A新疆阿克苏冰糖心苹果", "五常大米", "鲜牛肉" };
+    const QString specs[] = { "每千克", "500克/袋", "一级品质散装称重出售商品" };
+    const QString remarks[] = { "冷藏", "产地新疆", "请在零下十八度以下保存" };
+    const QString values[] = { "0.01", "12.5", "999.99", "1234.567", "54321.5", "234567.8", "2345678", "99999999" };
+    std::vector<QStringList> rows;
+    for (int i = 0; i < 1008; ++i) {
+        rows.push_back({ QString::number(i + 1), values[i % 8], QStringLiteral("G%1").arg(i + 1, 6, 10, QLatin1Char('0')),
+            names[i % 6] + QString::number(i + 1), specs[i % 3], remarks[i % 3], QString::number(1 + (i * 7) % 1200),
+            i % 2 ? "1" : "0" });
+    }
+    return rows;
+}
+
+TEST(ScaleEndToEnd, A1008RowPricingTableArrivesFieldByField)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("pricing.csv");
+    const std::vector<QStringList> rows = PricingRows();
+    ASSERT_TRUE(WriteBytes(csv, Csv("PLU,Price,Id,Name,Spec,Remark,Days,ByCount", rows)));
+    VirtualScale scale({});
+    const Result run = DalvexCli({ "download", csv, "--port", scale.Port(), "--baud", "115200", "--mode", "pricing",
+        "--codepage", "GBK" });
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    const QList<QByteArray> lines = run.out.split('\n');
+    ASSERT_EQ(lines.size(), 1008 + 2); // " 0%", one progress text per answer but the last, "Success", end
+    EXPECT_EQ(lines[0], " 0%");
+    EXPECT_EQ(lines[1], " 0%"); // 1 * 100 / 1009
+    EXPECT_EQ(lines[11], " 1%");
+    EXPECT_EQ(lines[1007], "99%");
+    EXPECT_EQ(lines[1008], "Success");
+
+    const QList<QByteArray> records = StoredRecords(scale);
+    ASSERT_EQ(records.size(), 1008);
+    for (int i = 0; i < 1008; ++i) {
+        ASSERT_EQ(records[i].size(), 79) << "row " << i + 1;
+        ASSERT_EQ(Decode(records[i]), Expected(rows[size_t(i)], false)) << "row " << i + 1;
+    }
+    // a few fields spelled out
+    EXPECT_EQ(Decode(records[1]).value, "   12.50");
+    EXPECT_EQ(Decode(records[6]).value, " 2345678");
+    EXPECT_EQ(Decode(records[7]).value, "99999999");
+    EXPECT_EQ(Decode(records[2]).name, Gbk("新疆阿克苏冰糖心")); // 8 characters of 12
+    EXPECT_EQ(Decode(records[3]).name, Gbk("A新疆阿克苏冰糖") + Gbk("心").left(1)); // cut inside a character
+}
+
+TEST(ScaleEndToEnd, ACountingTableWithLimitsArrivesFieldByField)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("counting.csv");
+    const QString values[] = { "0.0123", "12.5", "1500", "50000", "500000", "2000000" };
+    const QString limits[][2] = { { "", "" }, { "12.5", "1.5" }, { "123.456", "-3" }, { "99999", "0" } };
+    std::vector<QStringList> rows;
+    for (int i = 0; i < 60; ++i) {
+        rows.push_back({ QString::number(i * 17), values[i % 6], QStringLiteral("C%1").arg(i),
+            QStringLiteral("精密不锈钢六角螺栓螺母垫片组合套装第%1号").arg(i), QStringLiteral("M6×20 镀锌"),
+            limits[i % 4][0], limits[i % 4][1] });
+    }
+    ASSERT_TRUE(WriteBytes(csv, Csv("PLU,Weight,Id,Name,Spec,Hi,Lo", rows)));
+    VirtualScale scale({});
+    const Result run = DalvexCli({ "download", csv, "--port", scale.Port(), "--mode", "counting", "--limits",
+        "--codepage", "GBK" });
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_TRUE(run.out.endsWith("\n96%\nSuccess\n")) << run.out.right(40).constData(); // 59 * 100 / 61
+    const QList<QByteArray> records = StoredRecords(scale);
+    ASSERT_EQ(records.size(), 60);
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_EQ(records[i].size(), 93) << "row " << i + 1;
+        EXPECT_EQ(Decode(records[i]), Expected(rows[size_t(i)], true)) << "row " << i + 1;
+    }
+    EXPECT_EQ(Decode(records[0]).high + Decode(records[0]).low, "-1.000000.000000");
+    EXPECT_EQ(Decode(records[1]).high + Decode(records[1]).low, "12.500001.500000");
+    EXPECT_EQ(Decode(records[0]).value, "  0.0123");
+}
+
+TEST(ScaleEndToEnd, APluDownloadFailsOnRefusalSilenceAndABadRow)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("table.csv");
+    ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\r\n12,3.5,A1,Apple,Red\r\n13,1,B2,Pear,Green\r\n"));
+
+    VirtualScale refusing({ "--error" });
+    const Result refused = DalvexCli({ "download", csv, "--port", refusing.Port() });
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, " 0%\nFail\n");
+    EXPECT_TRUE(refused.err.contains(refusing.Port().toUtf8()));
+    EXPECT_LT(refused.milliseconds, 2500); // at once, not by the time-out
+    EXPECT_TRUE(StoredRecords(refusing).isEmpty());
+
+    VirtualScale silent({ "--silent" });
+    const Result unanswered = DalvexCli({ "download", csv, "--port", silent.Port() });
+    EXPECT_EQ(unanswered.exitCode, 1);
+    EXPECT_EQ(unanswered.out, " 0%\nFail\n");
+    EXPECT_GE(unanswered.milliseconds, 3000);
+    EXPECT_LT(unanswered.milliseconds, 20000);
+
+    // a PLU number out of range: the row is named, its record is not sent, the time-out fails
+    const QString bad = dir.filePath("bad.csv");
+    ASSERT_TRUE(WriteBytes(bad, "PLU,Weight,Id,Name,Spec\r\n12,3.5,A1,Apple,Red\r\n2000,1,B2,Pear,Green\r\n"));
+    VirtualScale scale({});
+    const Result stopped = DalvexCli({ "download", bad, "--port", scale.Port() });
+    EXPECT_EQ(stopped.exitCode, 1);
+    EXPECT_EQ(stopped.out, " 0%\n33%\nRow 2: the PLU number \"2000\" is not a number from 0 to 1008\nFail\n");
+    EXPECT_GE(stopped.milliseconds, 3000);
+    const QList<QByteArray> records = StoredRecords(scale);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_TRUE(records[0].startsWith("\x02SP0012"));
 }
 
 } // namespace

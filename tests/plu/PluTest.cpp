@@ -1,9 +1,19 @@
+#include "comm/PseudoTerminal.h"
 #include "comm/ScriptedLine.h"
+#include "comm/SerialScaleLine.h"
 #include "plu/PluDownload.h"
 #include "plu/PluRecord.h"
 #include "variables/Locale.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -152,19 +162,69 @@ TEST(PluRecord, OutOfRangeRowsHaveNoRecord)
     EXPECT_TRUE(BuildPluRecord(Pricing({ { CPluTable::COL_PLU, "1008" }, { CPluTable::COL_VALUE, "0.01" } }), 0, 65001));
 }
 
+TEST(PluRecord, WhyARowHasNoRecord)
+{
+    const struct {
+        const char* plu;
+        const char* value;
+        PluRowCheck check;
+    } rows[] = {
+        { "1", "1", PluRowCheck::OK }, { "0", "99999999", PluRowCheck::OK }, { "1008", "0.01", PluRowCheck::OK },
+        { "1009", "1", PluRowCheck::BAD_PLU_NUMBER }, { "-1", "1", PluRowCheck::BAD_PLU_NUMBER },
+        { "abc", "1", PluRowCheck::BAD_PLU_NUMBER }, { "1", "0", PluRowCheck::BAD_VALUE },
+        { "1", "x", PluRowCheck::BAD_VALUE }, { "1", "100000000", PluRowCheck::BAD_VALUE },
+        { "1", "99999999.7", PluRowCheck::BAD_VALUE }, // rounds to nine digits
+        { "1", "nan", PluRowCheck::BAD_VALUE }, { "1", "inf", PluRowCheck::BAD_VALUE },
+    };
+    for (const auto& r : rows) {
+        const CPluTable table = Pricing({ { CPluTable::COL_PLU, r.plu }, { CPluTable::COL_VALUE, r.value } });
+        EXPECT_EQ(CheckPluRow(table, 0), r.check) << r.plu << " " << r.value;
+        EXPECT_EQ(BuildPluRecord(table, 0, 65001).has_value(), r.check == PluRowCheck::OK) << r.plu << " " << r.value;
+    }
+    EXPECT_EQ(CheckPluRow(Pricing({ { CPluTable::COL_PLU, "1" } }), 0), PluRowCheck::INCOMPLETE);
+    EXPECT_EQ(CheckPluRow(CPluTable(), 5), PluRowCheck::INCOMPLETE);
+}
+
 const QByteArray kSpOk("\x02SPOK\r\n");
+
+// The download runs in the owner's event loop: the tests need an application object.
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "plu_tests";
+    static char* argv[] = { name, nullptr };
+    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    (void)app;
+}
+
+// Lets the event loop run until the condition holds or the limit has passed.
+bool ProcessEventsUntil(const std::function<bool()>& done, int limitMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
 
 struct PluRun
 {
+    PluRun() { EnsureApplication(); }
+
     ScriptedLine line;
     std::vector<QString> statuses;
     std::vector<QString> messages;
+    qint64 elapsedMs = 0;
 
-    bool Download(const CPluTable& table)
+    bool Download(const CPluTable& table, int replyTimeout = kPluReplyTimeout)
     {
         const PluReport report { [this](const QString& s) { statuses.push_back(s); },
             [this](const QString& m) { messages.push_back(m); } };
-        return RunPluDownload(table, line, 65001, line.Waiter(), report);
+        QElapsedTimer timer;
+        timer.start();
+        const bool succeeded = RunPluDownload(table, line, 65001, report, {}, replyTimeout);
+        elapsedMs = timer.elapsed();
+        return succeeded;
     }
 };
 
@@ -184,10 +244,12 @@ TEST(PluDownload, EveryCompleteRowAfterTheScalesOk)
     run.line.scale = [](ScriptedLine& line, const QByteArray&) { line.Reply(kSpOk); };
     EXPECT_TRUE(run.Download(TwoRows()));
     EXPECT_EQ(run.statuses, (std::vector<QString> { " 0%", "33%", "Success" }));
-    ASSERT_EQ(run.line.events.size(), 2u + 2u); // two records and the waits between
+    ASSERT_EQ(run.line.events.size(), 2u); // two records, each after the answer to the one before
     EXPECT_TRUE(run.line.Written().startsWith("\x02SP0001"));
     EXPECT_TRUE(run.line.Written().contains("\x02SP0002"));
+    EXPECT_EQ(run.line.opens, 1);
     EXPECT_EQ(run.line.closes, 1);
+    EXPECT_TRUE(run.messages.empty());
 }
 
 TEST(PluDownload, AnIncompleteFirstRowIsSkipped)
@@ -207,23 +269,44 @@ TEST(PluDownload, RefusalsSilenceAndBadRowsFail)
 {
     PluRun refused;
     refused.line.scale = [](ScriptedLine& line, const QByteArray&) { line.Reply("\x02SPERR\r\n"); };
-    EXPECT_FALSE(refused.Download(TwoRows()));
-    EXPECT_EQ(refused.statuses.back(), u"Fail");
-    EXPECT_LT(refused.line.elapsed, 100); // at once
+    constexpr int kMinute = 60000;
+    EXPECT_FALSE(refused.Download(TwoRows(), kMinute));
+    EXPECT_EQ(refused.statuses, (std::vector<QString> { " 0%", "Fail" }));
+    EXPECT_LT(refused.elapsedMs, kMinute / 2); // at once, not by the time-out
     EXPECT_FALSE(refused.line.Written().contains("SP0002"));
+    EXPECT_EQ(refused.line.closes, 1);
 
+    // the one run that waits for the real time-out
     PluRun silent;
     EXPECT_FALSE(silent.Download(TwoRows()));
     EXPECT_EQ(silent.statuses, (std::vector<QString> { " 0%", "Fail" }));
-    EXPECT_EQ(silent.line.elapsed, kPluReplyTimeout);
+    // by the time-out, not before it (a little slack for the clocks)
+    EXPECT_GE(silent.elapsedMs, kPluReplyTimeout - 50);
+    EXPECT_LT(silent.elapsedMs, 2 * kPluReplyTimeout);
+    EXPECT_EQ(silent.line.closes, 1);
 
+    // a PLU number out of range: its record is not sent, the row is named, the time-out fails
     CPluTable badSecond = TwoRows();
     badSecond.SetCell(1, CPluTable::COL_PLU, "2000");
     PluRun bad;
     bad.line.scale = [](ScriptedLine& line, const QByteArray&) { line.Reply(kSpOk); };
-    EXPECT_FALSE(bad.Download(badSecond));
+    EXPECT_FALSE(bad.Download(badSecond, 100));
     EXPECT_EQ(bad.statuses, (std::vector<QString> { " 0%", "33%", "Fail" }));
+    EXPECT_EQ(bad.messages,
+        (std::vector<QString> { "Row 2: the PLU number \"2000\" is not a number from 0 to 1008" }));
     EXPECT_FALSE(bad.line.Written().contains("SP2000"));
+
+    // a value that does not fit its field, in the first row: nothing is sent at all
+    CPluTable badFirst = TwoRows();
+    badFirst.SetCell(0, CPluTable::COL_VALUE, "123456789");
+    PluRun tooBig;
+    tooBig.line.scale = [](ScriptedLine& line, const QByteArray&) { line.Reply(kSpOk); };
+    EXPECT_FALSE(tooBig.Download(badFirst, 100));
+    EXPECT_EQ(tooBig.statuses, (std::vector<QString> { " 0%", "Fail" }));
+    EXPECT_EQ(tooBig.messages, (std::vector<QString> {
+        "Row 1: the unit weight or price \"123456789\" is not a number above 0 that fits 8 characters" }));
+    EXPECT_TRUE(tooBig.line.events.empty());
+    EXPECT_EQ(tooBig.line.closes, 1);
 
     PluRun empty;
     EXPECT_FALSE(empty.Download(CPluTable()));
@@ -234,26 +317,208 @@ TEST(PluDownload, RefusalsSilenceAndBadRowsFail)
     unopened.line.openResult = false;
     EXPECT_FALSE(unopened.Download(TwoRows()));
     EXPECT_TRUE(unopened.statuses.empty());
+    EXPECT_TRUE(unopened.messages.empty());
+}
+
+TEST(PluDownload, ASerialFailureEndsTheRunWithTheSystemsMessage)
+{
+    // the line is lost at the second record
+    PluRun lost;
+    lost.line.failAfterWrites = 1;
+    lost.line.scale = [](ScriptedLine& line, const QByteArray&) { line.Reply(kSpOk); };
+    EXPECT_FALSE(lost.Download(TwoRows(), 60000));
+    EXPECT_EQ(lost.messages, (std::vector<QString> { CSerialException(5).GetErrorMessage() }));
+    EXPECT_EQ(lost.statuses, (std::vector<QString> { " 0%", "Fail" }));
+    EXPECT_EQ(lost.line.closes, 1);
+    EXPECT_LT(lost.elapsedMs, 30000); // not by the time-out
+
+    // and at the first: finished still comes from the event loop, after Start returned
+    EnsureApplication();
+    ScriptedLine line;
+    line.failAfterWrites = 0;
+    CPluDownload download;
+    std::vector<QString> seen;
+    int finishedCount = 0;
+    QObject::connect(&download, &CPluDownload::status, [&seen](const QString& s) { seen.push_back(s); });
+    QObject::connect(&download, &CPluDownload::message, [&seen](const QString& m) { seen.push_back(m); });
+    QObject::connect(&download, &CPluDownload::finished, [&finishedCount](bool ok) {
+        EXPECT_FALSE(ok);
+        ++finishedCount;
+    });
+    ASSERT_TRUE(download.Start(TwoRows(), line, 65001));
+    EXPECT_EQ(finishedCount, 0);
+    EXPECT_TRUE(download.IsRunning());
+    ASSERT_TRUE(ProcessEventsUntil([&] { return finishedCount > 0; }));
+    EXPECT_EQ(seen, (std::vector<QString> { " 0%", CSerialException(5).GetErrorMessage(), "Fail" }));
+    EXPECT_EQ(line.closes, 1);
+    EXPECT_FALSE(download.IsRunning());
+}
+
+TEST(PluDownload, EachPositiveAnswerRestartsTheTimeOut)
+{
+    // three records, each answered after 100 ms, against a time-out of 250 ms: without the
+    // restart the third answer would come too late
+    CPluTable table = TwoRows();
+    table.SetCell(2, CPluTable::COL_PLU, "3");
+    table.SetCell(2, CPluTable::COL_VALUE, "2");
+    PluRun run;
+    run.line.scale = [](ScriptedLine& line, const QByteArray&) {
+        QTimer::singleShot(100, [&line] { line.Reply(kSpOk); });
+    };
+    EXPECT_TRUE(run.Download(table, 250));
+    EXPECT_EQ(run.statuses, (std::vector<QString> { " 0%", "25%", "50%", "Success" }));
+
+    // the same scale against a time-out shorter than its answers
+    PluRun slow;
+    slow.line.scale = run.line.scale;
+    EXPECT_FALSE(slow.Download(table, 40));
+    EXPECT_EQ(slow.statuses, (std::vector<QString> { " 0%", "Fail" }));
+    ProcessEventsUntil([] { return false; }, 200); // the late answer finds the run over
+}
+
+TEST(PluDownload, TheTimersAndTheOwnersControl)
+{
+    EnsureApplication();
+    CPluDownload download({ "Keine Daten!", "Erfolg", "Fehler", "%1 %2", "%1 %2" });
+    EXPECT_EQ(download.ReplyTimeout(), 3000);
+    std::vector<QString> statuses;
+    std::vector<bool> results;
+    QObject::connect(&download, &CPluDownload::status, [&statuses](const QString& s) { statuses.push_back(s); });
+    QObject::connect(&download, &CPluDownload::finished, [&results](bool ok) { results.push_back(ok); });
+    int portOpened = 0;
+    QObject::connect(&download, &CPluDownload::portOpened, [&portOpened] { ++portOpened; });
+
+    // a second Download while one runs is refused
+    ScriptedLine line;
+    ScriptedLine other;
+    ASSERT_TRUE(download.Start(TwoRows(), line, 65001));
+    EXPECT_TRUE(download.IsRunning());
+    EXPECT_EQ(portOpened, 1);
+    EXPECT_FALSE(download.Start(TwoRows(), other, 65001));
+    EXPECT_EQ(other.opens, 0);
+    EXPECT_EQ(line.Written().count("\x02SP"), 1);
+
+    // timer 1 fires (called here instead of waiting): Fail, port closed
+    download.OnReplyTimer();
+    EXPECT_FALSE(download.IsRunning());
+    EXPECT_EQ(statuses, (std::vector<QString> { " 0%", "Fehler" }));
+    EXPECT_EQ(results, (std::vector<bool> { false }));
+    EXPECT_EQ(line.closes, 1);
+    // an answer that comes after the end is dropped; the timers do nothing now
+    line.Reply(kSpOk);
+    QCoreApplication::processEvents();
+    download.OnReplyTimer();
+    download.OnCompletionTimer();
+    EXPECT_EQ(line.Written().count("\x02SP"), 1);
+    EXPECT_EQ(results.size(), 1u);
+
+    // the next run: the scale's answers advance it, timer 0 ends it with the injected text
+    statuses.clear();
+    line.scale = [](ScriptedLine& l, const QByteArray&) { l.Reply(kSpOk); };
+    ASSERT_TRUE(download.Start(TwoRows(), line, 65001));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return results.size() == 2; }));
+    EXPECT_EQ(statuses, (std::vector<QString> { " 0%", "33%", "Erfolg" }));
+    EXPECT_TRUE(results.back());
+    EXPECT_EQ(line.closes, 2);
+    EXPECT_EQ(line.readInterval, 0);
+
+    // "No data!" in the window's language
+    std::vector<QString> messages;
+    QObject::connect(&download, &CPluDownload::message, [&messages](const QString& m) { messages.push_back(m); });
+    EXPECT_FALSE(download.Start(CPluTable(), line, 65001));
+    EXPECT_EQ(messages, (std::vector<QString> { "Keine Daten!" }));
+
+    // an owner that goes away mid-run closes the line
+    ScriptedLine third;
+    {
+        CPluDownload shortLived;
+        ASSERT_TRUE(shortLived.Start(TwoRows(), third, 65001));
+    }
+    EXPECT_EQ(third.closes, 1);
+    third.Reply(kSpOk); // nobody listens any more
+    QCoreApplication::processEvents();
+}
+
+TEST(PluDownload, TextsInTheWindowsLanguage)
+{
+    const PluTexts english = PluDownloadTexts(UiLanguage::English);
+    EXPECT_EQ(english.noData, u"No data!");
+    EXPECT_EQ(english.success, u"Success");
+    EXPECT_EQ(english.fail, u"Fail");
+    EXPECT_EQ(english.badPluNumber, PluTexts {}.badPluNumber);
+    const PluTexts chinese = PluDownloadTexts(UiLanguage::SimplifiedChinese);
+    EXPECT_EQ(chinese.noData, QString::fromUtf8("无数据!"));
+    EXPECT_EQ(chinese.success, QString::fromUtf8("成功"));
+    EXPECT_EQ(chinese.fail, QString::fromUtf8("失败"));
+    EXPECT_TRUE(chinese.badPluNumber.contains(u"%1") && chinese.badPluNumber.contains(u"%2"));
+    EXPECT_TRUE(chinese.badValue.contains(u"%1") && chinese.badValue.contains(u"%2"));
+}
+
+TEST(PluDownload, AnswersFromTheReceiveThreadAreHandledOnTheOwnersThread)
+{
+    EnsureApplication();
+    PseudoTerminal terminal;
+    ASSERT_TRUE(terminal.IsValid());
+    constexpr int kRows = 20;
+    CPluTable table(CPluTable::COUNTING);
+    for (int i = 0; i < kRows; ++i) {
+        table.SetCell(i, CPluTable::COL_PLU, QString::number(i + 1));
+        table.SetCell(i, CPluTable::COL_VALUE, "1");
+    }
+    // the scale: answers each 77-byte record
+    std::atomic<int> answered { 0 };
+    std::thread scale([&] {
+        for (int i = 0; i < kRows; ++i) {
+            const QByteArray record = terminal.Receive(77);
+            if (record.size() != 77 || !terminal.Send(kSpOk))
+                return;
+            ++answered;
+        }
+    });
+    SerialScaleLine line(terminal.SlavePath(), 115200, CComPort::DalvexChunk);
+    QThread* const owner = QThread::currentThread();
+    int statusesElsewhere = 0;
+    std::vector<QString> statuses;
+    const PluReport report { [&](const QString& s) {
+                                statuses.push_back(s);
+                                statusesElsewhere += QThread::currentThread() != owner;
+                            },
+        {} };
+    EXPECT_TRUE(RunPluDownload(table, line, 65001, report));
+    scale.join();
+    EXPECT_EQ(answered.load(), kRows);
+    EXPECT_EQ(statusesElsewhere, 0);
+    ASSERT_EQ(statuses.size(), size_t(kRows + 1));
+    EXPECT_EQ(statuses.back(), u"Success");
 }
 
 TEST(PluDownload, RepliesAreReadLineByLine)
 {
+    using Replies = std::vector<CPluReplyParser::Reply>;
     const struct {
         QByteArray bytes;
-        CPluReplyParser::Reply reply;
+        Replies replies;
     } cases[] = {
-        { "\x02SPOK\r\n", CPluReplyParser::OK },
-        { "SPOK\n", CPluReplyParser::OK },
-        { "\x02SPER\r\n", CPluReplyParser::REFUSED },
-        { "\x02OK\r\n", CPluReplyParser::NONE }, // not an SP line
-        { "\x02SPOK\x03", CPluReplyParser::NONE }, // ETX ends nothing here
-        { "\x02SPOK", CPluReplyParser::NONE },
+        { "\x02SPOK\r\n", { CPluReplyParser::OK } },
+        { "SPOK\n", { CPluReplyParser::OK } },
+        { "\x02SPER\r\n", { CPluReplyParser::REFUSED } },
+        { "\x02OK\r\n", {} }, // not an SP line
+        { "\x02SPOK\x03", {} }, // ETX ends nothing here
+        { "\x02SPOK", {} },
+        { "\x02SPOK\r\n\x02SPOK\r\n\x02SPERR\r\n", { CPluReplyParser::OK, CPluReplyParser::OK, CPluReplyParser::REFUSED } },
     };
     for (const auto& c : cases) {
-        CPluReplyParser parser;
+        Replies got;
+        CPluReplyParser parser([&got](CPluReplyParser::Reply r) { got.push_back(r); });
         parser.Parse(c.bytes.constData(), c.bytes.size());
-        EXPECT_EQ(parser.Take(), c.reply) << c.bytes.toHex().constData();
+        EXPECT_EQ(got, c.replies) << c.bytes.toHex().constData();
     }
+    // an answer split over several reads
+    Replies got;
+    CPluReplyParser parser([&got](CPluReplyParser::Reply r) { got.push_back(r); });
+    for (const char c : QByteArray("\x02SPOK\r\n"))
+        parser.Parse(&c, 1);
+    EXPECT_EQ(got, Replies { CPluReplyParser::OK });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "support/TestFiles.h"
 #include "variables/Locale.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -95,11 +96,33 @@ TEST_F(CsvImport, AMissingFileLeavesOnlyTheNewRow)
     const ImportResult result = ImportCsv(m_dir.filePath("missing.csv"), table);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, u"Open file fail");
+    EXPECT_TRUE(result.messageBox);
     EXPECT_EQ(table.RowCount(), 1);
 
-    CPluTable emptyFile;
-    ASSERT_TRUE(Import("", emptyFile).ok);
-    EXPECT_EQ(emptyFile.RowCount(), 1);
+    // A folder by the name cannot be read as a file either.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.csv"));
+    CPluTable folder;
+    EXPECT_EQ(ImportCsv(m_dir.filePath("folder.csv"), folder).message, u"Open file fail");
+    EXPECT_EQ(folder.RowCount(), 1);
+}
+
+TEST_F(CsvImport, AnEmptyFileSaysSoAndLeavesOnlyTheNewRow)
+{
+    for (const QByteArray& bytes : { QByteArray(), QByteArray("\xFF\xFE"), QByteArray("\xEF\xBB\xBF") }) {
+        CPluTable table(CPluTable::COUNTING, true);
+        table.SetCell(0, CPluTable::COL_PLU, "1");
+        table.SetCell(0, CPluTable::COL_VALUE, "1");
+        const ImportResult result = Import(bytes, table);
+        EXPECT_FALSE(result.ok) << bytes.toHex().constData();
+        EXPECT_EQ(result.message, u"The file is empty") << bytes.toHex().constData();
+        EXPECT_FALSE(result.messageBox) << bytes.toHex().constData();
+        EXPECT_EQ(table.RowCount(), 1) << bytes.toHex().constData();
+        EXPECT_TRUE(table.HasLimits()) << bytes.toHex().constData();
+    }
+    // A header alone is a table without rows, and no failure.
+    CPluTable headerOnly;
+    EXPECT_TRUE(Import("PLU,Weight\r\n", headerOnly).ok);
+    EXPECT_EQ(headerOnly.RowCount(), 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -65,7 +66,26 @@ const Layout kLayouts[] = {
     { "xlsx counting", "t.xlsx", CPluTable::COUNTING, false, 5 },
     { "xlsx counting with limits", "t.xlsx", CPluTable::COUNTING, true, 7 },
     { "xlsx pricing", "t.XLSX", CPluTable::PRICING, false, 7 },
+    { "xls counting", "t.xls", CPluTable::COUNTING, false, 5 },
+    { "xls counting with limits", "t.xls", CPluTable::COUNTING, true, 7 },
+    { "xls pricing", "t.XLS", CPluTable::PRICING, false, 7 },
 };
+
+// A full table of 1,008 PLUs with texts of every kind: Latin-1 ones (one byte a character in an
+// xls book), Chinese ones (two bytes), repeated ones (one shared string) and empty cells; in an
+// xls book its shared strings need several CONTINUE records.
+CPluTable Large(CPluTable::Mode mode, bool limits)
+{
+    std::vector<QStringList> rows;
+    for (int i = 1; i <= 1008; ++i) {
+        rows.push_back({ QString::number(i), QString::number(i * 0.25, 'f', 2), QStringLiteral("ID%1").arg(i, 6, 10, QChar(u'0')),
+            QString::fromUtf8("商品%1号 Café").arg(i), i % 3 == 0 ? QString() : QStringLiteral("Spec %1").arg(i % 7),
+            QStringLiteral("Remark, %1").arg(i), i % 5 == 0 ? QString() : QString::number(i % 30) });
+    }
+    CPluTable table(mode, limits);
+    table.LoadRows(limits, rows);
+    return table;
+}
 
 TEST_F(WorkbookFiles, ExportedSheetHoldsHeadersRowsAndTheEmptyNewRow)
 {
@@ -88,6 +108,33 @@ TEST_F(WorkbookFiles, ExportedSheetHoldsHeadersRowsAndTheEmptyNewRow)
     }
 }
 
+// The table an import of an exported table gives: the same rows, the exported new row among
+// them as an empty row, and a new row after it.
+void ExpectImportedAsExported(const CPluTable& table, const CPluTable& imported, const Layout& layout)
+{
+    EXPECT_EQ(imported.HasLimits(), layout.limits) << layout.what;
+    ASSERT_EQ(imported.RowCount(), table.RowCount() + 1) << layout.what;
+    for (int i = 0; i < table.RowCount(); ++i) {
+        EXPECT_EQ(imported.Cell(i, CPluTable::COL_NUMBER), QString::number(i + 1)) << layout.what;
+        for (int column = CPluTable::COL_PLU; column <= layout.columns; ++column)
+            ASSERT_EQ(imported.Cell(i, column), table.Cell(i, column)) << layout.what << " row " << i << " column " << column;
+    }
+    EXPECT_FALSE(imported.IsComplete(table.RowCount() - 1)) << layout.what;
+    EXPECT_TRUE(imported.IsNewRow(table.RowCount())) << layout.what;
+}
+
+TEST_F(WorkbookFiles, ALargeTableComesBackWhole)
+{
+    for (const Layout& layout : kLayouts) {
+        const CPluTable table = Large(layout.mode, layout.limits);
+        const QString path = ExportWorkbook(table, Path(layout.name), ColumnHeaders(table, UiLanguage::SimplifiedChinese));
+        ASSERT_FALSE(path.isEmpty()) << layout.what;
+        CPluTable imported(layout.mode, !layout.limits);
+        ASSERT_TRUE(ImportWorkbook(path, imported).ok) << layout.what;
+        ExpectImportedAsExported(table, imported, layout);
+    }
+}
+
 TEST_F(WorkbookFiles, ExportThenImportKeepsTheTable)
 {
     for (const Layout& layout : kLayouts) {
@@ -97,22 +144,13 @@ TEST_F(WorkbookFiles, ExportThenImportKeepsTheTable)
 
         CPluTable imported(layout.mode, !layout.limits);
         ASSERT_TRUE(ImportWorkbook(path, imported).ok) << layout.what;
-        EXPECT_EQ(imported.HasLimits(), layout.limits) << layout.what;
-        // The exported new row comes back as an empty row, and a new row follows it.
-        ASSERT_EQ(imported.RowCount(), table.RowCount() + 1) << layout.what;
-        for (int i = 0; i < table.RowCount(); ++i) {
-            EXPECT_EQ(imported.Cell(i, CPluTable::COL_NUMBER), QString::number(i + 1)) << layout.what;
-            for (int column = CPluTable::COL_PLU; column <= layout.columns; ++column)
-                EXPECT_EQ(imported.Cell(i, column), table.Cell(i, column)) << layout.what << " row " << i << " column " << column;
-        }
-        EXPECT_FALSE(imported.IsComplete(table.RowCount() - 1)) << layout.what;
-        EXPECT_TRUE(imported.IsNewRow(table.RowCount())) << layout.what;
+        ExpectImportedAsExported(table, imported, layout);
     }
 }
 
 TEST_F(WorkbookFiles, SevenColumnsGiveLimitsWhenCountingAndRemarksWhenPricing)
 {
-    for (const char* name : { "limits.xlsx" }) {
+    for (const char* name : { "limits.xlsx", "limits.xls" }) {
         const QString path = ExportWorkbook(Filled(CPluTable::COUNTING, true), Path(name), {});
         ASSERT_FALSE(path.isEmpty()) << name;
 
@@ -210,7 +248,7 @@ TEST_F(WorkbookFiles, FormatFollowsTheName)
     EXPECT_EQ(Files(), QStringList({ "book.XlS", "book.csv.xls", "book.xLsX", "book.xls" }));
 }
 
-TEST_F(WorkbookFiles, DamagedBooksImportAsAnEmptyTable)
+TEST_F(WorkbookFiles, DamagedBooksImportAsAnEmptyTableAndSayWhy)
 {
     QByteArray zipWithoutBook;
     {
@@ -221,29 +259,67 @@ TEST_F(WorkbookFiles, DamagedBooksImportAsAnEmptyTable)
         zipWithoutBook = ReadBytes(path);
         zipWithoutBook.replace("xl/workbook.xml", "xl/workbook.xmZ");
     }
+    const QByteArray xls = ReadBytes(ExportWorkbook(Large(CPluTable::COUNTING, false), Path("whole.xls"), {}));
+    const QByteArray xlsx = ReadBytes(ExportWorkbook(Large(CPluTable::COUNTING, false), Path("whole.xlsx"), {}));
+    ASSERT_GT(xls.size(), 40000);
+    ASSERT_GT(xlsx.size(), 10000);
+    const QString noXls = QStringLiteral("The file is no xls book with a sheet, or it is damaged");
+    const QString noXlsx = QStringLiteral("The file is no xlsx book with a sheet, or it is damaged");
     const struct {
         const char* name;
         QByteArray bytes;
+        QString message;
     } cases[] = {
-        { "noise.xlsx", "this is no book" },
-        { "noise.xls", "this is no book" },
-        { "empty.xls", "" },
-        { "cut.xls", ReadBytes(ExportWorkbook(Filled(CPluTable::COUNTING, false), Path("whole.xls"), {})).left(600) },
-        { "cut.xlsx", ReadBytes(ExportWorkbook(Filled(CPluTable::COUNTING, false), Path("whole.xlsx"), {})).left(600) },
-        { "nobook.xlsx", zipWithoutBook },
+        { "noise.xlsx", "this is no book", noXlsx },
+        { "noise.xls", "this is no book", noXls },
+        { "empty.xls", "", QStringLiteral("The file is empty") },
+        { "empty.xlsx", "", QStringLiteral("The file is empty") },
+        { "header.xls", xls.left(512), noXls },
+        { "cut.xls", xls.left(600), noXls },
+        { "cutsectors.xls", xls.left(xls.size() / 2), noXls },
+        { "lastsector.xls", xls.left(xls.size() - 512), noXls },
+        { "cut.xlsx", xlsx.left(600), noXlsx },
+        { "half.xlsx", xlsx.left(xlsx.size() / 2), noXlsx },
+        { "nodirectory.xlsx", xlsx.left(xlsx.size() - 22), noXlsx },
+        { "nobook.xlsx", zipWithoutBook, noXlsx },
+        { "xlsx.xls", xlsx, noXls },
+        { "xls.xlsx", xls, noXlsx },
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(WriteBytes(Path(c.name), c.bytes) || c.bytes.isEmpty()) << c.name;
+        ASSERT_TRUE(WriteBytes(Path(c.name), c.bytes)) << c.name;
         CPluTable table = Filled(CPluTable::COUNTING, true);
         const ImportResult result = ImportWorkbook(Path(c.name), table);
-        EXPECT_TRUE(result.ok) << c.name;
-        EXPECT_TRUE(result.message.isEmpty()) << c.name;
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_EQ(result.message, c.message) << c.name;
+        EXPECT_FALSE(result.messageBox) << c.name; // the window says nothing
         EXPECT_EQ(table.RowCount(), 1) << c.name;
         EXPECT_TRUE(table.HasLimits()) << c.name;
     }
-    CPluTable table = Filled(CPluTable::PRICING, false);
-    EXPECT_TRUE(ImportWorkbook(Path("missing.xlsx"), table).ok);
-    EXPECT_EQ(table.RowCount(), 1);
+    for (const char* name : { "missing.xlsx", "missing.xls" }) {
+        CPluTable table = Filled(CPluTable::PRICING, false);
+        const ImportResult result = ImportWorkbook(Path(name), table);
+        EXPECT_FALSE(result.ok) << name;
+        EXPECT_EQ(result.message, u"Open file fail") << name;
+        EXPECT_FALSE(result.messageBox) << name;
+        EXPECT_EQ(table.RowCount(), 1) << name;
+    }
+}
+
+// Whatever the place a book is cut at, reading it gives an answer and no crash.
+TEST_F(WorkbookFiles, BooksCutAnywhereAreReadWithoutACrash)
+{
+    for (const char* name : { "whole.xls", "whole.xlsx" }) {
+        const QByteArray bytes = ReadBytes(ExportWorkbook(Filled(CPluTable::PRICING, false), Path(name), {}));
+        ASSERT_FALSE(bytes.isEmpty()) << name;
+        const QString cut = Path(QStringLiteral("cut.") + QFileInfo(name).suffix());
+        for (qsizetype size = 1; size < bytes.size(); size += size < 1024 ? 37 : 509) {
+            ASSERT_TRUE(WriteBytes(cut, bytes.left(size)));
+            CPluTable table(CPluTable::PRICING);
+            const ImportResult result = ImportWorkbook(cut, table);
+            EXPECT_FALSE(result.ok) << name << " cut at " << size;
+            EXPECT_EQ(table.RowCount(), 1) << name << " cut at " << size;
+        }
+    }
 }
 
 TEST_F(WorkbookFiles, FailedExportLeavesNoFile)
@@ -259,15 +335,42 @@ TEST_F(WorkbookFiles, FailedExportLeavesNoFile)
     EXPECT_EQ(Files(), QStringList({ "taken.xls", "taken.xlsx" }));
 }
 
+TEST_F(WorkbookFiles, FailedExportLeavesTheOldBookAsItWas)
+{
+    // An xlsx cell holds at most 32,767 characters; an xls sheet at most 65,536 rows.
+    CPluTable longText(CPluTable::PRICING);
+    longText.LoadRows(false, { { "1", "2", "id", QString(40000, u'n') } });
+    std::vector<QStringList> manyRows(65536, QStringList({ "1", "2" }));
+    CPluTable tooLong(CPluTable::COUNTING);
+    tooLong.LoadRows(false, manyRows);
+    const struct {
+        const char* name;
+        const CPluTable& table;
+    } cases[] = { { "book.xlsx", longText }, { "book.xls", tooLong } };
+    for (const auto& c : cases) {
+        const QString path = Path(c.name);
+        ASSERT_EQ(ExportWorkbook(Filled(CPluTable::PRICING, false), path, {}), path) << c.name;
+        const QByteArray old = ReadBytes(path);
+        EXPECT_EQ(ExportWorkbook(c.table, path, {}), QString()) << c.name;
+        EXPECT_EQ(ReadBytes(path), old) << c.name;
+    }
+    EXPECT_EQ(Files(), QStringList({ "book.xls", "book.xlsx" }));
+}
+
 TEST_F(WorkbookFiles, ExportReplacesAnExistingBook)
 {
-    const QString path = Path("book.xlsx");
-    ASSERT_TRUE(WriteBytes(path, "old"));
-    ASSERT_EQ(ExportWorkbook(Filled(CPluTable::PRICING, false), path, {}), path);
-    CPluTable table(CPluTable::PRICING);
-    ImportWorkbook(path, table);
-    EXPECT_EQ(table.Cell(0, CPluTable::COL_NAME), kScrew);
-    EXPECT_EQ(Files(), QStringList({ "book.xlsx" }));
+    for (const char* name : { "book.xlsx", "book.xls" }) {
+        const QString path = Path(name);
+        ASSERT_TRUE(WriteBytes(path, "old"));
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+        ASSERT_EQ(ExportWorkbook(Filled(CPluTable::PRICING, false), path, {}), path);
+        CPluTable table(CPluTable::PRICING);
+        EXPECT_TRUE(ImportWorkbook(path, table).ok) << name;
+        EXPECT_EQ(table.Cell(0, CPluTable::COL_NAME), kScrew) << name;
+        // The book keeps the permissions of the file it replaced.
+        EXPECT_EQ(QFile::permissions(path) & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup) << name;
+    }
+    EXPECT_EQ(Files(), QStringList({ "book.xls", "book.xlsx" }));
 }
 
 TEST(WorkbookHeaders, TextsByLayout)
@@ -279,7 +382,7 @@ TEST(WorkbookHeaders, TextsByLayout)
     EXPECT_EQ(ColumnHeaders(CPluTable(CPluTable::PRICING, false), UiLanguage::SimplifiedChinese),
               QStringList({ "PLU编号", "单价", "物品编号", "物品名称", "规格(备注1)", "备注(备注2)", "保质期(天)" }));
 
-    // English, and the languages still without a table of their own, by the same identifiers
+    // English, and every other language, by the same identifiers
     const QStringList english = ColumnHeaders(CPluTable(CPluTable::PRICING, false), UiLanguage::English);
     const int ids[] = { IDS_PLU_NO, IDS_UNIT_PRICE, IDS_GOODS_ID, IDS_GOODS_NAME, IDS_GOODS_SPEC, IDS_REMARK, IDS_EXPIRATION };
     ASSERT_EQ(english.size(), 7);
@@ -287,7 +390,8 @@ TEST(WorkbookHeaders, TextsByLayout)
         EXPECT_EQ(english[i], PluText(ids[i], UiLanguage::English)) << ids[i];
     EXPECT_EQ(english.mid(0, 2), QStringList({ "PLU No.", "Unit price" }));
     EXPECT_EQ(english.mid(5), QStringList({ "Remark", "Expiration(Days)" }));
-    EXPECT_EQ(ColumnHeaders(CPluTable(CPluTable::COUNTING, true), UiLanguage::German).mid(5), QStringList({ "Hi", "Lo" }));
+    EXPECT_EQ(ColumnHeaders(CPluTable(CPluTable::COUNTING, true), UiLanguage::German).mid(5),
+              QStringList({ PluText(IDS_HIGH, UiLanguage::German), PluText(IDS_LOW, UiLanguage::German) }));
     EXPECT_TRUE(PluText(999, UiLanguage::English).isEmpty());
 }
 

@@ -30,6 +30,9 @@ QString UsageText()
         "                    built-in printer are still relayed)\n"
         "  --close-after N   close the line after receiving N bytes, then exit\n"
         "  --delay MS        wait MS milliseconds before each answer (default 0)\n"
+        "  --pace BAUD       hold each answer back until the bytes received before it and\n"
+        "                    the answer itself would have crossed a real line at BAUD (10 bits\n"
+        "                    a byte); a pseudo-terminal itself does not pace bytes\n"
         "  --once            exit after the first finished label transfer, clock setting\n"
         "                    or PLU download\n"
         "  --help            show this text\n"
@@ -54,7 +57,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments)
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
-        const bool takesValue = arg == u"--store" || arg == u"--dm" || arg == u"--close-after" || arg == u"--delay";
+        const bool takesValue = arg == u"--store" || arg == u"--dm" || arg == u"--close-after" || arg == u"--delay"
+            || arg == u"--pace";
         if (takesValue && i + 1 >= arguments.size())
             return fail(QStringLiteral("%1 needs a value").arg(arg));
         const QString value = takesValue ? arguments[++i] : QString();
@@ -79,6 +83,10 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments)
             if (!ReadNumber(value, 0, 600000, number))
                 return fail(QStringLiteral("--delay takes milliseconds from 0 to 600000, not \"%1\"").arg(value));
             o.delayMs = int(number);
+        } else if (arg == u"--pace") {
+            if (!ReadNumber(value, 1, 10000000, number))
+                return fail(QStringLiteral("--pace takes a baud rate from 1 to 10000000, not \"%1\"").arg(value));
+            o.paceBaud = int(number);
         } else if (arg == u"--silent") {
             o.behaviour.silent = true;
         } else if (arg == u"--error") {

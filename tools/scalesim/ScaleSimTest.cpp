@@ -749,6 +749,15 @@ TEST(ScaleSimCommandLine, ParsesOptions)
     }
 }
 
+TEST(ScaleSimCommandLine, ParsesThePace)
+{
+    EXPECT_EQ(ParseCommandLine({}).options.paceBaud, 0);
+    EXPECT_EQ(ParseCommandLine({"--pace", "115200"}).options.paceBaud, 115200);
+    for (const QStringList& wrong : {QStringList{"--pace"}, {"--pace", "0"}, {"--pace", "fast"}})
+        EXPECT_EQ(ParseCommandLine(wrong).outcome, ParsedCommandLine::Outcome::Error) << wrong.join(' ').toStdString();
+    EXPECT_TRUE(UsageText().contains("--pace BAUD"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The real program on a real pseudo-terminal.
 

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -54,6 +55,49 @@ bool Pause(int ms)
     }
     return false;
 }
+
+// Waits until `until` unless a stop signal comes first; false when stopped. Finer than Pause:
+// the pace of a fast line is a few milliseconds an answer.
+bool PauseUntil(Clock::time_point until)
+{
+    while (!g_stop) {
+        const auto left = until - Clock::now();
+        if (left <= Clock::duration::zero())
+            return true;
+        std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::milliseconds(100)));
+    }
+    return false;
+}
+
+// A real line at a baud rate, for --pace: bytes cross it one after another, 10 bits each, in
+// each direction. The pseudo-terminal delivers at once; an answer is held back until the moment
+// its last byte would have reached the PC on the real line.
+class LinePace
+{
+public:
+    explicit LinePace(int baud)
+        : m_byteTime(baud > 0 ? std::chrono::nanoseconds(10'000'000'000LL / baud) : std::chrono::nanoseconds(0))
+    {
+    }
+    bool On() const { return m_byteTime.count() > 0; }
+    // `count` bytes from the PC were read now: they would still be arriving.
+    void Received(qint64 count)
+    {
+        m_inboundEnd = std::max(m_inboundEnd, Clock::now()) + m_byteTime * count;
+    }
+    // When an answer of `count` bytes, sent once what came before it has arrived, would have
+    // reached the PC.
+    Clock::time_point AnswerDue(qint64 count)
+    {
+        m_outboundEnd = std::max(m_outboundEnd, m_inboundEnd) + m_byteTime * count;
+        return m_outboundEnd;
+    }
+
+private:
+    std::chrono::nanoseconds m_byteTime;
+    Clock::time_point m_inboundEnd{};
+    Clock::time_point m_outboundEnd{};
+};
 
 // Writes all of `bytes` to the (non-blocking) master; false when the line refuses them.
 bool WriteAll(int fd, const QByteArray& bytes)
@@ -187,6 +231,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     CVirtualScale scale(store, options.behaviour, Say);
+    LinePace pace(options.paceBaud);
     auto lastActivity = Clock::now();
     qint64 received = 0;
     bool lineClosed = false;
@@ -207,8 +252,12 @@ int main(int argc, char** argv)
             if (n > 0) {
                 received += n;
                 lastActivity = Clock::now();
+                if (pace.On())
+                    pace.Received(n);
                 for (const QByteArray& answer : scale.Feed(QByteArrayView(buffer, n))) {
                     if (options.delayMs > 0 && !Pause(options.delayMs))
+                        break;
+                    if (pace.On() && !PauseUntil(pace.AnswerDue(answer.size())))
                         break;
                     if (!WriteAll(terminal.master, answer))
                         Say(QStringLiteral("an answer of %1 bytes could not be sent").arg(answer.size()));
