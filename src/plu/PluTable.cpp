@@ -70,6 +70,23 @@ bool CPluTable::DeleteRow(int row)
     return true;
 }
 
+void CPluTable::Reorder(const std::vector<int>& order)
+{
+    if (order.size() != m_rows.size())
+        return;
+    std::vector<bool> seen(m_rows.size());
+    for (int from : order) {
+        if (from < 0 || from >= RowCount() || seen[size_t(from)])
+            return;
+        seen[size_t(from)] = true;
+    }
+    std::vector<QStringList> sorted;
+    sorted.reserve(m_rows.size());
+    for (int from : order)
+        sorted.push_back(m_rows[size_t(from)]);
+    m_rows = std::move(sorted);
+}
+
 void CPluTable::Renumber()
 {
     for (size_t i = 0; i < m_rows.size(); ++i)

@@ -49,6 +49,9 @@ public:
     void SetCell(int row, int column, const QString& text);
     // Removes a row and numbers the rest again; false when there is no such row.
     bool DeleteRow(int row);
+    // Puts the rows in a new order, as sorting the list does: row r becomes the row that was at
+    // order[r]. The row numbers stay with their rows. Ignored unless order is a permutation.
+    void Reorder(const std::vector<int>& order);
 
     int RowCount() const { return int(m_rows.size()); }
     const QString& Cell(int row, int column) const { return m_rows[size_t(row)][column]; }

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "comm/PortDiscovery.h"
+#include "comm/ScaleLine.h"
+#include "editor/EditorSettings.h"
+#include "plu/DalvexSettings.h"
+#include "plu/PluDownload.h"
+#include "plu/PluTable.h"
+#include "variables/Catalogue.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <vector>
+
+class CMFCListCtrlEx;
+class QAction;
+class QComboBox;
+class QLabel;
+class QToolBar;
+
+// Dalvex's main window: the toolbar with the program's commands, the port, baud and code page
+// boxes, the status text and the PLU table. It keeps the table (CPluTable) and shows it in the
+// list; every edit of a cell goes to the table, which decides when a row is complete.
+class CDalvexDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // How the window makes the line to the scale for a download: the real serial port unless a
+    // test gives another.
+    using LineFactory = std::function<std::unique_ptr<ScaleLine>(const QString& devicePath, int baud)>;
+
+    CDalvexDlg(const DalvexSettings& settings, std::vector<SerialPortInfo> ports, Restarter restarter = DetachedRestarter(),
+        QWidget* parent = nullptr);
+    ~CDalvexDlg() override;
+
+    // The commands, as the toolbar runs them; Import and Export with the file already chosen.
+    void ImportTable(const QString& path);
+    void ExportTable(const QString& path);
+    void Download();
+    void NewTable();
+    void AddRow();
+    void DeleteRow();
+    void SetPricing();
+    void SetCounting();
+    void ToggleLimits();
+    void SwitchLanguage(int language);
+
+    void SetLineFactory(LineFactory factory) { m_lineFactory = std::move(factory); }
+
+    const CPluTable& Table() const { return m_table; }
+    CMFCListCtrlEx* List() const { return m_list; }
+    QString StatusText() const;
+    QAction* Action(const QString& name) const;
+    QComboBox* PortBox() const { return m_port; }
+    QComboBox* BaudBox() const { return m_baud; }
+    QComboBox* CodePageBox() const { return m_codePage; }
+    bool IsDownloading() const { return m_download.IsRunning(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString Text(int id) const;
+    void BuildToolbar();
+    void RebuildTable();
+    void ShowTable();
+    void ShowRow(int row);
+    void ColourRow(int row);
+    void OnCellChanged(int row, int column);
+    void OnSorted();
+    void SetMode(CPluTable::Mode mode);
+    void ChooseImport();
+    void ChooseExport();
+    void Message(const QString& text);
+
+    UiLanguage m_language;
+    std::vector<SerialPortInfo> m_ports;
+    Restarter m_restarter;
+    LineFactory m_lineFactory;
+
+    CPluTable::Mode m_nPluMode;
+    bool m_bLimits;
+    bool m_bRestart = false;
+    CPluTable m_table;
+
+    QToolBar* m_toolbar;
+    QComboBox* m_port;
+    QComboBox* m_baud;
+    QComboBox* m_codePage;
+    QLabel* m_status;
+    CMFCListCtrlEx* m_list;
+    QAction* m_pricing = nullptr;
+    QAction* m_counting = nullptr;
+    QAction* m_limits = nullptr;
+
+    // The line outlives the download that uses it: a run still going is ended first.
+    std::unique_ptr<ScaleLine> m_line;
+    CPluDownload m_download;
+};

@@ -1,0 +1,355 @@
+// The PLU window as a user meets it: its first start, modes, languages, the table's new row and
+// completion, its commands, and a download from it to the virtual scale.
+
+#include "controls/widgets/ListCtrlEx.h"
+#include "plu/PluStrings.h"
+#include "plu/widgets/DalvexDlg.h"
+#include "support/TestFiles.h"
+#include "variables/Locale.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor kRed(240, 100, 100);
+const QColor kWhite(255, 255, 255);
+
+// Answers the next message box with a button, remembering its text.
+class MessageBoxAnswer
+{
+public:
+    explicit MessageBoxAnswer(QMessageBox::StandardButton button)
+    {
+        QTimer::singleShot(0, [this, button] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = box->text();
+                box->button(button)->click();
+            }
+        });
+    }
+    QString text;
+};
+
+class DalvexWindow : public testing::Test
+{
+protected:
+    DalvexWindow() { DalvexProfile().clear(); }
+    ~DalvexWindow() override
+    {
+        DalvexProfile().clear();
+        Locale::SetCurrent(Locale::kEnglishUS);
+    }
+
+    // Types a text into a cell through its editor and commits it with Enter.
+    static void Type(CDalvexDlg& window, int row, int column, const QString& text)
+    {
+        CMFCListCtrlEx* list = window.List();
+        ASSERT_TRUE(list->BeginEdit(row, column));
+        auto* editor = qobject_cast<QLineEdit*>(list->Editor());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+    static QColor Background(const CDalvexDlg& window, int row)
+    {
+        return window.List()->GetRowBackground(row);
+    }
+
+    static QStringList Headers(const CDalvexDlg& window)
+    {
+        QStringList headers;
+        for (int c = 0; c < window.List()->GetColumnCount(); ++c)
+            headers << window.List()->model()->headerData(c, Qt::Horizontal).toString();
+        return headers;
+    }
+
+    static QString PathOf(const QTemporaryDir& dir, const char* name) { return dir.filePath(QLatin1String(name)); }
+};
+
+TEST_F(DalvexWindow, AFirstStartShowsTheCountingTableAndTheDefaultBoxes)
+{
+    const DalvexSettings settings = DalvexSettings::Load(DalvexProfile());
+    CDalvexDlg window(settings, {});
+    EXPECT_EQ(window.windowTitle(), u"Plu setting");
+    EXPECT_EQ(window.Table().GetMode(), CPluTable::COUNTING);
+    EXPECT_FALSE(window.Table().HasLimits());
+    EXPECT_EQ(Headers(window), QStringList({ "Sr.No.", "PLU No.", "Unit weight", "Goods Id", "Goods Name", "Specification" }));
+    EXPECT_EQ(window.PortBox()->currentText(), u"COM1");
+    EXPECT_EQ(window.BaudBox()->currentText(), u"9600");
+    EXPECT_EQ(window.CodePageBox()->currentText(), u"default");
+    EXPECT_TRUE(window.Action("ID_COUNTING")->isChecked());
+    EXPECT_FALSE(window.Action("ID_LIMITS")->isChecked());
+    ASSERT_EQ(window.List()->GetItemCount(), 1); // the new row alone
+    EXPECT_EQ(window.List()->GetItemText(0, 0), u"1");
+    EXPECT_EQ(Background(window, 0), kRed);
+}
+
+TEST_F(DalvexWindow, TextsFollowTheLanguage)
+{
+    struct Case
+    {
+        int systemLocale;
+        const char* caption;
+        const char* download;
+    };
+    const Case cases[] = {
+        { 1041, "Plu setting", "Download" }, // Japanese: English
+        { 2052, "Plu设置", "下载" },
+        { 3076, "Plu設置", "下載" },
+        { 1031, "Plu setting", "Herunterladen" },
+        { 4108, "Plu setting", "Télécharger" },
+    };
+    for (const Case& c : cases) {
+        Locale::SetCurrent(ChooseStartupLanguage(0, c.systemLocale));
+        CDalvexDlg window(DalvexSettings {}, {});
+        EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.caption)) << c.systemLocale;
+        EXPECT_EQ(window.Action("ID_DOWNLOAD")->text(), QString::fromUtf8(c.download)) << c.systemLocale;
+    }
+}
+
+TEST_F(DalvexWindow, CompletingTheNewRowTurnsItWhiteAndAddsAnother)
+{
+    DalvexSettings settings;
+    settings.pluMode = 0;
+    CDalvexDlg window(settings, {});
+    window.show();
+    EXPECT_EQ(window.List()->GetItemText(0, 8), u"×");
+    Type(window, 0, 1, QStringLiteral("12"));
+    EXPECT_EQ(window.List()->GetItemCount(), 1);
+    EXPECT_EQ(Background(window, 0), kRed);
+    EXPECT_FALSE(window.Table().NotExported());
+
+    Type(window, 0, 2, QStringLiteral("3.5"));
+    ASSERT_EQ(window.List()->GetItemCount(), 2);
+    EXPECT_EQ(Background(window, 0), kWhite);
+    EXPECT_EQ(Background(window, 1), kRed);
+    EXPECT_EQ(window.List()->GetItemText(1, 0), u"2");
+    EXPECT_TRUE(window.Table().NotExported());
+    EXPECT_EQ(window.Table().Cell(0, 2), u"3.5");
+
+    // A row completed in the middle (after Add) appends nothing.
+    window.AddRow();
+    ASSERT_EQ(window.List()->GetItemCount(), 3);
+    Type(window, 1, 1, QStringLiteral("13"));
+    Type(window, 1, 2, QStringLiteral("1"));
+    EXPECT_EQ(window.List()->GetItemCount(), 3);
+    EXPECT_EQ(Background(window, 1), kWhite);
+
+    // The check cell of quantity pricing goes to the table too.
+    QTest::mouseClick(window.List()->viewport(), Qt::LeftButton, {}, window.List()->visualRect(window.List()->model()->index(0, 8)).center());
+    EXPECT_EQ(window.Table().Cell(0, 8), u"√");
+}
+
+TEST_F(DalvexWindow, DeleteRenumbersAndWithoutASelectionSaysSo)
+{
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "five.csv");
+    ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,1,a,A,x\n2,2,b,B,x\n3,3,c,C,x\n4,4,d,D,x\n5,5,e,E,x\n"));
+    CDalvexDlg window(DalvexSettings {}, {});
+    window.show();
+    window.ImportTable(csv);
+    ASSERT_EQ(window.List()->GetItemCount(), 6);
+
+    window.List()->clearSelection();
+    window.List()->setCurrentIndex({});
+    MessageBoxAnswer unselected(QMessageBox::Ok);
+    window.DeleteRow();
+    EXPECT_EQ(unselected.text, u"Unselected");
+    EXPECT_EQ(window.List()->GetItemCount(), 6);
+
+    window.List()->selectRow(2);
+    window.DeleteRow();
+    ASSERT_EQ(window.List()->GetItemCount(), 5);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(window.List()->GetItemText(row, 0), QString::number(row + 1));
+    EXPECT_EQ(window.List()->GetItemText(2, 1), u"4");
+}
+
+TEST_F(DalvexWindow, NewAsksOnlyWhileRowsWaitForAnExport)
+{
+    QTemporaryDir dir;
+    CDalvexDlg window(DalvexSettings {}, {});
+    window.show();
+    Type(window, 0, 1, QStringLiteral("7"));
+    Type(window, 0, 2, QStringLiteral("2"));
+    ASSERT_EQ(window.List()->GetItemCount(), 2);
+
+    MessageBoxAnswer cancel(QMessageBox::Cancel);
+    window.NewTable();
+    EXPECT_EQ(cancel.text, u"Not exported, are you sure you want to create a new one?");
+    EXPECT_EQ(window.List()->GetItemCount(), 2);
+
+    window.ExportTable(PathOf(dir, "table.xlsx"));
+    EXPECT_FALSE(window.Table().NotExported());
+    window.NewTable(); // no question after an export
+    EXPECT_EQ(window.List()->GetItemCount(), 1);
+}
+
+TEST_F(DalvexWindow, ModesAndLimitsRebuildTheTableAndAreRemembered)
+{
+    CDalvexDlg window(DalvexSettings {}, {});
+    window.show();
+    Type(window, 0, 1, QStringLiteral("7"));
+    Type(window, 0, 2, QStringLiteral("2"));
+    window.Action("ID_LIMITS")->trigger();
+    EXPECT_TRUE(window.Table().HasLimits());
+    EXPECT_EQ(Headers(window).mid(6), QStringList({ "Hi", "Lo" }));
+    EXPECT_EQ(window.List()->GetItemCount(), 1); // emptied, without a question
+    EXPECT_EQ(DalvexSettings::Load(DalvexProfile()).limits, 1);
+
+    CDalvexDlg again(DalvexSettings::Load(DalvexProfile()), {});
+    EXPECT_TRUE(again.Action("ID_LIMITS")->isChecked());
+    EXPECT_TRUE(again.Table().HasLimits());
+
+    window.Action("ID_PRICING")->trigger();
+    EXPECT_EQ(window.Table().GetMode(), CPluTable::PRICING);
+    EXPECT_EQ(Headers(window).size(), 9);
+    EXPECT_EQ(DalvexSettings::Load(DalvexProfile()).pluMode, 0);
+    EXPECT_TRUE(window.Action("ID_PRICING")->isChecked());
+    EXPECT_FALSE(window.Action("ID_COUNTING")->isChecked());
+}
+
+TEST_F(DalvexWindow, ImportingASevenColumnSheetSwitchesLimitsOn)
+{
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "limits.csv");
+    ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec,Hi,Lo\n12,3.5,A1,Apple,Red,5,1\n"));
+    CDalvexDlg window(DalvexSettings {}, {});
+    window.ImportTable(csv);
+    EXPECT_TRUE(window.Table().HasLimits());
+    EXPECT_TRUE(window.Action("ID_LIMITS")->isChecked());
+    EXPECT_EQ(DalvexSettings::Load(DalvexProfile()).limits, 1);
+    EXPECT_EQ(window.List()->GetItemText(0, 6), u"5");
+    EXPECT_EQ(window.List()->GetItemText(0, 7), u"1");
+
+    // A file that is not a spreadsheet: a message, and the new row alone.
+    const QString junk = PathOf(dir, "junk.xlsx");
+    ASSERT_TRUE(WriteBytes(junk, "this is not a workbook"));
+    MessageBoxAnswer told(QMessageBox::Ok);
+    window.ImportTable(junk);
+    EXPECT_FALSE(told.text.isEmpty());
+    EXPECT_EQ(window.List()->GetItemCount(), 1);
+}
+
+TEST_F(DalvexWindow, SortingKeepsTheTableInTheListsOrder)
+{
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "sort.csv");
+    ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,10,a,A,x\n2,9,b,B,x\n3,9.5,c,C,x\n"));
+    CDalvexDlg window(DalvexSettings {}, {});
+    window.ImportTable(csv);
+    window.List()->SortByColumn(2, Qt::AscendingOrder);
+    QStringList weights, tableWeights;
+    for (int row = 0; row < window.List()->GetItemCount(); ++row) {
+        weights << window.List()->GetItemText(row, 2);
+        tableWeights << window.Table().Cell(row, 2);
+    }
+    EXPECT_EQ(weights, tableWeights);
+    EXPECT_EQ(weights.mid(weights.indexOf("9"), 3), QStringList({ "9", "9.5", "10" }));
+    // The new row keeps its colour wherever it went.
+    const int newRow = int(weights.indexOf(QString()));
+    ASSERT_GE(newRow, 0);
+    EXPECT_EQ(Background(window, newRow), kRed);
+    EXPECT_EQ(Background(window, (newRow + 1) % 4), kWhite);
+}
+
+TEST_F(DalvexWindow, ALanguageCommandWritesTheSettingAndRestarts)
+{
+    int restarts = 0;
+    QStringList arguments { "unset" };
+    CDalvexDlg window(DalvexSettings {}, {}, [&](const QString&, const QStringList& args) {
+        ++restarts;
+        arguments = args;
+        return true;
+    });
+    window.show();
+    window.Action("ID_LANGUAGE_20016")->trigger(); // Deutsch
+    EXPECT_EQ(restarts, 1);
+    EXPECT_TRUE(arguments.isEmpty());
+    EXPECT_EQ(DalvexSettings::Load(DalvexProfile()).language, 7);
+    EXPECT_FALSE(window.isVisible());
+}
+
+// Starts the virtual scale and gives the port it opened.
+QString StartScale(QProcess& scale, const QStringList& arguments)
+{
+    scale.start(QStringLiteral(SCALESIM), arguments);
+    QString port;
+    while (port.isEmpty() && scale.waitForReadyRead(5000)) {
+        while (scale.canReadLine()) {
+            const QString line = QString::fromUtf8(scale.readLine()).trimmed();
+            if (line.startsWith(u"PORT "))
+                port = line.mid(5);
+        }
+    }
+    return port;
+}
+
+TEST_F(DalvexWindow, DownloadsToTheVirtualScale)
+{
+    QTemporaryDir store;
+    QProcess scale;
+    const QString port = StartScale(scale, { "--store", store.path() });
+    ASSERT_FALSE(port.isEmpty());
+
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "two.csv");
+    ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,2.5,a,Apple,x\n2,3,b,Pear,y\n"));
+    DalvexSettings settings;
+    settings.baud = 6; // 115200
+    CDalvexDlg window(settings, { SerialPortInfo { port, QStringLiteral("Virtual scale (%1)").arg(port), 1, {} } });
+    window.show();
+    window.ImportTable(csv);
+    window.Download();
+    EXPECT_TRUE(window.IsDownloading());
+    window.Download(); // refused while the first one runs
+    QElapsedTimer waited;
+    waited.start();
+    while (window.IsDownloading() && waited.elapsed() < 10000)
+        QTest::qWait(20);
+    EXPECT_EQ(window.StatusText(), u"Success");
+    EXPECT_EQ(DalvexSettings::Load(DalvexProfile()).baud, 6);
+    const QList<QByteArray> records = ReadBytes(QDir(store.path()).filePath("plu-records.txt")).trimmed().split('\n');
+    EXPECT_EQ(records.size(), 2);
+    scale.terminate();
+    scale.waitForFinished(3000);
+}
+
+TEST_F(DalvexWindow, ClosingDuringADownloadEndsIt)
+{
+    QTemporaryDir store;
+    QProcess scale;
+    const QString port = StartScale(scale, { "--store", store.path(), "--silent" });
+    ASSERT_FALSE(port.isEmpty());
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "one.csv");
+    ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,2.5,a,Apple,x\n"));
+    {
+        CDalvexDlg window(DalvexSettings {}, { SerialPortInfo { port, QStringLiteral("Virtual scale"), 1, {} } });
+        window.show();
+        window.ImportTable(csv);
+        window.Download();
+        ASSERT_TRUE(window.IsDownloading());
+        window.close();
+    } // the window goes while the scale is silent: the run ends with it, nothing is left waiting
+    QTest::qWait(100); // a late timer or answer would find nothing to call
+    scale.terminate();
+    scale.waitForFinished(3000);
+}
+
+} // namespace
