@@ -31,8 +31,7 @@ CPluTable PricingTable()
     return table;
 }
 
-const QStringList kHeaders
-    = { "PLU No.", "Unit price", "Goods Id", "Goods Name", "Specification", "Remark", "Expiration(Days)" };
+const QStringList kHeaders = ColumnHeaders(CPluTable(CPluTable::PRICING), UiLanguage::English);
 
 void Export(benchmark::State& state, const char* name)
 {
@@ -78,7 +77,7 @@ void BM_ImportCsv(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = dir.filePath("table.csv");
     QString text = QStringLiteral(
-        "PLU No.,Unit price,Goods Id,Goods Name,Specification,Remark,Expiration(Days),Quantity pricing\r\n");
+        "PLU No.,Unit price,Goods Id,Goods Name,Spec,Remark,Expiration(Days),Quantity pricing\r\n");
     for (QStringList row : PricingRows()) {
         row.back() = row.back() == CPluTable::kTicked ? QStringLiteral("1") : QStringLiteral("0");
         text += row.join(u',') + QStringLiteral("\r\n");

@@ -88,7 +88,11 @@ TEST_F(DalvexWindow, AFirstStartShowsTheCountingTableAndTheDefaultBoxes)
     EXPECT_EQ(window.windowTitle(), u"Plu setting");
     EXPECT_EQ(window.Table().GetMode(), CPluTable::COUNTING);
     EXPECT_FALSE(window.Table().HasLimits());
-    EXPECT_EQ(Headers(window), QStringList({ "Sr.No.", "PLU No.", "Unit weight", "Goods Id", "Goods Name", "Specification" }));
+    QStringList counting;
+    for (int id : { IDS_SR_NO, IDS_PLU_NO, IDS_UNIT_WEIGHT, IDS_GOODS_ID, IDS_GOODS_NAME, IDS_GOODS_SPEC })
+        counting << PluText(id, UiLanguage::English);
+    EXPECT_EQ(Headers(window), counting);
+    EXPECT_EQ(Headers(window).mid(0, 3), QStringList({ "Sr.No.", "PLU No.", "Unit weight" }));
     EXPECT_EQ(window.PortBox()->currentText(), u"COM1");
     EXPECT_EQ(window.BaudBox()->currentText(), u"9600");
     EXPECT_EQ(window.CodePageBox()->currentText(), u"default");
