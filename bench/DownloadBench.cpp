@@ -3,11 +3,10 @@
 
 #include "comm/LabelDownload.h"
 #include "comm/SerialScaleLine.h"
+#include "support/VirtualScale.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -54,17 +53,8 @@ public:
 
 void BM_BlockDownload1300Bytes(benchmark::State& state)
 {
-    QTemporaryDir store;
-    QProcess scale;
-    scale.start(QStringLiteral(SCALESIM), { "--store", store.path(), "--dm", "0" });
-    QString port;
-    while (port.isEmpty() && scale.waitForReadyRead(5000)) {
-        while (scale.canReadLine()) {
-            const QString line = QString::fromUtf8(scale.readLine()).trimmed();
-            if (line.startsWith(u"PORT "))
-                port = line.mid(5);
-        }
-    }
+    VirtualScale scale(QStringLiteral(SCALESIM), { "--dm", "0" });
+    const QString port = scale.Port();
     if (port.isEmpty()) {
         state.SkipWithError("the virtual scale did not start");
         return;
@@ -96,8 +86,6 @@ void BM_BlockDownload1300Bytes(benchmark::State& state)
     state.counters["bytes_written"] = double(programBytes);
     state.counters["overhead_pct"]
         = 100.0 * (measuredMs + double(programBytes) * 10.0 * 1000.0 / kBaud - floorMs) / floorMs;
-    scale.terminate();
-    scale.waitForFinished(3000);
 }
 BENCHMARK(BM_BlockDownload1300Bytes)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -7,11 +7,10 @@
 
 #include "comm/SerialScaleLine.h"
 #include "plu/PluDownload.h"
+#include "support/VirtualScale.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -45,37 +44,10 @@ CPluTable PricingTable()
     return table;
 }
 
-// A running virtual scale and the port it plays on.
-class Scale
-{
-public:
-    explicit Scale(const QStringList& options)
-    {
-        m_process.start(QStringLiteral(SCALESIM), QStringList { "--store", m_store.path() } + options);
-        while (m_port.isEmpty() && m_process.waitForReadyRead(5000)) {
-            while (m_process.canReadLine()) {
-                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-                if (line.startsWith(u"PORT "))
-                    m_port = line.mid(5);
-            }
-        }
-    }
-    ~Scale()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(3000);
-    }
-    const QString& Port() const { return m_port; }
-
-private:
-    QTemporaryDir m_store;
-    QProcess m_process;
-    QString m_port;
-};
 
 void RunDownloads(benchmark::State& state, bool paced)
 {
-    Scale scale(paced ? QStringList { "--pace", QString::number(kBaud) } : QStringList {});
+    VirtualScale scale(QStringLiteral(SCALESIM), paced ? QStringList { "--pace", QString::number(kBaud) } : QStringList {});
     if (scale.Port().isEmpty()) {
         state.SkipWithError("the virtual scale did not start");
         return;

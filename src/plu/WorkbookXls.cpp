@@ -1,5 +1,7 @@
 #include "plu/Workbook.h"
 
+#include "plu/Biff8Records.h"
+
 #include <QFile>
 #include <QHash>
 #include <QtEndian>
@@ -15,21 +17,8 @@ namespace WorkbookDetail {
 
 namespace {
 
-// BIFF8 record types.
-constexpr quint16 kBof = 0x0809;
-constexpr quint16 kEof = 0x000A;
-constexpr quint16 kCodePage = 0x0042;
-constexpr quint16 kWindow1 = 0x003D;
-constexpr quint16 kFont = 0x0031;
-constexpr quint16 kXf = 0x00E0;
-constexpr quint16 kStyle = 0x0293;
-constexpr quint16 kBoundSheet = 0x0085;
-constexpr quint16 kSst = 0x00FC;
-constexpr quint16 kContinue = 0x003C;
-constexpr quint16 kDimensions = 0x0200;
-constexpr quint16 kWindow2 = 0x023E;
-constexpr quint16 kLabelSst = 0x00FD;
-constexpr quint16 kBlank = 0x0201;
+using namespace Biff8;
+
 
 constexpr int kMaxRecordData = 8224;
 constexpr int kMaxRows = 65536;

@@ -1,6 +1,7 @@
 // quillet-cli against the virtual scale over a real pseudo-terminal.
 
 #include "support/TestFiles.h"
+#include "support/VirtualScale.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,41 +16,7 @@
 
 namespace {
 
-// A running virtual scale: its port and the folder it stores what it received in.
-class VirtualScale
-{
-public:
-    explicit VirtualScale(const QStringList& options)
-    {
-        m_process.start(QStringLiteral(SCALESIM), QStringList { "--store", m_store.path() } + options);
-        if (!m_process.waitForStarted(5000))
-            return;
-        while (m_port.isEmpty() && m_process.waitForReadyRead(5000)) {
-            while (m_process.canReadLine()) {
-                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-                if (line.startsWith(u"PORT "))
-                    m_port = line.mid(5);
-            }
-        }
-    }
-    ~VirtualScale()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-        m_process.waitForFinished(3000);
-    }
-    VirtualScale(const VirtualScale&) = delete;
-    VirtualScale& operator=(const VirtualScale&) = delete;
-
-    const QString& Port() const { return m_port; }
-    QByteArray Stored(const QString& name) const { return ReadBytes(QDir(m_store.path()).filePath(name)); }
-
-private:
-    QTemporaryDir m_store;
-    QProcess m_process;
-    QString m_port;
-};
+const QString kScaleSim = QStringLiteral(SCALESIM);
 
 struct Result
 {
@@ -83,7 +50,7 @@ TEST(ScaleEndToEnd, ALabelDownloadsInBlocksAndDirectly)
     } cases[] = { { "0", 1, 0 }, { "1", 3, 2 }, { "-1", 10, 9 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dm);
-        VirtualScale scale({ "--dm", c.dm });
+        VirtualScale scale(kScaleSim, { "--dm", c.dm });
         ASSERT_FALSE(scale.Port().isEmpty());
         const Result run = QuilletCli({ "download", label, "--port", scale.Port(), "--slot", QString::number(c.slot) });
         EXPECT_EQ(run.exitCode, 0) << run.err.constData();
@@ -97,7 +64,7 @@ TEST(ScaleEndToEnd, ALabelDownloadsInBlocksAndDirectly)
 
 TEST(ScaleEndToEnd, ASilentScaleFails)
 {
-    VirtualScale scale({ "--silent" });
+    VirtualScale scale(kScaleSim, { "--silent" });
     const Result run = QuilletCli({ "download", FixturePath("label/empty.klb"), "--port", scale.Port() });
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "Please wait\nLabel download Fail\n");
@@ -109,7 +76,7 @@ TEST(ScaleEndToEnd, ASilentScaleFails)
 
 TEST(ScaleEndToEnd, APortLostMidTransferEndsTheRun)
 {
-    VirtualScale scale({ "--close-after", "20" });
+    VirtualScale scale(kScaleSim, { "--close-after", "20" });
     const Result run = QuilletCli({ "download", FixturePath("label/all_kinds.klb"), "--port", scale.Port() });
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(run.err.isEmpty());
@@ -118,7 +85,7 @@ TEST(ScaleEndToEnd, APortLostMidTransferEndsTheRun)
 
 TEST(ScaleEndToEnd, SetTimeAndAMissingPort)
 {
-    VirtualScale scale({});
+    VirtualScale scale(kScaleSim, {});
     const Result run = QuilletCli({ "set-time", "--port", scale.Port(), "--time", "2026-02-03 09:05:07" });
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_EQ(run.out, "Please wait\nSucceed\n");
@@ -148,7 +115,7 @@ TEST(ScaleEndToEnd, APluTableDownloadsRecordByRecord)
     QTemporaryDir dir;
     const QString csv = dir.filePath("table.csv");
     ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\r\n12,3.5,A1,Apple,Red\r\n13,1,B2,Pear,Green\r\n"));
-    VirtualScale scale({});
+    VirtualScale scale(kScaleSim, {});
     const Result run = DalvexCli({ "download", csv, "--port", scale.Port() });
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_EQ(run.out, " 0%\n33%\nSuccess\n");
@@ -162,7 +129,7 @@ TEST(ScaleEndToEnd, APluTableDownloadsRecordByRecord)
     const QString book = dir.filePath("table.xlsx");
     const Result converted = DalvexCli({ "convert", csv, book });
     ASSERT_EQ(converted.exitCode, 0) << converted.err.constData();
-    VirtualScale again({});
+    VirtualScale again(kScaleSim, {});
     const Result fromBook = DalvexCli({ "download", book, "--port", again.Port() });
     EXPECT_EQ(fromBook.exitCode, 0) << fromBook.err.constData();
     EXPECT_EQ(again.Stored("plu-records.txt").split('\n').mid(0, 2), records.mid(0, 2));
@@ -171,7 +138,7 @@ TEST(ScaleEndToEnd, APluTableDownloadsRecordByRecord)
     const QString xlsBook = dir.filePath("table.xls");
     const Result xls = DalvexCli({ "convert", book, xlsBook });
     ASSERT_EQ(xls.exitCode, 0) << xls.err.constData();
-    VirtualScale third({});
+    VirtualScale third(kScaleSim, {});
     const Result fromXls = DalvexCli({ "download", xlsBook, "--port", third.Port() });
     EXPECT_EQ(fromXls.exitCode, 0) << fromXls.err.constData();
     EXPECT_EQ(third.Stored("plu-records.txt").split('\n').mid(0, 2), records.mid(0, 2));
@@ -182,7 +149,7 @@ TEST(ScaleEndToEnd, APluTableDownloadsRecordByRecord)
     EXPECT_TRUE(noise.err.contains("noise.xls: The file is no xls book")) << noise.err.constData();
     EXPECT_FALSE(QFile::exists(dir.filePath("out.xlsx")));
 
-    VirtualScale refusing({ "--error" });
+    VirtualScale refusing(kScaleSim, { "--error" });
     const Result refused = DalvexCli({ "download", csv, "--port", refusing.Port() });
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.out.endsWith("Fail\n"));
@@ -339,7 +306,7 @@ TEST(ScaleEndToEnd, A1008RowPricingTableArrivesFieldByField)
     const QString csv = dir.filePath("pricing.csv");
     const std::vector<QStringList> rows = PricingRows();
     ASSERT_TRUE(WriteBytes(csv, Csv("PLU,Price,Id,Name,Spec,Remark,Days,ByCount", rows)));
-    VirtualScale scale({});
+    VirtualScale scale(kScaleSim, {});
     const Result run = DalvexCli({ "download", csv, "--port", scale.Port(), "--baud", "115200", "--mode", "pricing",
         "--codepage", "GBK" });
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
@@ -378,7 +345,7 @@ TEST(ScaleEndToEnd, ACountingTableWithLimitsArrivesFieldByField)
             limits[i % 4][0], limits[i % 4][1] });
     }
     ASSERT_TRUE(WriteBytes(csv, Csv("PLU,Weight,Id,Name,Spec,Hi,Lo", rows)));
-    VirtualScale scale({});
+    VirtualScale scale(kScaleSim, {});
     const Result run = DalvexCli({ "download", csv, "--port", scale.Port(), "--mode", "counting", "--limits",
         "--codepage", "GBK" });
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
@@ -400,7 +367,7 @@ TEST(ScaleEndToEnd, APluDownloadFailsOnRefusalSilenceAndABadRow)
     const QString csv = dir.filePath("table.csv");
     ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\r\n12,3.5,A1,Apple,Red\r\n13,1,B2,Pear,Green\r\n"));
 
-    VirtualScale refusing({ "--error" });
+    VirtualScale refusing(kScaleSim, { "--error" });
     const Result refused = DalvexCli({ "download", csv, "--port", refusing.Port() });
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.out, " 0%\nFail\n");
@@ -408,7 +375,7 @@ TEST(ScaleEndToEnd, APluDownloadFailsOnRefusalSilenceAndABadRow)
     EXPECT_LT(refused.milliseconds, 2500); // at once, not by the time-out
     EXPECT_TRUE(StoredRecords(refusing).isEmpty());
 
-    VirtualScale silent({ "--silent" });
+    VirtualScale silent(kScaleSim, { "--silent" });
     const Result unanswered = DalvexCli({ "download", csv, "--port", silent.Port() });
     EXPECT_EQ(unanswered.exitCode, 1);
     EXPECT_EQ(unanswered.out, " 0%\nFail\n");
@@ -418,7 +385,7 @@ TEST(ScaleEndToEnd, APluDownloadFailsOnRefusalSilenceAndABadRow)
     // a PLU number out of range: the row is named, its record is not sent, the time-out fails
     const QString bad = dir.filePath("bad.csv");
     ASSERT_TRUE(WriteBytes(bad, "PLU,Weight,Id,Name,Spec\r\n12,3.5,A1,Apple,Red\r\n2000,1,B2,Pear,Green\r\n"));
-    VirtualScale scale({});
+    VirtualScale scale(kScaleSim, {});
     const Result stopped = DalvexCli({ "download", bad, "--port", scale.Port() });
     EXPECT_EQ(stopped.exitCode, 1);
     EXPECT_EQ(stopped.out, " 0%\n33%\nRow 2: the PLU number \"2000\" is not a number from 0 to 1008\nFail\n");

@@ -3,12 +3,12 @@
 #include "comm/widgets/DownloadFormat.h"
 #include "editor/EditorSettings.h"
 #include "support/TestFiles.h"
+#include "support/VirtualScale.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -42,17 +42,8 @@ TEST_F(DownloadDialog, OpensCompactWithItsChoices)
 
 TEST_F(DownloadDialog, DownloadsToTheVirtualScale)
 {
-    QTemporaryDir store;
-    QProcess scale;
-    scale.start(QStringLiteral(SCALESIM), { "--store", store.path() });
-    QString port;
-    while (port.isEmpty() && scale.waitForReadyRead(5000)) {
-        while (scale.canReadLine()) {
-            const QString line = QString::fromUtf8(scale.readLine()).trimmed();
-            if (line.startsWith(u"PORT "))
-                port = line.mid(5);
-        }
-    }
+    VirtualScale scale(QStringLiteral(SCALESIM), {});
+    const QString port = scale.Port();
     ASSERT_FALSE(port.isEmpty());
 
     CQuilletDoc doc;
@@ -67,9 +58,7 @@ TEST_F(DownloadDialog, DownloadsToTheVirtualScale)
     EXPECT_EQ(dialog.Status(), u"Label download Succeed");
     EXPECT_EQ(g_nPortIndex, 0);
     EXPECT_EQ(QuilletSettings::Load(QuilletProfile()).baud, 3);
-    EXPECT_FALSE(ReadBytes(QDir(store.path()).filePath("label-00.bin")).isEmpty());
-    scale.terminate();
-    scale.waitForFinished(3000);
+    EXPECT_FALSE(scale.Stored("label-00.bin").isEmpty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "plu/PluStrings.h"
 #include "plu/widgets/DalvexDlg.h"
 #include "support/TestFiles.h"
+#include "support/VirtualScale.h"
 #include "variables/Locale.h"
 
 #include <QAbstractButton>
@@ -15,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -289,26 +289,10 @@ TEST_F(DalvexWindow, ALanguageCommandWritesTheSettingAndRestarts)
     EXPECT_FALSE(window.isVisible());
 }
 
-// Starts the virtual scale and gives the port it opened.
-QString StartScale(QProcess& scale, const QStringList& arguments)
-{
-    scale.start(QStringLiteral(SCALESIM), arguments);
-    QString port;
-    while (port.isEmpty() && scale.waitForReadyRead(5000)) {
-        while (scale.canReadLine()) {
-            const QString line = QString::fromUtf8(scale.readLine()).trimmed();
-            if (line.startsWith(u"PORT "))
-                port = line.mid(5);
-        }
-    }
-    return port;
-}
-
 TEST_F(DalvexWindow, DownloadsToTheVirtualScale)
 {
-    QTemporaryDir store;
-    QProcess scale;
-    const QString port = StartScale(scale, { "--store", store.path() });
+    VirtualScale scale(QStringLiteral(SCALESIM), {});
+    const QString port = scale.Port();
     ASSERT_FALSE(port.isEmpty());
 
     QTemporaryDir dir;
@@ -328,17 +312,13 @@ TEST_F(DalvexWindow, DownloadsToTheVirtualScale)
         QTest::qWait(20);
     EXPECT_EQ(window.StatusText(), u"Success");
     EXPECT_EQ(DalvexSettings::Load(DalvexProfile()).baud, 6);
-    const QList<QByteArray> records = ReadBytes(QDir(store.path()).filePath("plu-records.txt")).trimmed().split('\n');
-    EXPECT_EQ(records.size(), 2);
-    scale.terminate();
-    scale.waitForFinished(3000);
+    EXPECT_EQ(scale.Stored("plu-records.txt").trimmed().split('\n').size(), 2);
 }
 
 TEST_F(DalvexWindow, ClosingDuringADownloadEndsIt)
 {
-    QTemporaryDir store;
-    QProcess scale;
-    const QString port = StartScale(scale, { "--store", store.path(), "--silent" });
+    VirtualScale scale(QStringLiteral(SCALESIM), { "--silent" });
+    const QString port = scale.Port();
     ASSERT_FALSE(port.isEmpty());
     QTemporaryDir dir;
     const QString csv = PathOf(dir, "one.csv");
@@ -352,8 +332,6 @@ TEST_F(DalvexWindow, ClosingDuringADownloadEndsIt)
         window.close();
     } // the window goes while the scale is silent: the run ends with it, nothing is left waiting
     QTest::qWait(100); // a late timer or answer would find nothing to call
-    scale.terminate();
-    scale.waitForFinished(3000);
 }
 
 } // namespace

@@ -599,32 +599,25 @@ bool CMFCListCtrlEx::HasRange() const
     return d->RangeBounds(top, left, bottom, right);
 }
 
-void CMFCListCtrlEx::Copy()
+void CMFCListCtrlEx::Copy() { CopyRange(false); }
+
+void CMFCListCtrlEx::CopyWholeRows() { CopyRange(true); }
+
+void CMFCListCtrlEx::CopyRange(bool wholeRows)
 {
     int top, left, bottom, right;
     QClipboard* clipboard = Clipboard();
     if (!clipboard || !d->RangeBounds(top, left, bottom, right))
         return;
+    if (wholeRows) {
+        left = 0;
+        right = d->model->columnCount() - 1;
+    }
+    // Cells joined by TAB, rows by CR LF, no line break at the end.
     QStringList lines;
     for (int row = top; row <= bottom; ++row) {
         QStringList cells;
         for (int column = left; column <= right; ++column)
-            cells.append(d->model->Text(row, column));
-        lines.append(cells.join(QLatin1Char('\t')));
-    }
-    clipboard->setText(lines.join(QLatin1String("\r\n")));
-}
-
-void CMFCListCtrlEx::CopyWholeRows()
-{
-    int top, left, bottom, right;
-    QClipboard* clipboard = Clipboard();
-    if (!clipboard || !d->RangeBounds(top, left, bottom, right))
-        return;
-    QStringList lines;
-    for (int row = top; row <= bottom; ++row) {
-        QStringList cells;
-        for (int column = 0; column < d->model->columnCount(); ++column)
             cells.append(d->model->Text(row, column));
         lines.append(cells.join(QLatin1Char('\t')));
     }

@@ -111,6 +111,8 @@ private:
     friend class ListCtrlExDelegate;
     struct Private;
 
+    void CopyRange(bool wholeRows);
+
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
