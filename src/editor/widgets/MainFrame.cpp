@@ -6,6 +6,7 @@
 #include "comm/widgets/PrintFormatDlg.h"
 #include "editor/widgets/QuilletView.h"
 #include "editor/widgets/Ribbon.h"
+#include "editor/widgets/RibbonIcons.h"
 #include "label/LabelDescription.h"
 #include "printer/PrinterModels.h"
 #include "printer/ProgramExport.h"
@@ -113,9 +114,12 @@ QAction* CMainFrame::AddAction(const QString& name, const QString& text, const Q
     return action;
 }
 
-QAction* CMainFrame::AddCommand(const char* name, QStyle::StandardPixmap icon)
+QAction* CMainFrame::AddCommand(const char* name, QStyle::StandardPixmap fallback)
 {
-    return AddAction(QLatin1String(name), Text(name), style()->standardIcon(icon));
+    QIcon icon = RibbonIcon(name);
+    if (icon.isNull())
+        icon = style()->standardIcon(fallback);
+    return AddAction(QLatin1String(name), Text(name), icon);
 }
 
 QString CMainFrame::Text(std::string_view id) const { return FrameText(id, m_language); }
@@ -197,7 +201,7 @@ void CMainFrame::BuildCommands()
 
     RibbonPanel* languages = m_ribbon->AddPanel(category, Text("PANEL_LANGUAGE"));
     for (const LanguageCommand& l : kLanguages) {
-        QAction* action = AddAction(QLatin1String(l.name), QString::fromUtf8(l.text), style()->standardIcon(QStyle::SP_ComputerIcon));
+        QAction* action = AddAction(QLatin1String(l.name), QString::fromUtf8(l.text), RibbonIcon("LANGUAGE"));
         connect(action, &QAction::triggered, this, [this, language = l.language] { SwitchLanguage(language); });
         languages->AddSmallButton(action);
     }
@@ -319,7 +323,7 @@ void CMainFrame::BuildTemplatePanels(int category)
     for (const Group& g : kGroups) {
         RibbonPanel* panel = m_ribbon->AddPanel(category, Text(g.panel));
         for (const TemplateButton& button : TemplateButtons(m_language, g.group)) {
-            QAction* action = AddAction(button.name, button.text, style()->standardIcon(QStyle::SP_FileIcon));
+            QAction* action = AddAction(button.name, button.text, RibbonIcon("TEMPLATE"));
             action->setData(button.id);
             action->setEnabled(false); // the built-in templates come with their own resources
             panel->AddButton(action);

@@ -67,8 +67,9 @@ private:
     bool SaveTo(const QString& path);
     bool MaybeSave();
     QAction* AddAction(const QString& name, const QString& text, const QIcon& icon = {});
-    // A command named by its identifier, with its text in the window's language.
-    QAction* AddCommand(const char* name, QStyle::StandardPixmap icon = QStyle::SP_CustomBase);
+    // A command named by its identifier, with its text in the window's language and its picture
+    // (the style's fallback picture for commands without one of their own).
+    QAction* AddCommand(const char* name, QStyle::StandardPixmap fallback = QStyle::SP_CustomBase);
     QString Text(std::string_view id) const;
     void RememberRecent(const QString& path);
     void UpdateRecentMenu();
