@@ -170,26 +170,30 @@ void CPluDownload::OnReplyTimer()
         End(false);
 }
 
-void CPluDownload::EndWithSerialFailure(const QString& text)
-{
-    emit message(text);
-    End(false);
-}
+void CPluDownload::EndWithSerialFailure(const QString& text) { End(false, text); }
 
 void CPluDownload::CloseLine()
 {
+    if (!m_pLine)
+        return;
     m_pLine->SetReceiver({});
     m_pLine->Close();
     m_pLine = nullptr;
 }
 
-void CPluDownload::End(bool succeeded)
+void CPluDownload::End(bool succeeded, const QString& failure)
 {
+    // The run is over before anyone hears of it: a message box the owner opens for the failure
+    // runs the event loop, and nothing of this run may act meanwhile.
+    if (!m_bRunning)
+        return;
     m_completionTimer.stop();
     m_replyTimer.stop();
     ++m_nSession; // answers still queued for this run are dropped
     m_bRunning = false;
     CloseLine();
+    if (!failure.isEmpty())
+        emit message(failure);
     emit status(succeeded ? m_texts.success : m_texts.fail);
     emit finished(succeeded);
 }

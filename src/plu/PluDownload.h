@@ -110,7 +110,9 @@ private:
     Sent SendRecord();
     void TellBadRow();
     void EndWithSerialFailure(const QString& text);
-    void End(bool succeeded);
+    // Ends a run (nothing when none runs): timers stopped, line closed, then the failure's
+    // message if any, the status and finished().
+    void End(bool succeeded, const QString& failure = {});
     void CloseLine();
 
     PluTexts m_texts;

@@ -354,6 +354,33 @@ TEST(PluDownload, ASerialFailureEndsTheRunWithTheSystemsMessage)
     EXPECT_FALSE(download.IsRunning());
 }
 
+TEST(PluDownload, AMessageBoxOverTheFailureDoesNotEndTheRunTwice)
+{
+    // The window shows the serial failure in a modal box, which runs the event loop for as long
+    // as the user reads it; the time-out of the record that failed must find the run over.
+    EnsureApplication();
+    ScriptedLine line;
+    line.failAfterWrites = 1;
+    line.scale = [](ScriptedLine& l, const QByteArray&) { l.Reply(kSpOk); };
+    CPluDownload download;
+    download.SetReplyTimeout(20);
+    int finishedCount = 0;
+    std::vector<QString> statuses;
+    QObject::connect(&download, &CPluDownload::message, [] {
+        QEventLoop box;
+        QTimer::singleShot(150, &box, &QEventLoop::quit);
+        box.exec();
+    });
+    QObject::connect(&download, &CPluDownload::status, [&statuses](const QString& s) { statuses.push_back(s); });
+    QObject::connect(&download, &CPluDownload::finished, [&finishedCount] { ++finishedCount; });
+    ASSERT_TRUE(download.Start(TwoRows(), line, 65001));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return finishedCount > 0; }));
+    ProcessEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_EQ(statuses, (std::vector<QString> { " 0%", "Fail" }));
+    EXPECT_EQ(line.closes, 1);
+}
+
 TEST(PluDownload, EachPositiveAnswerRestartsTheTimeOut)
 {
     // three records, each answered after 100 ms, against a time-out of 250 ms: without the
