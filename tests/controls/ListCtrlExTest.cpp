@@ -571,11 +571,11 @@ TEST_F(ListCtrlExTest, PasteWritesOnlyCellsThatTakeText)
     QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\tc\nd\te\tf"));
     list->SetRange(0, 0, 0, 0);
     list->Paste();
-    // The check cell is passed over and its field goes on to the next column that takes text.
+    // The check cell drops its own field only; the next field goes to the next column.
     EXPECT_EQ(list->GetItemText(0, 0), QStringLiteral("a"));
     EXPECT_EQ(list->GetItemText(0, 1), QStringLiteral("√"));
     EXPECT_EQ(list->GetCheckState(0, 1), 1);
-    EXPECT_EQ(list->GetItemText(0, 2), QStringLiteral("b"));
+    EXPECT_EQ(list->GetItemText(0, 2), QStringLiteral("c"));
     EXPECT_EQ(list->GetItemText(0, 3), QStringLiteral("r0c3"));
     EXPECT_EQ(list->GetItemText(1, 0), QStringLiteral("d"));
     EXPECT_EQ(list->GetItemText(1, 1), QStringLiteral("e"));

@@ -72,14 +72,14 @@ const CMFCListCtrlEx::Private::ColoredRow* CMFCListCtrlEx::Private::ColorOf(int 
             rowsWithData.insert(model->RowData(i), i);
         colorOfRow.assign(size_t(rows), -1);
         // A key names the rows that carry it as item data; a key no row carries is a row index.
-        for (size_t i = 0; i < colors.size(); ++i) {
-            const qint64 key = colors[i].key;
-            if (rowsWithData.contains(key)) {
-                for (int r = 0; r < rows; ++r) {
-                    if (model->RowData(r) == key)
-                        colorOfRow[size_t(r)] = int(i);
-                }
-            }
+        // One pass over the colours and one over the rows, so that filling a long list stays fast.
+        QHash<qint64, int> colorOfKey;
+        for (size_t i = 0; i < colors.size(); ++i)
+            colorOfKey.insert(colors[i].key, int(i)); // a later entry for the same key wins
+        for (int r = 0; r < rows; ++r) {
+            const auto found = colorOfKey.constFind(model->RowData(r));
+            if (found != colorOfKey.cend())
+                colorOfRow[size_t(r)] = found.value();
         }
         for (size_t i = 0; i < colors.size(); ++i) {
             const qint64 key = colors[i].key;
@@ -206,10 +206,14 @@ void CMFCListCtrlEx::Private::PlaceWindows()
 
 void CMFCListCtrlEx::Private::MoveForInsertedRow(int row)
 {
-    std::map<CellKey, Entry> moved;
-    for (auto& [key, entry] : entries)
-        moved.emplace(CellKey { key.first >= row ? key.first + 1 : key.first, key.second }, std::move(entry));
-    entries = std::move(moved);
+    // Only the entries at or below the new row move; a row appended at the end moves none, which
+    // keeps filling a long list linear.
+    if (!entries.empty() && entries.rbegin()->first.first >= row) {
+        std::map<CellKey, Entry> moved;
+        for (auto& [key, entry] : entries)
+            moved.emplace(CellKey { key.first >= row ? key.first + 1 : key.first, key.second }, std::move(entry));
+        entries = std::move(moved);
+    }
     for (ColoredRow& color : colors) {
         if (!KeyIsItemData(color.key) && color.key >= row)
             ++color.key;
@@ -374,6 +378,8 @@ bool CMFCListCtrlEx::DeleteColumn(int column)
     d->sortTypes = std::move(sortTypes);
     if (d->lastSortColumn == column)
         d->lastSortColumn = -1;
+    else if (d->lastSortColumn > column)
+        --d->lastSortColumn;
     d->ClearRange();
     return d->model->RemoveColumn(column);
 }
@@ -400,6 +406,9 @@ bool CMFCListCtrlEx::DeleteItem(int row)
     if (row < 0 || row >= d->model->rowCount())
         return false;
     d->EndEdit(d->editRow != row);
+    // The commit may have let the owner change the rows.
+    if (row >= d->model->rowCount())
+        return false;
     d->MoveForDeletedRow(row);
     d->model->RemoveRow(row);
     d->InvalidateColors();
@@ -416,6 +425,7 @@ void CMFCListCtrlEx::DeleteAllItems()
     d->colors.clear();
     d->ClearRange();
     d->anchorRow = d->anchorColumn = d->endRow = d->endColumn = -1;
+    d->lastSortColumn = -1;
     d->model->Clear();
     d->InvalidateColors();
 }
@@ -474,6 +484,8 @@ void CMFCListCtrlEx::SetCellEditor(int row, int column, int type, const QString&
 
 void CMFCListCtrlEx::SetCheckCell(int row, int column, int state)
 {
+    if (row < 0 || column < 0)
+        return;
     SetCellEditor(row, column, CELL_CHECK);
     d->FindEntry(row, column)->state = state;
     d->model->SetText(row, column, state == 1 ? QStringLiteral("√") : QStringLiteral("×"));
@@ -552,6 +564,8 @@ void CMFCListCtrlEx::SortByColumn(int column, Qt::SortOrder order)
     if (column < 0 || column >= d->model->columnCount())
         return;
     d->EndEdit(true);
+    if (column >= d->model->columnCount()) // the commit may have let the owner change the columns
+        return;
     if (column != d->lastSortColumn)
         d->ClearRange();
     const auto sortType = d->sortTypes.find(column);
@@ -642,16 +656,14 @@ void CMFCListCtrlEx::Paste()
     for (int n = 0; n < lines.size() && top + n < rows; ++n) {
         const int row = top + n;
         const QStringList fields = QString(lines[n]).remove(QLatin1Char('\r')).split(QLatin1Char('\t'));
-        int column = left;
-        for (const QString& field : fields) {
-            // A column whose cell takes no text is passed over; the field goes on to the next.
-            while (column < columns && !TakesText(d->EntryType(row, column)))
-                ++column;
-            if (column >= columns)
-                break;
-            d->model->SetText(row, column, field);
+        // Field k goes to column left + k. A column whose cell takes no text drops its own field
+        // and the next field goes on to the next column, so the fields stay in their columns.
+        for (int k = 0; k < fields.size() && left + k < columns; ++k) {
+            const int column = left + k;
+            if (!TakesText(d->EntryType(row, column)))
+                continue;
+            d->model->SetText(row, column, fields[k]);
             emit cellChanged(row, column);
-            ++column;
         }
     }
 }
@@ -676,6 +688,8 @@ bool CMFCListCtrlEx::BeginEdit(int row, int column)
     }
     return true;
 }
+
+void CMFCListCtrlEx::EndEdit(bool commit) { d->EndEdit(commit); }
 
 bool CMFCListCtrlEx::IsEditing() const
 {

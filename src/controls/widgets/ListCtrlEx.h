@@ -94,6 +94,9 @@ public:
     // Editing as a press on the cell starts it; false when the cell has no editor.
     bool BeginEdit(int row, int column);
     bool IsEditing() const;
+    // Ends an edit in progress, committing or cancelling it; the owner calls it before a command
+    // that reads the cells, since a toolbar button takes no focus from the editor.
+    void EndEdit(bool commit = true);
     // The live editor widget while editing, for tests and owners that need it.
     QWidget* Editor() const;
 
