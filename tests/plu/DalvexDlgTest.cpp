@@ -179,9 +179,19 @@ TEST_F(DalvexWindow, DeleteRenumbersAndWithoutASelectionSaysSo)
     window.List()->selectRow(2);
     window.DeleteRow();
     ASSERT_EQ(window.List()->GetItemCount(), 5);
-    for (int row = 0; row < 5; ++row)
+    for (int row = 0; row < 5; ++row) {
         EXPECT_EQ(window.List()->GetItemText(row, 0), QString::number(row + 1));
+        EXPECT_EQ(Background(window, row), row < 4 ? kWhite : kRed) << row;
+    }
     EXPECT_EQ(window.List()->GetItemText(2, 1), u"4");
+
+    // Deleting the new row itself brings a fresh one.
+    window.List()->selectRow(4);
+    window.DeleteRow();
+    ASSERT_EQ(window.List()->GetItemCount(), 5);
+    EXPECT_EQ(window.List()->GetItemText(4, 0), u"5");
+    EXPECT_EQ(Background(window, 4), kRed);
+    EXPECT_EQ(Background(window, 3), kWhite);
 }
 
 TEST_F(DalvexWindow, NewAsksOnlyWhileRowsWaitForAnExport)
@@ -202,6 +212,47 @@ TEST_F(DalvexWindow, NewAsksOnlyWhileRowsWaitForAnExport)
     EXPECT_FALSE(window.Table().NotExported());
     window.NewTable(); // no question after an export
     EXPECT_EQ(window.List()->GetItemCount(), 1);
+}
+
+TEST_F(DalvexWindow, CommandsTakeTheValueStillBeingTyped)
+{
+    CDalvexDlg window(DalvexSettings {}, {});
+    window.show();
+    Type(window, 0, 1, QStringLiteral("7"));
+    // The unit weight is typed but not yet committed when the toolbar's New is clicked.
+    ASSERT_TRUE(window.List()->BeginEdit(0, 2));
+    QTest::keyClicks(window.List()->Editor(), QStringLiteral("2"));
+    MessageBoxAnswer cancel(QMessageBox::Cancel);
+    window.NewTable();
+    EXPECT_EQ(cancel.text, u"Not exported, are you sure you want to create a new one?");
+    EXPECT_EQ(window.Table().Cell(0, 2), u"2");
+    EXPECT_EQ(window.List()->GetItemCount(), 2);
+
+    // Escape ends an edit and never closes the window with its table.
+    ASSERT_TRUE(window.List()->BeginEdit(1, 1));
+    QTest::keyClick(window.List()->Editor(), Qt::Key_Escape);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.List()->GetItemCount(), 2);
+}
+
+TEST_F(DalvexWindow, AWholeRowPastedIntoAnotherKeepsItsColumns)
+{
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "two.csv");
+    ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,1.5,a,Apple,x\n2,2,b,Pear,y\n"));
+    CDalvexDlg window(DalvexSettings {}, {});
+    window.ImportTable(csv);
+    window.List()->SetRange(0, 0, 0, 0);
+    window.List()->CopyWholeRows();
+    window.List()->SetRange(1, 0, 1, 0);
+    window.List()->Paste();
+    // The row number takes no text: its field is dropped, and every other field keeps its column.
+    EXPECT_EQ(window.List()->GetItemText(1, 0), u"2");
+    for (int column = 1; column <= 5; ++column) {
+        EXPECT_EQ(window.List()->GetItemText(1, column), window.List()->GetItemText(0, column)) << column;
+        EXPECT_EQ(window.Table().Cell(1, column), window.Table().Cell(0, column)) << column;
+    }
 }
 
 TEST_F(DalvexWindow, ModesAndLimitsRebuildTheTableAndAreRemembered)
@@ -240,6 +291,15 @@ TEST_F(DalvexWindow, ImportingASevenColumnSheetSwitchesLimitsOn)
     EXPECT_EQ(DalvexSettings::Load(DalvexProfile()).limits, 1);
     EXPECT_EQ(window.List()->GetItemText(0, 6), u"5");
     EXPECT_EQ(window.List()->GetItemText(0, 7), u"1");
+
+    // A pricing table has no limits: importing into it switches them off again.
+    window.Action("ID_PRICING")->trigger();
+    const QString pricing = PathOf(dir, "pricing.csv");
+    ASSERT_TRUE(WriteBytes(pricing, "PLU,Price,Id,Name,Spec,Remark,Days,ByQuantity\n1,2.5,a,Apple,x,r,3,1\n"));
+    window.ImportTable(pricing);
+    EXPECT_FALSE(window.Action("ID_LIMITS")->isChecked());
+    EXPECT_EQ(DalvexSettings::Load(DalvexProfile()).limits, 0);
+    EXPECT_EQ(window.List()->GetItemText(0, 8), u"√");
 
     // A file that is not a spreadsheet: a message, and the new row alone.
     const QString junk = PathOf(dir, "junk.xlsx");

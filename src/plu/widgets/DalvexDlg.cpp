@@ -17,6 +17,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -140,7 +142,8 @@ CDalvexDlg::CDalvexDlg(const DalvexSettings& settings, std::vector<SerialPortInf
     layout->addWidget(m_list, 1);
 
     connect(&m_download, &CPluDownload::status, m_status, &QLabel::setText);
-    connect(&m_download, &CPluDownload::message, this, &CDalvexDlg::Message);
+    // Shown once the download's own work is done: a message box runs the event loop.
+    connect(&m_download, &CPluDownload::message, this, &CDalvexDlg::Message, Qt::QueuedConnection);
     connect(&m_download, &CPluDownload::portOpened, this,
         [this] { DalvexSettings::SavePortAndBaud(DalvexProfile(), m_port->currentIndex(), m_baud->currentIndex()); });
 
@@ -230,6 +233,7 @@ void CDalvexDlg::ShowTable()
 {
     m_list->DeleteAllItems();
     m_list->RemoveAllCellEditors();
+    m_keys.clear();
     while (m_list->GetColumnCount() > 0)
         m_list->DeleteColumn(0);
     for (const Column& c : Columns(m_table.GetMode(), m_table.HasLimits())) {
@@ -243,8 +247,11 @@ void CDalvexDlg::ShowTable()
 
 void CDalvexDlg::ShowRow(int row)
 {
+    // Every row carries a key of its own as its item data; its colour is kept under that key, so
+    // that the colour stays with the row when the list sorts or deletes rows.
+    m_keys.insert(m_keys.begin() + row, m_nNextKey++);
     m_list->InsertItem(row, m_table.Cell(row, CPluTable::COL_NUMBER));
-    m_list->SetItemData(row, row);
+    m_list->SetItemData(row, m_keys[size_t(row)]);
     const int shown = m_table.ShownColumns();
     for (int column = 1; column < shown; ++column)
         m_list->SetItemText(row, column, m_table.Cell(row, column));
@@ -259,7 +266,7 @@ void CDalvexDlg::ShowRow(int row)
 void CDalvexDlg::ColourRow(int row)
 {
     // A row the download would skip shows in the new row's colour until it is complete.
-    m_list->SetRowColor(int(m_list->GetItemData(row)), m_table.IsComplete(row) ? kRowColour : kNewRowColour);
+    m_list->SetRowColor(int(m_keys[size_t(row)]), m_table.IsComplete(row) ? kRowColour : kNewRowColour);
 }
 
 void CDalvexDlg::OnCellChanged(int row, int column)
@@ -273,20 +280,21 @@ void CDalvexDlg::OnCellChanged(int row, int column)
 
 void CDalvexDlg::OnSorted()
 {
-    // The list reordered its rows: the table takes the same order, and every row's key becomes
-    // its new position again.
+    // The list reordered its rows: the table and the keys take the same order.
+    QHash<qint64, int> rowOfKey;
+    for (int row = 0; row < int(m_keys.size()); ++row)
+        rowOfKey.insert(m_keys[size_t(row)], row);
     std::vector<int> order;
     for (int row = 0; row < m_list->GetItemCount(); ++row)
-        order.push_back(int(m_list->GetItemData(row)));
+        order.push_back(rowOfKey.value(m_list->GetItemData(row), -1));
     m_table.Reorder(order);
     for (int row = 0; row < m_list->GetItemCount(); ++row)
-        m_list->SetItemData(row, row);
-    for (int row = 0; row < m_list->GetItemCount(); ++row)
-        ColourRow(row);
+        m_keys[size_t(row)] = m_list->GetItemData(row);
 }
 
 void CDalvexDlg::NewTable()
 {
+    m_list->EndEdit(true);
     if (m_table.NotExported()) {
         QApplication::beep();
         QMessageBox box(QMessageBox::Warning, QString(), Text(IDS_NOT_EXPORTED), QMessageBox::Ok | QMessageBox::Cancel, this);
@@ -299,23 +307,32 @@ void CDalvexDlg::NewTable()
 
 void CDalvexDlg::AddRow()
 {
+    m_list->EndEdit(true);
     m_table.AppendNewRow();
     ShowRow(m_table.RowCount() - 1);
 }
 
 void CDalvexDlg::DeleteRow()
 {
+    m_list->EndEdit(true);
     const int row = m_list->GetSelectionMark();
     if (row < 0) {
         QMessageBox::information(this, QString(), Text(IDS_UNSELECTED));
         return;
     }
     m_table.DeleteRow(row);
-    ShowTable();
+    m_list->DeleteItem(row);
+    m_keys.erase(m_keys.begin() + row);
+    for (int r = row; r < m_list->GetItemCount(); ++r)
+        m_list->SetItemText(r, CPluTable::COL_NUMBER, m_table.Cell(r, CPluTable::COL_NUMBER));
+    // The table always ends with a new row: deleting it brings another.
+    for (int added = m_list->GetItemCount(); added < m_table.RowCount(); ++added)
+        ShowRow(added);
 }
 
 void CDalvexDlg::SetMode(CPluTable::Mode mode)
 {
+    m_list->EndEdit(true);
     (mode == CPluTable::PRICING ? m_pricing : m_counting)->setChecked(true);
     if (m_nPluMode == mode)
         return;
@@ -330,6 +347,7 @@ void CDalvexDlg::SetCounting() { SetMode(CPluTable::COUNTING); }
 
 void CDalvexDlg::ToggleLimits()
 {
+    m_list->EndEdit(true);
     m_bLimits = !m_bLimits;
     m_limits->setChecked(m_bLimits);
     DalvexSettings::SaveLimits(DalvexProfile(), m_bLimits ? 1 : 0);
@@ -338,6 +356,7 @@ void CDalvexDlg::ToggleLimits()
 
 void CDalvexDlg::ChooseImport()
 {
+    m_list->EndEdit(true);
     const QString path = QFileDialog::getOpenFileName(this, Text(IDS_IMPORT), QString(),
         QStringLiteral("Excel Files (*.xls *.CSV *.xlsx *.csv *.XLS *.XLSX)"));
     if (!path.isEmpty() && QFileInfo::exists(path))
@@ -346,12 +365,14 @@ void CDalvexDlg::ChooseImport()
 
 void CDalvexDlg::ImportTable(const QString& path)
 {
+    m_list->EndEdit(true);
     // The import replaces the rows; whether rows wait for an export is kept.
     m_table.Rebuild(m_nPluMode, m_bLimits);
     const ImportResult result = path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? ImportCsv(path, m_table)
                                                                                             : ImportWorkbook(path, m_table);
-    // The file decides the limits of a counting table; the setting follows it.
-    if (m_nPluMode == CPluTable::COUNTING && m_table.HasLimits() != m_bLimits) {
+    // The file decides the limits of a counting table, and a pricing table has none; the setting
+    // follows.
+    if (m_table.HasLimits() != m_bLimits) {
         m_bLimits = m_table.HasLimits();
         m_limits->setChecked(m_bLimits);
         DalvexSettings::SaveLimits(DalvexProfile(), m_bLimits ? 1 : 0);
@@ -363,6 +384,7 @@ void CDalvexDlg::ImportTable(const QString& path)
 
 void CDalvexDlg::ChooseExport()
 {
+    m_list->EndEdit(true);
     const QString path = QFileDialog::getSaveFileName(this, Text(IDS_EXPORT), QString(), QStringLiteral("Excel Files (*.xls *.xlsx)"),
         nullptr, QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
@@ -371,6 +393,7 @@ void CDalvexDlg::ChooseExport()
 
 void CDalvexDlg::ExportTable(const QString& path)
 {
+    m_list->EndEdit(true);
     const QString written = ExportWorkbook(m_table, path, ColumnHeaders(m_table, m_language));
     if (written.isEmpty()) {
         // Nothing was written: the rows still wait for an export.
@@ -382,6 +405,7 @@ void CDalvexDlg::ExportTable(const QString& path)
 
 void CDalvexDlg::Download()
 {
+    m_list->EndEdit(true); // the value being typed belongs to the table that is sent
     if (m_download.IsRunning())
         return;
     m_line = m_lineFactory(PortDevicePath(m_ports, m_port->currentIndex()), m_baud->currentText().toInt());
@@ -394,9 +418,19 @@ void CDalvexDlg::Message(const QString& text) { QMessageBox::information(this, Q
 
 void CDalvexDlg::SwitchLanguage(int language)
 {
+    m_list->EndEdit(true);
     DalvexSettings::SaveLanguage(DalvexProfile(), language);
     m_bRestart = true;
     close();
+}
+
+void CDalvexDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CDalvexDlg::closeEvent(QCloseEvent* event)

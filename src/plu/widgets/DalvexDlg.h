@@ -60,6 +60,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape ends an edit in the list; it never closes the window and its table.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString Text(int id) const;
@@ -84,6 +86,8 @@ private:
     bool m_bLimits;
     bool m_bRestart = false;
     CPluTable m_table;
+    std::vector<qint64> m_keys; // the item data of each row of the list, in the table's order
+    qint64 m_nNextKey = 0;
 
     QToolBar* m_toolbar;
     QComboBox* m_port;
