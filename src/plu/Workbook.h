@@ -52,10 +52,9 @@ struct Sheet
 
 // Both give nothing when the file is not a readable book or has no sheet.
 std::optional<Sheet> ReadXlsx(const QString& path);
+// xls books are read by our own BIFF8 reader, record by record, every length checked against
+// the bytes there are.
 std::optional<Sheet> ReadXls(const QString& path);
-// The first worksheet of a BIFF8 book, read record by record: the xls reader's way for the books
-// FreeXL refuses (it gives up on a book whose shared strings hold an empty one, as Excel and
-// LibreOffice write for an empty text cell).
 std::optional<Sheet> ReadBiff8(const QString& path);
 
 // Both write a complete book to path (which is replaced); false on any failure.

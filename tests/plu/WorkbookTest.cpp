@@ -1,3 +1,4 @@
+#include "FreeXlBook.h"
 #include "plu/PluStrings.h"
 #include "plu/Workbook.h"
 #include "support/TestFiles.h"
@@ -132,6 +133,28 @@ TEST_F(WorkbookFiles, ALargeTableComesBackWhole)
         CPluTable imported(layout.mode, !layout.limits);
         ASSERT_TRUE(ImportWorkbook(path, imported).ok) << layout.what;
         ExpectImportedAsExported(table, imported, layout);
+    }
+}
+
+TEST_F(WorkbookFiles, XlsBooksOpenInAnIndependentReader)
+{
+    // FreeXL reads the books we write as our reader does, the large one with its CONTINUE
+    // records included.
+    for (const Layout& layout : kLayouts) {
+        if (!QString::fromLatin1(layout.name).endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+            continue;
+        const CPluTable table = Large(layout.mode, layout.limits);
+        const QString path = ExportWorkbook(table, Path(layout.name), ColumnHeaders(table, UiLanguage::SimplifiedChinese));
+        ASSERT_FALSE(path.isEmpty()) << layout.what;
+        const std::optional<Sheet> ours = WorkbookDetail::ReadXls(path);
+        const std::optional<Sheet> theirs = ReadWithFreeXl(path);
+        ASSERT_TRUE(ours && theirs) << layout.what;
+        ASSERT_EQ(theirs->usedRows, ours->usedRows) << layout.what;
+        ASSERT_EQ(theirs->usedColumns, ours->usedColumns) << layout.what;
+        for (int i = 0; i < ours->usedRows; ++i) {
+            for (int j = 0; j < ours->usedColumns; ++j)
+                ASSERT_EQ(Text(theirs->At(i, j)), Text(ours->At(i, j))) << layout.what << " row " << i << " column " << j;
+        }
     }
 }
 
