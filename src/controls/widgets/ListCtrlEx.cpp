@@ -706,12 +706,13 @@ QWidget* CMFCListCtrlEx::Editor() const
 
 void CMFCListCtrlEx::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    const bool ours = editor && editor == d->editor;
+    // An owner that adds rows in its cellChanged handler ends the edit from inside the commit;
+    // the editor's own close request that follows finds it closed already.
+    if (!editor || editor != d->editor)
+        return;
     QTableView::closeEditor(editor, hint);
-    if (ours) {
-        d->editor = nullptr;
-        d->editRow = d->editColumn = -1;
-    }
+    d->editor = nullptr;
+    d->editRow = d->editColumn = -1;
 }
 
 void CMFCListCtrlEx::mousePressEvent(QMouseEvent* event)
