@@ -30,9 +30,39 @@ struct GObjectUnref
 template <typename T> using GPtr = std::unique_ptr<T, GObjectUnref>;
 
 // The Workbook stream of a compound file, empty when there is none.
+// libgsf tells the terminal what it finds wrong in a damaged book; the import says so in its
+// own words, so the library is quiet while it reads.
+class QuietLibrary
+{
+public:
+    QuietLibrary()
+        : m_print(g_set_print_handler(Discard))
+        , m_printErr(g_set_printerr_handler(Discard))
+        , m_log(g_log_set_default_handler(DiscardLog, nullptr))
+    {
+    }
+    ~QuietLibrary()
+    {
+        g_set_print_handler(m_print);
+        g_set_printerr_handler(m_printErr);
+        g_log_set_default_handler(m_log, nullptr);
+    }
+    QuietLibrary(const QuietLibrary&) = delete;
+    QuietLibrary& operator=(const QuietLibrary&) = delete;
+
+private:
+    static void Discard(const gchar*) { }
+    static void DiscardLog(const gchar*, GLogLevelFlags, const gchar*, gpointer) { }
+
+    GPrintFunc m_print;
+    GPrintFunc m_printErr;
+    GLogFunc m_log;
+};
+
 QByteArray WorkbookStream(const QString& path)
 {
     gsf_init();
+    const QuietLibrary quiet;
     GError* error = nullptr;
     GPtr<GsfInput> input(gsf_input_stdio_new(QFile::encodeName(path).constData(), &error));
     if (error)
