@@ -1,41 +1,17 @@
 #include "editor/widgets/RibbonIcons.h"
 
+#include "controls/widgets/IconDrawing.h"
+
 #include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
 
 #include <functional>
 
 namespace {
 
-const QColor kInk(0x2F, 0x4F, 0x7F);
-const QColor kPaper(0xFF, 0xFF, 0xFF);
-const QColor kGreen(0x3C, 0x9A, 0x3C);
-const QColor kRed(0xC8, 0x3C, 0x3C);
-const QColor kGold(0xE8, 0xB0, 0x30);
+using namespace IconDrawing;
 
 // Every picture is drawn on a 32 x 32 grid; small buttons get it scaled.
 using Drawing = std::function<void(QPainter&)>;
-
-void Page(QPainter& p, const QRectF& r)
-{
-    p.setPen(QPen(kInk, 1.5));
-    p.setBrush(kPaper);
-    p.drawRect(r);
-}
-
-void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& colour)
-{
-    p.setPen(QPen(colour, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawLine(from, to);
-    const QLineF back(to, from);
-    QLineF left = back, right = back;
-    left.setLength(8);
-    left.setAngle(back.angle() + 35);
-    right.setLength(8);
-    right.setAngle(back.angle() - 35);
-    p.drawPolyline(QPolygonF({ left.p2(), to, right.p2() }));
-}
 
 void Bars(QPainter& p, const QRectF& r)
 {
@@ -201,13 +177,7 @@ Drawing DrawingOf(std::string_view command)
     if (command == "ID_BUTTON_TORIGHT")
         return [](QPainter& p) { Aligned(p, false, 2); };
     if (command == "ID_BUTTON_DOWNLOAD")
-        return [](QPainter& p) {
-            p.setPen(QPen(kInk, 1.5));
-            p.setBrush(kInk.lighter(170));
-            p.drawRoundedRect(QRectF(4, 22, 24, 8), 2, 2);
-            p.drawRect(QRectF(8, 19, 16, 3));
-            Arrow(p, QPointF(16, 2), QPointF(16, 16), kGreen);
-        };
+        return DownloadToScale;
     if (command == "ID_BUTTON_PRINT")
         return [](QPainter& p) {
             Page(p, QRectF(9, 3, 14, 10));
@@ -248,14 +218,7 @@ Drawing DrawingOf(std::string_view command)
             }
         };
     if (command == "LANGUAGE")
-        return [](QPainter& p) {
-            p.setPen(QPen(kInk, 2));
-            p.setBrush(QColor(0xD8, 0xE8, 0xF8));
-            p.drawEllipse(QRectF(3, 3, 26, 26));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(QRectF(10, 3, 12, 26));
-            p.drawLine(QPointF(3, 16), QPointF(29, 16));
-        };
+        return Globe;
     if (command == "TEMPLATE")
         return [](QPainter& p) {
             Page(p, QRectF(4, 6, 24, 20));
@@ -266,26 +229,10 @@ Drawing DrawingOf(std::string_view command)
     return {};
 }
 
-QPixmap Render(const Drawing& drawing, int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 32.0, size / 32.0);
-    drawing(painter);
-    return pixmap;
-}
-
 } // namespace
 
 QIcon RibbonIcon(std::string_view command)
 {
     const Drawing drawing = DrawingOf(command);
-    if (!drawing)
-        return {};
-    QIcon icon;
-    icon.addPixmap(Render(drawing, 32));
-    icon.addPixmap(Render(drawing, 16));
-    return icon;
+    return drawing ? Render(drawing) : QIcon();
 }
