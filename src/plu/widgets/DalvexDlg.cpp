@@ -97,7 +97,6 @@ CDalvexDlg::CDalvexDlg(const DalvexSettings& settings, std::vector<SerialPortInf
     , m_language(LanguageOfLocale(Locale::Current()))
     , m_ports(std::move(ports))
     , m_restarter(std::move(restarter))
-    , m_lineFactory([](const QString& path, int baud) { return std::make_unique<SerialScaleLine>(path, baud); })
     , m_nPluMode(settings.pluMode == 0 ? CPluTable::PRICING : CPluTable::COUNTING)
     , m_bLimits(false)
     , m_toolbar(new QToolBar)
@@ -195,8 +194,7 @@ void CDalvexDlg::BuildToolbar()
     // A dialog window has no menu of its own here; the About box sits with the settings.
     settingMenu->addSeparator();
     settingMenu->addAction(Text(IDS_ABOUT), this, [this] {
-        QMessageBox::about(this, Text(IDS_ABOUT).remove(QStringLiteral("(&A)")).remove(QStringLiteral("(& A)")).remove(QStringLiteral("...")).trimmed(),
-            QStringLiteral("Dalvex 1.0"));
+        QMessageBox::about(this, QStringLiteral("Dalvex"), QStringLiteral("Dalvex 1.0"));
     });
 
     auto* languageMenu = new QMenu(this);
@@ -408,7 +406,7 @@ void CDalvexDlg::Download()
     m_list->EndEdit(true); // the value being typed belongs to the table that is sent
     if (m_download.IsRunning())
         return;
-    m_line = m_lineFactory(PortDevicePath(m_ports, m_port->currentIndex()), m_baud->currentText().toInt());
+    m_line = std::make_unique<SerialScaleLine>(PortDevicePath(m_ports, m_port->currentIndex()), m_baud->currentText().toInt());
     m_download.Start(m_table, *m_line, TextCodePageOfChoice(m_codePage->currentIndex(), Locale::Current()));
 }
 

@@ -27,10 +27,6 @@ class CDalvexDlg : public QDialog
     Q_OBJECT
 
 public:
-    // How the window makes the line to the scale for a download: the real serial port unless a
-    // test gives another.
-    using LineFactory = std::function<std::unique_ptr<ScaleLine>(const QString& devicePath, int baud)>;
-
     CDalvexDlg(const DalvexSettings& settings, std::vector<SerialPortInfo> ports, Restarter restarter = DetachedRestarter(),
         QWidget* parent = nullptr);
     ~CDalvexDlg() override;
@@ -46,8 +42,6 @@ public:
     void SetCounting();
     void ToggleLimits();
     void SwitchLanguage(int language);
-
-    void SetLineFactory(LineFactory factory) { m_lineFactory = std::move(factory); }
 
     const CPluTable& Table() const { return m_table; }
     CMFCListCtrlEx* List() const { return m_list; }
@@ -80,7 +74,6 @@ private:
     UiLanguage m_language;
     std::vector<SerialPortInfo> m_ports;
     Restarter m_restarter;
-    LineFactory m_lineFactory;
 
     CPluTable::Mode m_nPluMode;
     bool m_bLimits;
