@@ -229,8 +229,10 @@ void CMainFrame::BuildClipboardPanel(int category)
     QAction* paste = AddCommand("ID_EDIT_PASTE", QStyle::SP_DialogResetButton);
     paste->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert) });
     connect(paste, &QAction::triggered, this, [this] {
+        const size_t before = m_doc.m_objects.size();
         m_doc.Paste();
-        m_doc.m_nCurrentObject = m_doc.m_objects.empty() ? -1 : int(m_doc.m_objects.size()) - 1;
+        if (m_doc.m_objects.size() > before) // the last copy becomes the current object
+            m_doc.m_nCurrentObject = int(m_doc.m_objects.size()) - 1;
         Refresh();
     });
     QAction* copy = AddCommand("ID_EDIT_COPY", QStyle::SP_FileLinkIcon);
