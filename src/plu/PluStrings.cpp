@@ -26,7 +26,7 @@ constexpr Entry kTexts[] = {
     { IDS_UNIT_WEIGHT, { u"Unit weight", u"单重", u"單重", u"Einzelgewicht", u"poids unique", u"peso singolo", u"peso único" } },
     { IDS_GOODS_ID, { u"Goods Id", u"物品编号", u"物品編號", u"Artikelnummer", u"numéro d'article", u"numero articolo", u"número de artículo" } },
     { IDS_GOODS_NAME, { u"Goods Name", u"物品名称", u"物品名稱", u"Artikelname", u"nom d'élément", u"nome elemento", u"nombre del elemento" } },
-    { IDS_GOODS_SPEC, { u"Specification", u"规格(备注1)", u"規格(備註1)", u"Spezifikation", u"Spécifications (Remarque 1)", u"Specifiche (nota 1)", u"Especificaciones (Nota 1)" } },
+    { IDS_GOODS_SPEC, { u"Spec", u"规格(备注1)", u"規格(備註1)", u"Spezifikation", u"Spécifications (Remarque 1)", u"Specifiche (nota 1)", u"Especificaciones (Nota 1)" } },
     { IDS_REMARK, { u"Remark", u"备注(备注2)", u"備註(備註2)", u"Bemerkungen", u"Remarques (Remarque 2)", u"Note (nota 2)", u"Observaciones (Nota 2)" } },
     { IDS_EXPIRATION, { u"Expiration(Days)", u"保质期(天)", u"保質期(天)", u"Haltbarkeit (Tage)", u"Durée de vie (en jours)", u"Periodo di validità (giorni)", u"Vida útil (días)" } },
     { IDS_BY_QUANTITY, { u"Quantity pricing", u"按数量计价", u"按數量計價", u"Menge Preis", u"Prix par quantité", u"Prezzo per quantità", u"Precio por cantidad" } },

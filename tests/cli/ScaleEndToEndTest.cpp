@@ -193,7 +193,8 @@ QByteArray Printf(const char* format, double value)
     return QByteArray(buffer, n);
 }
 
-// The field rules of the record, written out from the spec's tables.
+// The field rules of the record, written out independently of the program: value widths by
+// magnitude, fixed decimals per mode.
 QByteArray ValueField(const QString& text, bool counting)
 {
     const double v = text.toDouble();
