@@ -344,30 +344,6 @@ constexpr Galois kGalois = MakeGalois();
 
 // ---- Masks ----
 
-constexpr bool MaskCondition(int mask, int x, int y)
-{
-    const int i = y;
-    const int j = x;
-    switch (mask) {
-    case 0:
-        return (i + j) % 2 == 0;
-    case 1:
-        return i % 2 == 0;
-    case 2:
-        return j % 3 == 0;
-    case 3:
-        return (i + j) % 3 == 0;
-    case 4:
-        return (i / 2 + j / 3) % 2 == 0;
-    case 5:
-        return (i * j) % 2 + (i * j) % 3 == 0;
-    case 6:
-        return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-    default:
-        return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
-    }
-}
-
 using Line = std::array<std::uint64_t, 3>;
 
 // The masks repeat every 6 columns and every 12 rows: mask bits of a column by x % 6 and of a row

@@ -51,6 +51,31 @@ void ReedSolomon(const std::uint8_t* data, int count, int ecCount, std::uint8_t*
 std::uint32_t FormatBits(int level, int mask);
 std::uint32_t VersionBits(int version);
 
+// Whether the mask pattern inverts the module in column x, row y.
+constexpr bool MaskCondition(int mask, int x, int y)
+{
+    const int i = y;
+    const int j = x;
+    switch (mask) {
+    case 0:
+        return (i + j) % 2 == 0;
+    case 1:
+        return i % 2 == 0;
+    case 2:
+        return j % 3 == 0;
+    case 3:
+        return (i + j) % 3 == 0;
+    case 4:
+        return (i / 2 + j / 3) % 2 == 0;
+    case 5:
+        return (i * j) % 2 + (i * j) % 3 == 0;
+    case 6:
+        return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+    default:
+        return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
+    }
+}
+
 // Mask scores of a symbol, one term per rule.
 struct Penalty
 {

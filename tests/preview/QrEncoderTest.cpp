@@ -190,30 +190,6 @@ std::vector<Cell> Layout(int version)
     return cells;
 }
 
-bool MaskCondition(int mask, int x, int y)
-{
-    const int i = y;
-    const int j = x;
-    switch (mask) {
-    case 0:
-        return (i + j) % 2 == 0;
-    case 1:
-        return i % 2 == 0;
-    case 2:
-        return j % 3 == 0;
-    case 3:
-        return (i + j) % 3 == 0;
-    case 4:
-        return (i / 2 + j / 3) % 2 == 0;
-    case 5:
-        return (i * j) % 2 + (i * j) % 3 == 0;
-    case 6:
-        return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-    default:
-        return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
-    }
-}
-
 // Format bit i of the copy round the top left finder, and of the split copy.
 std::pair<int, int> FormatCellNearCorner(int i)
 {
@@ -889,7 +865,7 @@ TEST(QrEncoder, TheLowestScoringMaskIsChosenAndTiesGoToTheLowerNumber)
             for (int x = 0; x < n; ++x)
                 for (int y = 0; y < n; ++y)
                     if (layout[std::size_t(x * n + y)] == Cell::Data)
-                        other[std::size_t(x * n + y)] ^= MaskCondition(qr->Mask(), x, y) ^ MaskCondition(mask, x, y);
+                        other[std::size_t(x * n + y)] ^= QrDetail::MaskCondition(qr->Mask(), x, y) ^ QrDetail::MaskCondition(mask, x, y);
             const std::uint32_t format = QrDetail::FormatBits(c.level, mask);
             for (int i = 0; i < 15; ++i) {
                 const auto [x1, y1] = FormatCellNearCorner(i);
