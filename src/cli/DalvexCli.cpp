@@ -3,12 +3,12 @@
 #include "cli/CommandLine.h"
 #include "comm/PortDiscovery.h"
 #include "comm/SerialScaleLine.h"
+#include "plu/DalvexSettings.h"
 #include "plu/PluDownload.h"
 #include "plu/PluRecord.h"
 #include "plu/TableImport.h"
 #include "plu/Workbook.h"
 #include "variables/Locale.h"
-#include "variables/TextEncoding.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -31,17 +31,14 @@ const Cli::Tool kTool { QStringLiteral("dalvex-cli"), kUsage };
 
 int Usage(const QString& problem) { return kTool.Usage(problem); }
 
+// The code page of a choice of the window's code page box, named in any case.
 std::optional<int> TextCodePage(const QString& choice)
 {
-    const QString c = choice.toLower();
-    if (c == u"default")
-        return LocaleTextCodePage(Locale::Current());
-    if (c == u"gbk")
-        return 936;
-    if (c == u"big5")
-        return 950;
-    if (c == u"utf-8")
-        return 65001;
+    const QStringList& choices = DalvexCodePageChoices();
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        if (choices[i].compare(choice, Qt::CaseInsensitive) == 0)
+            return TextCodePageOfChoice(int(i), Locale::Current());
+    }
     return std::nullopt;
 }
 
@@ -52,8 +49,7 @@ bool Import(const QString& path, CPluTable& table)
         Cli::Err(QStringLiteral("%1: no such file").arg(path));
         return false;
     }
-    const ImportResult result = path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? ImportCsv(path, table)
-                                                                                            : ImportWorkbook(path, table);
+    const ImportResult result = ImportTableFile(path, table);
     if (!result.ok)
         Cli::Err(QStringLiteral("%1: %2").arg(path, result.message));
     return result.ok;

@@ -139,6 +139,11 @@ QString ExportWorkbook(const CPluTable& table, const QString& path, const QStrin
     return target;
 }
 
+ImportResult ImportTableFile(const QString& path, CPluTable& table)
+{
+    return path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? ImportCsv(path, table) : ImportWorkbook(path, table);
+}
+
 QStringList ColumnHeaders(const CPluTable& table, UiLanguage language)
 {
     const bool pricing = table.GetMode() == CPluTable::PRICING;

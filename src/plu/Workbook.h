@@ -23,6 +23,10 @@
 // window shows nothing for it).
 ImportResult ImportWorkbook(const QString& path, CPluTable& table);
 
+// The Import command's reading of a file: a path ending in ".csv" (any case) as CSV, anything
+// else as a book (ImportWorkbook).
+ImportResult ImportTableFile(const QString& path, CPluTable& table);
+
 // Writes the table as a book with one sheet "Sheet1": the headers, then every row (the new row
 // too) as text cells, 5 columns when counting without limits, else 7. A path ending in ".xlsx"
 // (any case) gives an xlsx book, anything else an xls book, ".xls" appended unless the name ends

@@ -366,8 +366,7 @@ void CDalvexDlg::ImportTable(const QString& path)
     m_list->EndEdit(true);
     // The import replaces the rows; whether rows wait for an export is kept.
     m_table.Rebuild(m_nPluMode, m_bLimits);
-    const ImportResult result = path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? ImportCsv(path, m_table)
-                                                                                            : ImportWorkbook(path, m_table);
+    const ImportResult result = ImportTableFile(path, m_table);
     // The file decides the limits of a counting table, and a pricing table has none; the setting
     // follows.
     if (m_table.HasLimits() != m_bLimits) {
