@@ -1,5 +1,6 @@
 #include "plu/Workbook.h"
 
+#include "plu/PluColumns.h"
 #include "plu/PluStrings.h"
 
 #include <QDir>
@@ -146,14 +147,11 @@ ImportResult ImportTableFile(const QString& path, CPluTable& table)
 
 QStringList ColumnHeaders(const CPluTable& table, UiLanguage language)
 {
-    const bool pricing = table.GetMode() == CPluTable::PRICING;
-    std::vector<int> ids = { IDS_PLU_NO, pricing ? IDS_UNIT_PRICE : IDS_UNIT_WEIGHT, IDS_GOODS_ID, IDS_GOODS_NAME, IDS_GOODS_SPEC };
-    if (pricing)
-        ids.insert(ids.end(), { IDS_REMARK, IDS_EXPIRATION });
-    else if (table.HasLimits())
-        ids.insert(ids.end(), { IDS_HIGH, IDS_LOW });
+    // The sheet holds table columns 1 to 7 at most: not the row number, not quantity pricing.
     QStringList headers;
-    for (int id : ids)
-        headers << PluText(id, language);
+    for (const PluColumn& c : PluColumns(table.GetMode(), table.HasLimits())) {
+        if (c.column >= CPluTable::COL_PLU && c.column <= CPluTable::COL_SHELF_LIFE)
+            headers << PluText(c.header, language);
+    }
     return headers;
 }

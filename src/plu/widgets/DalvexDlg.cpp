@@ -3,6 +3,7 @@
 #include "comm/SerialScaleLine.h"
 #include "comm/widgets/PortComboBox.h"
 #include "controls/widgets/ListCtrlEx.h"
+#include "plu/PluColumns.h"
 #include "plu/PluStrings.h"
 #include "plu/TableImport.h"
 #include "plu/Workbook.h"
@@ -32,45 +33,18 @@ constexpr int kLargestPort = 99;
 const QColor kNewRowColour(240, 100, 100);
 const QColor kRowColour(255, 255, 255);
 
-struct Column
+// The list's sort type for a column's comparison.
+int SortType(PluColumn::Sort sort)
 {
-    int column;
-    int header;
-    int width;
-    int sort; // -1: as text
-};
-
-// The columns of each layout: table column, header string, width, sort type.
-const std::vector<Column>& Columns(CPluTable::Mode mode, bool limits)
-{
-    static const std::vector<Column> counting = {
-        { 0, IDS_SR_NO, 50, -1 },
-        { 1, IDS_PLU_NO, 60, -1 },
-        { 2, IDS_UNIT_WEIGHT, 80, CMFCListCtrlEx::SORT_FLOAT },
-        { 3, IDS_GOODS_ID, 90, -1 },
-        { 4, IDS_GOODS_NAME, 130, -1 },
-        { 5, IDS_GOODS_SPEC, 100, -1 },
-    };
-    static const std::vector<Column> countingWithLimits = [] {
-        std::vector<Column> columns = counting;
-        columns.push_back({ 6, IDS_HIGH, 90, CMFCListCtrlEx::SORT_FLOAT });
-        columns.push_back({ 7, IDS_LOW, 90, CMFCListCtrlEx::SORT_FLOAT });
-        return columns;
-    }();
-    static const std::vector<Column> pricing = {
-        { 0, IDS_SR_NO, 50, -1 },
-        { 1, IDS_PLU_NO, 60, -1 },
-        { 2, IDS_UNIT_PRICE, 90, CMFCListCtrlEx::SORT_FLOAT },
-        { 3, IDS_GOODS_ID, 90, -1 },
-        { 4, IDS_GOODS_NAME, 150, -1 },
-        { 5, IDS_GOODS_SPEC, 100, -1 },
-        { 6, IDS_REMARK, 100, -1 },
-        { 7, IDS_EXPIRATION, 80, CMFCListCtrlEx::SORT_INT },
-        { 8, IDS_BY_QUANTITY, 80, -1 },
-    };
-    if (mode == CPluTable::PRICING)
-        return pricing;
-    return limits ? countingWithLimits : counting;
+    switch (sort) {
+    case PluColumn::AS_REAL:
+        return CMFCListCtrlEx::SORT_FLOAT;
+    case PluColumn::AS_INTEGER:
+        return CMFCListCtrlEx::SORT_INT;
+    case PluColumn::AS_TEXT:
+        break;
+    }
+    return CMFCListCtrlEx::SORT_TEXT;
 }
 
 struct LanguageCommand
@@ -234,10 +208,10 @@ void CDalvexDlg::ShowTable()
     m_keys.clear();
     while (m_list->GetColumnCount() > 0)
         m_list->DeleteColumn(0);
-    for (const Column& c : Columns(m_table.GetMode(), m_table.HasLimits())) {
+    for (const PluColumn& c : PluColumns(m_table.GetMode(), m_table.HasLimits())) {
         m_list->InsertColumn(c.column, Text(c.header), c.width);
-        if (c.sort >= 0)
-            m_list->SetColumnSortType(c.column, c.sort);
+        if (c.sort != PluColumn::AS_TEXT) // a column without a sort type sorts as text
+            m_list->SetColumnSortType(c.column, SortType(c.sort));
     }
     for (int row = 0; row < m_table.RowCount(); ++row)
         ShowRow(row);
@@ -354,7 +328,6 @@ void CDalvexDlg::ToggleLimits()
 
 void CDalvexDlg::ChooseImport()
 {
-    m_list->EndEdit(true);
     const QString path = QFileDialog::getOpenFileName(this, Text(IDS_IMPORT), QString(),
         QStringLiteral("Excel Files (*.xls *.CSV *.xlsx *.csv *.XLS *.XLSX)"));
     if (!path.isEmpty() && QFileInfo::exists(path))
@@ -381,7 +354,6 @@ void CDalvexDlg::ImportTable(const QString& path)
 
 void CDalvexDlg::ChooseExport()
 {
-    m_list->EndEdit(true);
     const QString path = QFileDialog::getSaveFileName(this, Text(IDS_EXPORT), QString(), QStringLiteral("Excel Files (*.xls *.xlsx)"),
         nullptr, QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
