@@ -20,9 +20,11 @@ namespace {
     // The command-line tool waits by sleeping; the replies arrive on the receive thread.
     void Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-    TransferReport Printing()
+    // Prints the run's texts and notes whether the line opened.
+    TransferReport Printing(bool& opened)
     {
-        return { [](const QString& status) { Cli::Out(status); }, [](const QString& message) { Cli::Out(message); }, {} };
+        return { [](const QString& status) { Cli::Out(status); },
+            [](const QString& message) { Cli::Out(message); }, [&opened] { opened = true; } };
     }
 
     const TransferTexts& Texts() { return TransferTextsFor(LanguageOfLocale(Locale::Current())); }
@@ -38,6 +40,15 @@ namespace {
     {
         Cli::Err(line);
         return Cli::kFailure;
+    }
+
+    // The failure of a run: the line would not open, with the system's reason, or what else went
+    // wrong.
+    int RunFailed(const QString& port, const ScaleLine& line, bool opened, const QString& otherwise)
+    {
+        if (!opened && !line.OpenError().isEmpty())
+            return Fail(QStringLiteral("%1: %2: %3").arg(port, Texts().openFail, line.OpenError()));
+        return Fail(QStringLiteral("%1: %2").arg(port, otherwise));
     }
 
     std::optional<QString> PortPath(const Cli::Arguments& args)
@@ -109,8 +120,9 @@ int Download(const Cli::Arguments& args)
     SerialScaleLine line(*port, *baud);
     const DownloadRequest request { slot - 1, *codePage, args.Has(QStringLiteral("--pictures")),
         args.Has(QStringLiteral("--format-first")) };
-    if (!RunLabelDownload(doc, line, request, Sleep, Printing(), Texts()))
-        return Fail(QStringLiteral("%1: the label download failed").arg(*port));
+    bool opened = false;
+    if (!RunLabelDownload(doc, line, request, Sleep, Printing(opened), Texts()))
+        return RunFailed(*port, line, opened, QStringLiteral("the label download failed"));
     return Cli::kSuccess;
 }
 
@@ -129,12 +141,9 @@ int SetTime(const Cli::Arguments& args)
         return Fail(QStringLiteral("%1: no such port").arg(args.Value(QStringLiteral("--port"))));
     SerialScaleLine line(*port, *baud);
     bool opened = false;
-    TransferReport report = Printing();
-    report.portOpened = [&opened] { opened = true; };
-    if (RunSetTime(line, time, Sleep, report, Texts()))
+    if (RunSetTime(line, time, Sleep, Printing(opened), Texts()))
         return Cli::kSuccess;
-    return Fail(opened ? QStringLiteral("%1: the scale did not take the time").arg(*port)
-                       : QStringLiteral("%1: %2").arg(*port, Texts().openFail));
+    return RunFailed(*port, line, opened, QStringLiteral("the scale did not take the time"));
 }
 
 int Print(const Cli::Arguments& args)
@@ -158,8 +167,10 @@ int Print(const Cli::Arguments& args)
         line = std::make_unique<UsbPrinterLine>(*output);
     else
         line = std::make_unique<SerialScaleLine>(*output, *baud);
-    if (!RunDirectPrint(doc, *line, usb, { *codePage, args.Has(QStringLiteral("--pictures")) }, Sleep, Printing(), Texts()))
-        return Fail(QStringLiteral("%1: nothing was printed").arg(*output));
+    bool opened = false;
+    if (!RunDirectPrint(doc, *line, usb, { *codePage, args.Has(QStringLiteral("--pictures")) }, Sleep,
+            Printing(opened), Texts()))
+        return RunFailed(*output, *line, opened, QStringLiteral("nothing was printed"));
     Cli::Out(Texts().succeed);
     return Cli::kSuccess;
 }

@@ -5,6 +5,10 @@
 #include "printer/Pictures.h"
 #include "variables/TextEncoding.h"
 
+#include <QFile>
+
+#include <cerrno>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -91,9 +95,13 @@ void RememberPrintItem(int item, int usbCount)
 bool UsbPrinterLine::Open()
 {
     Close();
-    m_fd = ::open(m_devicePath.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    m_openError.clear();
+    const QByteArray path = QFile::encodeName(m_devicePath);
+    m_fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m_fd < 0)
-        m_fd = ::open(m_devicePath.toLocal8Bit().constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        m_fd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (m_fd < 0)
+        m_openError = CSerialException(errno).GetErrorMessage();
     return m_fd >= 0;
 }
 
@@ -144,7 +152,18 @@ bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const 
             report.message(UsbNeedsComPortText());
         return false;
     }
-    if (!output.Open()) {
+    if (request.pictures && model >= 1 && model <= 5) {
+        // Nothing is printed when a picture would reach the printer damaged: the label would
+        // come out without it.
+        for (const CPrintContentType& object : doc.m_objects) {
+            if (object.HasPictureToSend() && !IsOneBitBmp(object.m_pData)) {
+                if (report.message)
+                    report.message(texts.pictureDamaged + object.PictureName());
+                return false;
+            }
+        }
+    }
+    if (!TryOpen(output)) {
         if (report.message)
             report.message(texts.openFail);
         return false;

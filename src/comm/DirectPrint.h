@@ -18,6 +18,7 @@ public:
     UsbPrinterLine& operator=(const UsbPrinterLine&) = delete;
 
     bool Open() override;
+    QString OpenError() const override { return m_openError; }
     void Close() override;
     void SetReceiver(std::function<void(const char*, qsizetype)>) override { } // a printer says nothing
     void SetReadInterval(int) override { }
@@ -27,6 +28,7 @@ public:
 
 private:
     QString m_devicePath;
+    QString m_openError;
     int m_fd = -1;
 };
 
@@ -51,7 +53,8 @@ struct PrintRequest
 QString UsbNeedsComPortText();
 
 // The Print button: compiles the label with sample values in place of the variables, opens the
-// output, sends the pictures as asked and the program, and closes the output. The built-in
+// output, sends the pictures as asked and the program, and closes the output. When a picture to
+// send does not decode, nothing is sent and the message names it. The built-in
 // printer's model 5 frame and the pictures of models 1 and 5 go through a serial line only, so
 // those models refuse a USB printer. False when nothing was printed.
 bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const PrintRequest& request,

@@ -3,6 +3,7 @@
 #include "comm/LabelTransfer.h"
 #include "comm/SerialException.h"
 #include "printer/LabelCompiler.h"
+#include "printer/Pictures.h"
 #include "variables/TextEncoding.h"
 
 namespace {
@@ -51,10 +52,12 @@ const TransferTexts& TransferTextsFor(UiLanguage language)
         QStringLiteral("Open fail"),
         QStringLiteral("Picture download"),
         QStringLiteral("Error"),
-        QStringLiteral("Now will download pictures.before prompted successfully downloaded, do not press any button "
-                       "electronic scales."),
+        QStringLiteral(
+            "Now will download pictures.before prompted successfully downloaded, do not press any button "
+            "electronic scales."),
         QStringLiteral("Connect the RS232 cable to the printer, and then click [OK]!!!"),
         QStringLiteral("The picture is too big.picture name:"),
+        QStringLiteral("The picture is damaged and was not sent.picture name:"),
     };
     static const TransferTexts simplifiedChinese {
         QStringLiteral("State"),
@@ -68,6 +71,7 @@ const TransferTexts& TransferTextsFor(UiLanguage language)
         QStringLiteral("现在将下载图片,在提示下载成功之前,请勿按任何电子秤上的按键."),
         QStringLiteral("请将连接电子秤的RS232连接线连接到打印机,然后再点确定!!!"),
         QStringLiteral("图片太大了,图片名:"),
+        QStringLiteral("图片已损坏,没有下载.图片名:"),
     };
     return language == UiLanguage::SimplifiedChinese ? simplifiedChinese : english;
 }
@@ -87,7 +91,7 @@ bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& 
         Say(report.message, texts.error);
         return false;
     }
-    if (!line.Open()) {
+    if (!TryOpen(line)) {
         Say(report.status, texts.openFail);
         return false;
     }
@@ -96,9 +100,13 @@ bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& 
     Listen(line, replies, report, texts);
     CLabelTransfer transfer(line, replies, wait);
     bool succeeded = false;
+    bool picturesSent = true;
+    QString result = texts.labelDownload + texts.fail;
+    const QString pictureResult = u',' + texts.pictureDownload;
+    bool inPictures = false;
     try {
         succeeded = transfer.DownloadLabel(program, labelNumber);
-        const QString result = texts.labelDownload + (succeeded ? texts.succeed : texts.fail);
+        result = texts.labelDownload + (succeeded ? texts.succeed : texts.fail);
         Say(report.status, result);
         transfer.SendEnd();
 
@@ -108,30 +116,39 @@ bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& 
 
         const bool anyPicture = std::any_of(doc.m_objects.begin(), doc.m_objects.end(), [](const auto& o) { return o.HasPictureToSend(); });
         if (request.pictures && anyPicture) {
+            inPictures = true;
             if (model != 5)
                 Say(report.message, model == 0 ? texts.picturesThroughScale : texts.connectPrinter);
             Say(report.status, texts.pleaseWait);
             for (const CPrintContentType& object : doc.m_objects) {
-                if (object.HasPictureToSend() && !transfer.SendPicture(model, object.PictureName(), object.m_pData))
+                if (!object.HasPictureToSend())
+                    continue;
+                if (!IsOneBitBmp(object.m_pData)) {
+                    // A damaged block would reach the printer as a picture it cannot store.
+                    Say(report.message, texts.pictureDamaged + object.PictureName());
+                    picturesSent = false;
+                } else if (!transfer.SendPicture(model, object.PictureName(), object.m_pData)) {
                     Say(report.message, texts.pictureTooBig + object.PictureName());
+                }
             }
-            Say(report.status, result + u',' + texts.pictureDownload + texts.succeed);
+            Say(report.status, result + pictureResult + (picturesSent ? texts.succeed : texts.fail));
         }
     } catch (const CSerialException& e) {
         line.SetReceiver({});
+        Say(report.status, inPictures ? result + pictureResult + texts.fail : result);
         Say(report.message, e.GetErrorMessage());
         g_bPicturesChanged = false;
         return false;
     }
     line.SetReceiver({});
     g_bPicturesChanged = false;
-    return succeeded;
+    return succeeded && picturesSent;
 }
 
 bool RunSetTime(ScaleLine& line, const QDateTime& time, const WaitFunction& wait, const TransferReport& report,
     const TransferTexts& texts)
 {
-    if (!line.Open())
+    if (!TryOpen(line))
         return false;
     OpenLine closing(line);
     CScaleReplyParser replies;

@@ -23,6 +23,7 @@ struct TransferTexts
     QString picturesThroughScale; // before pictures for the built-in printer
     QString connectPrinter; // before pictures for an external printer
     QString pictureTooBig; // followed by the picture's name
+    QString pictureDamaged; // followed by the picture's name
 };
 
 const TransferTexts& TransferTextsFor(UiLanguage language);
@@ -51,7 +52,8 @@ int DownloadLabelNumber(const CQuilletDoc& doc, int labelIndex);
 
 // The Download button: compiles the label, opens the line, transfers the program, ends the
 // session, formats and sends the pictures as asked, and closes the line. True when the scale
-// took the label. A serial failure ends the run with its message and the line closed.
+// took the label and no picture had to be left out because it does not decode. A serial failure
+// ends the run with its message, the status "Fail" and the line closed.
 bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& request, const WaitFunction& wait,
     const TransferReport& report, const TransferTexts& texts);
 

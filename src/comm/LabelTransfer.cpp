@@ -18,9 +18,21 @@ QByteArray Narrow(const QString& name) { return name.toLatin1(); }
 
 } // namespace
 
+void CLabelTransfer::Send(QByteArrayView bytes)
+{
+    m_replies.NoteSent(bytes);
+    m_line.Write(bytes);
+}
+
+void CLabelTransfer::SendPaced(QByteArrayView bytes)
+{
+    m_replies.NoteSent(bytes);
+    m_line.WritePaced(bytes);
+}
+
 void CLabelTransfer::WriteLine(QByteArrayView bytes)
 {
-    m_line.Write(bytes);
+    Send(bytes);
     m_line.Flush();
 }
 
@@ -45,8 +57,11 @@ bool CLabelTransfer::DownloadLabel(QByteArrayView program, int labelNumber)
 
     if (m_replies.m_nReplyDM != 0) {
         // Direct mode: the program's bytes as they are.
-        m_line.Write(QByteArray(1, kStx)
-            + QStringLiteral("SD%1%2\r\n").arg(QChar(0x30 + labelNumber)).arg(program.size(), 4, 10, QLatin1Char('0')).toLatin1());
+        Send(QByteArray(1, kStx)
+            + QStringLiteral("SD%1%2\r\n")
+                  .arg(QChar(0x30 + labelNumber))
+                  .arg(program.size(), 4, 10, QLatin1Char('0'))
+                  .toLatin1());
         m_line.Flush();
         m_wait(100);
         WriteLine(program);
@@ -61,7 +76,7 @@ bool CLabelTransfer::DownloadLabel(QByteArrayView program, int labelNumber)
                                        .toHex()
                                        .toUpper();
             if (b > 0) {
-                m_line.Write(Frame({ kStx, kSub, kEtx }));
+                Send(Frame({ kStx, kSub, kEtx }));
                 if (!WaitForOk(50))
                     return false;
                 WriteLine(Frame({ kStx, kEtx }));
@@ -76,14 +91,15 @@ bool CLabelTransfer::DownloadLabel(QByteArrayView program, int labelNumber)
             else if (length > 2 * kBlockSize)
                 m_wait(500);
         }
-        m_line.Write(Frame({ kStx, kSub, kEtx }));
+        Send(Frame({ kStx, kSub, kEtx }));
     }
     return WaitForOk(50);
 }
 
 void CLabelTransfer::SendPassThrough(int length)
 {
-    m_line.Write(QByteArray("\x02\x02\x02\x11\x13") + QStringLiteral("%1\r\n").arg(length, 5, 10, QLatin1Char('0')).toLatin1());
+    Send(QByteArray("\x02\x02\x02\x11\x13")
+        + QStringLiteral("%1\r\n").arg(length, 5, 10, QLatin1Char('0')).toLatin1());
 }
 
 void CLabelTransfer::SendEnd() { WriteLine(Frame({ kStx, kEsc, kEtx })); }
@@ -93,7 +109,7 @@ void CLabelTransfer::FormatPrinter()
     SendPassThrough(8);
     m_line.Flush();
     m_wait(100);
-    m_line.WritePaced("FORMAT\r\n");
+    SendPaced("FORMAT\r\n");
     m_line.Flush();
     m_wait(100);
 }
@@ -112,18 +128,18 @@ bool CLabelTransfer::SendPicture(int model, const QString& name, const QByteArra
         SendPassThrough(int(size + line.size()));
         m_line.Flush();
         m_wait(100);
-        m_line.WritePaced(line);
+        SendPaced(line);
         m_line.Flush();
         m_wait(500);
-        m_line.WritePaced(bmp);
+        SendPaced(bmp);
         m_line.Flush();
-        m_line.WritePaced(closing);
+        SendPaced(closing);
         m_line.Flush();
         m_wait(settle + 500);
         break;
     }
     case 1:
-        m_line.Write("DOWNLOAD \"" + Narrow(name) + "\"," + QByteArray::number(size) + ",");
+        Send("DOWNLOAD \"" + Narrow(name) + "\"," + QByteArray::number(size) + ",");
         WriteLine(bmp);
         m_wait(20);
         WriteLine("MOVE\r\n");
@@ -133,17 +149,17 @@ bool CLabelTransfer::SendPicture(int model, const QString& name, const QByteArra
     case 3: {
         const QByteArray form = pcx();
         if (model == 2)
-            m_line.Write("ZS\n");
+            Send("ZS\n");
         WriteLine("GK\"" + Narrow(name) + "\"\n");
         WriteLine("GK\"" + Narrow(name) + "\"\n");
-        m_line.Write("GM\"" + Narrow(name) + "\"" + QByteArray::number(form.size()) + "\n");
+        Send("GM\"" + Narrow(name) + "\"" + QByteArray::number(form.size()) + "\n");
         WriteLine(form);
         m_wait(settle + 300);
         break;
     }
     case 4: {
         const QByteArray form = pcx();
-        m_line.Write("DOWNLOAD \"" + Narrow(name) + "\"," + QByteArray::number(form.size()) + ",");
+        Send("DOWNLOAD \"" + Narrow(name) + "\"," + QByteArray::number(form.size()) + ",");
         WriteLine(form);
         m_wait(20);
         WriteLine("MOVE\r\n");
@@ -155,12 +171,12 @@ bool CLabelTransfer::SendPicture(int model, const QString& name, const QByteArra
         SendPassThrough(int(size + line.size() + 6));
         m_line.Flush();
         m_wait(100);
-        m_line.WritePaced(line);
+        SendPaced(line);
         m_line.Flush();
-        m_line.WritePaced(bmp);
+        SendPaced(bmp);
         m_line.Flush();
         m_wait(20);
-        m_line.WritePaced("MOVE\r\n" + closing);
+        SendPaced("MOVE\r\n" + closing);
         m_line.Flush();
         m_wait(settle + 500);
         break;
@@ -191,7 +207,7 @@ bool CLabelTransfer::SetTime(const QDateTime& time)
                               .arg(t.hour(), 2, 10, QLatin1Char('0'))
                               .arg(t.minute(), 2, 10, QLatin1Char('0'))
                               .arg(t.second(), 2, 10, QLatin1Char('0'));
-    m_line.Write(QByteArray(1, kStx) + stamp.toLatin1());
+    Send(QByteArray(1, kStx) + stamp.toLatin1());
     m_line.Flush();
     return WaitForOk(50);
 }

@@ -50,6 +50,9 @@ public:
 private:
     // Waits in rounds of 50 ms, at most rounds of them, for an OK, and clears the OK it took.
     bool WaitForOk(int rounds);
+    // Every write goes through these, so that the parser knows our own frames if they come back.
+    void Send(QByteArrayView bytes);
+    void SendPaced(QByteArrayView bytes);
     void WriteLine(QByteArrayView bytes);
 
     ScaleLine& m_line;

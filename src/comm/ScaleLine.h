@@ -1,6 +1,9 @@
 #pragma once
 
+#include "comm/SerialException.h"
+
 #include <QByteArrayView>
+#include <QString>
 
 #include <functional>
 
@@ -11,7 +14,10 @@ class ScaleLine
 public:
     virtual ~ScaleLine() = default;
 
+    // False when the line is missing or busy; throws CSerialException when it opened but could
+    // not be set up (a path that is no terminal). Either way OpenError() then gives the reason.
     virtual bool Open() = 0;
+    virtual QString OpenError() const { return {}; }
     virtual void Close() = 0;
     // Called on the receive thread with each chunk that arrives.
     virtual void SetReceiver(std::function<void(const char* bytes, qsizetype count)> receiver) = 0;
@@ -21,6 +27,17 @@ public:
     virtual void WritePaced(QByteArrayView bytes) = 0; // a byte at a time, each drained, 1.5 ms apart
     virtual void Flush() = 0; // returns once every written byte has left
 };
+
+// Opens the line for a run: a device that opened but could not be set up counts as one that
+// would not open, with its reason in OpenError().
+inline bool TryOpen(ScaleLine& line)
+{
+    try {
+        return line.Open();
+    } catch (const CSerialException&) {
+        return false;
+    }
+}
 
 // How a transfer waits: the window keeps painting, the command-line tool sleeps, tests advance
 // a clock. The replies arrive on the receive thread meanwhile.

@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <system_error>
 
 #include <fcntl.h>
@@ -129,8 +131,10 @@ bool CSerialPort::Open(const QString& devicePath, int baud, [[maybe_unused]] Par
 
     const std::optional<speed_t> speed = SpeedForBaud(baud);
     const QByteArray path = QFile::encodeName(devicePath);
-    if (!speed || path.isEmpty())
+    if (!speed || path.isEmpty()) {
+        errno = EINVAL;
         return false;
+    }
 
     int fd;
     do
@@ -142,6 +146,7 @@ bool CSerialPort::Open(const QString& devicePath, int baud, [[maybe_unused]] Par
     // TIOCEXCL does not hold back root, so the lock is what keeps a second user off the port.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
+        errno = EBUSY;
         return false;
     }
 
@@ -200,8 +205,15 @@ bool CSerialPort::Open(const QString& devicePath, int baud, [[maybe_unused]] Par
     }
 
     m_hComm = fd;
+    m_baud = baud;
     m_nPort = devicePath;
     return true;
+}
+
+std::chrono::milliseconds CSerialPort::WriteTimeLimit(qsizetype count) const noexcept
+{
+    const qint64 bits = qint64(std::max<qsizetype>(count, 0)) * 10 * 2;
+    return std::chrono::milliseconds(1000 + bits * 1000 / std::max(m_baud, 1));
 }
 
 qsizetype CSerialPort::Write(const char* bytes, qsizetype count)
@@ -209,6 +221,8 @@ qsizetype CSerialPort::Write(const char* bytes, qsizetype count)
     if (m_hComm < 0 || bytes == nullptr || count <= 0)
         return 0;
 
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + WriteTimeLimit(count);
     qsizetype done = 0;
     bool hungUp = false;
     while (done < count) {
@@ -229,12 +243,18 @@ qsizetype CSerialPort::Write(const char* bytes, qsizetype count)
         if (hungUp)
             throw CSerialException(EIO, "write");
 
-        // The output queue is full: wait until the driver takes more.
+        // The output queue is full: wait until the driver takes more, but not past the
+        // deadline: a line whose far side stopped reading would otherwise hold us forever.
         pollfd pfd{m_hComm, POLLOUT, 0};
         int ready;
-        do
-            ready = ::poll(&pfd, 1, -1);
-        while (ready < 0 && errno == EINTR);
+        do {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0)
+                throw CSerialException(ETIMEDOUT, "write");
+            ready = ::poll(&pfd, 1, int(std::min<qint64>(left.count(), INT_MAX)));
+        } while (ready < 0 && errno == EINTR);
+        if (ready == 0)
+            throw CSerialException(ETIMEDOUT, "write");
         if (ready < 0)
             throw CSerialException(errno, "poll");
         if ((pfd.revents & POLLNVAL) != 0)
@@ -273,5 +293,6 @@ void CSerialPort::Close() noexcept
     ::ioctl(m_hComm, TIOCNXCL);
     ::close(m_hComm);
     m_hComm = -1;
+    m_baud = 0;
     m_nPort.clear();
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <chrono>
 #include <optional>
 
 #include <termios.h>
@@ -35,9 +36,10 @@ public:
     // descriptor holds (through this class or TIOCEXCL) counts as busy.
     //
     // Returns false, and stays closed, when the device is missing, busy or otherwise cannot be
-    // opened, or when `baud` is not a rate the terminal interface knows. Throws CSerialException
-    // (and stays closed) when the device opened but refused to be configured, for example
-    // because it is not a terminal at all.
+    // opened, or when `baud` is not a rate the terminal interface knows; errno then says why
+    // (EINVAL for a bad rate or an empty path, EBUSY when another holder has the device).
+    // Throws CSerialException (and stays closed) when the device opened but refused to be
+    // configured, for example because it is not a terminal at all.
     //
     // The parity, data-bit, stop-bit and flow-control arguments are accepted for the callers'
     // sake and not used: the scales and printers all talk 8N1 without handshake.
@@ -55,8 +57,14 @@ public:
     // Writes all `count` bytes, retrying partial writes and waiting in poll() while the output
     // queue is full; returns `count`. Returns 0 and writes nothing when the port is closed or
     // `count` is not positive. A write the system refuses (for instance EIO once a USB adapter
-    // was unplugged or the far side of a pseudo-terminal hung up) throws CSerialException.
+    // was unplugged or the far side of a pseudo-terminal hung up) throws CSerialException, and
+    // so does a line that stops taking bytes: when the whole write has not gone out within
+    // WriteTimeLimit(count) it throws with ETIMEDOUT.
     qsizetype Write(const char* bytes, qsizetype count);
+
+    // How long a write of `count` bytes may take at the open rate: twice the time of ten bits a
+    // byte, plus one second.
+    std::chrono::milliseconds WriteTimeLimit(qsizetype count) const noexcept;
 
     // Waits until every written byte has been transmitted (tcdrain). Does nothing when closed;
     // a refusal throws CSerialException.
@@ -74,5 +82,6 @@ public:
 
 private:
     int m_hComm = -1;
+    int m_baud = 0;
     QString m_nPort;
 };

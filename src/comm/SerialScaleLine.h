@@ -3,6 +3,8 @@
 #include "comm/ComPort.h"
 #include "comm/ScaleLine.h"
 
+#include <cerrno>
+
 // The line to a scale over a serial port: opened on a device path at a baud rate.
 class SerialScaleLine : public ScaleLine
 {
@@ -14,7 +16,20 @@ public:
     {
     }
 
-    bool Open() override { return m_port.Open(m_devicePath, m_baud); }
+    bool Open() override
+    {
+        m_openError.clear();
+        try {
+            if (m_port.Open(m_devicePath, m_baud))
+                return true;
+            m_openError = CSerialException(errno).GetErrorMessage();
+        } catch (const CSerialException& e) {
+            m_openError = e.GetErrorMessage();
+            throw;
+        }
+        return false;
+    }
+    QString OpenError() const override { return m_openError; }
     void Close() override { m_port.Close(); }
     void SetReceiver(std::function<void(const char*, qsizetype)> receiver) override
     {
@@ -29,4 +44,5 @@ private:
     CComPort m_port;
     QString m_devicePath;
     int m_baud;
+    QString m_openError;
 };

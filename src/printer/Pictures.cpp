@@ -150,23 +150,32 @@ QByteArray MakeOneBitBmp(const QImage& image)
     return bmp;
 }
 
-std::optional<QByteArray> BmpToPcx(QByteArrayView bmp)
+bool IsOneBitBmp(QByteArrayView bmp)
 {
     constexpr qsizetype kInfoEnd = 14 + 40;
     if (bmp.size() < kInfoEnd || bmp[0] != 'B' || bmp[1] != 'M')
-        return std::nullopt;
+        return false;
     if (GetU32(bmp, 14) < 40 || GetU16(bmp, 28) != 1 || GetU32(bmp, 30) != 0)
-        return std::nullopt;
+        return false;
     const qint64 pixels = GetU32(bmp, 10);
     const qint64 width = GetI32(bmp, 18);
     const qint64 storedHeight = GetI32(bmp, 22);
     const qint64 height = storedHeight < 0 ? -storedHeight : storedHeight;
     // The PCX header keeps the last column and row in 16 bits.
     if (width < 1 || height < 1 || width > 65536 || height > 65536)
+        return false;
+    return pixels + OneBitRowSize(width) * height <= bmp.size();
+}
+
+std::optional<QByteArray> BmpToPcx(QByteArrayView bmp)
+{
+    if (!IsOneBitBmp(bmp))
         return std::nullopt;
+    const qint64 pixels = GetU32(bmp, 10);
+    const qint64 width = GetI32(bmp, 18);
+    const qint64 storedHeight = GetI32(bmp, 22);
+    const qint64 height = storedHeight < 0 ? -storedHeight : storedHeight;
     const qint64 rowSize = OneBitRowSize(width);
-    if (pixels + rowSize * height > bmp.size())
-        return std::nullopt;
 
     const int bytesPerLine = PcxBytesPerLine(int(width));
     QByteArray pcx(kPcxHeaderSize, '\0');

@@ -62,6 +62,9 @@ PictureLoad LoadBmpFile(CPrintContentType& picture, const QString& path);
 // colour (alpha plays no part). A null image gives an empty array.
 QByteArray MakeOneBitBmp(const QImage& image);
 
+// A one-bit BMP whose rows are all there: what a picture object must hold to be sent.
+bool IsOneBitBmp(QByteArrayView bmp);
+
 // The PCX form of a one-bit BMP: a 128-byte header, then the rows top to bottom, each
 // run-length encoded on its own. Nothing for a BMP of another depth or one that is damaged.
 std::optional<QByteArray> BmpToPcx(QByteArrayView bmp);

@@ -1,10 +1,13 @@
 // quillet-cli against the virtual scale over a real pseudo-terminal.
 
+#include "label/QuilletDoc.h"
+#include "printer/Pictures.h"
 #include "support/TestFiles.h"
 #include "support/VirtualScale.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -13,6 +16,7 @@
 #include <cstdio>
 
 #include <iconv.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -397,3 +401,78 @@ TEST(ScaleEndToEnd, APluDownloadFailsOnRefusalSilenceAndABadRow)
 }
 
 } // namespace
+
+namespace {
+
+// A model-1 label with one picture of `bmp`, saved into `dir`.
+QString PictureLabel(const QTemporaryDir& dir, const QByteArray& bmp)
+{
+    CQuilletDoc doc;
+    doc.m_paper.m_nPrinter = 1;
+    CPrintContentType picture;
+    picture.m_nKind = KIND_PICTURE;
+    picture.m_strText = QStringLiteral("LOGO");
+    picture.m_pData = bmp;
+    doc.AddObject(picture);
+    const QString path = dir.filePath("picture.klb");
+    return doc.Save(path).ok ? path : QString();
+}
+
+} // namespace
+
+TEST(ScaleEndToEnd, APathThatIsNoSerialLineFailsToOpenWithItsReason)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("plain");
+    ASSERT_TRUE(WriteBytes(plain, "x"));
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString label = FixturePath("label/all_kinds.klb");
+
+    for (const QString& port : { plain, fifo, QStringLiteral("/dev/null"), QStringLiteral("/dev/zero") }) {
+        for (const QStringList& command : { QStringList { "download", label }, QStringList { "set-time" },
+                 QStringList { "print", label } }) {
+            SCOPED_TRACE((command.first() + " " + port).toStdString());
+            const Result run = QuilletCli(command + QStringList { "--port", port });
+            EXPECT_EQ(run.exitCode, 1) << run.err.constData();
+            const QString err = QString::fromUtf8(run.err);
+            EXPECT_TRUE(err.startsWith(port + ": Open fail: ")) << run.err.constData();
+            EXPECT_EQ(err.count(u'\n'), 1) << run.err.constData();
+            EXPECT_LT(run.milliseconds, 10000);
+        }
+    }
+}
+
+TEST(ScaleEndToEnd, AScaleThatStopsReadingEndsThePicturesInFail)
+{
+    // A 480 x 1000 picture of 60 KB, far more than a pseudo-terminal holds: once the scale stops
+    // reading after the label, the picture's write stalls.
+    QImage image(480, 1000, QImage::Format_Mono);
+    image.fill(1);
+    QTemporaryDir dir;
+    const QString label = PictureLabel(dir, MakeOneBitBmp(image));
+    ASSERT_FALSE(label.isEmpty());
+
+    VirtualScale scale(kScaleSim, { "--stall-after", "2000" });
+    const Result run
+        = QuilletCli({ "download", label, "--port", scale.Port(), "--pictures", "--baud", "921600" });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.startsWith("Please wait\nLabel download Succeed\n")) << run.out.constData();
+    EXPECT_TRUE(run.out.contains("Label download Succeed,Picture downloadFail\n")) << run.out.constData();
+    EXPECT_TRUE(run.err.contains(scale.Port().toUtf8())) << run.err.constData();
+    // the limit for 60 KB at this rate is under 3 s
+    EXPECT_LT(run.milliseconds, 20000);
+}
+
+TEST(ScaleEndToEnd, APictureThatDoesNotDecodeIsNotSent)
+{
+    QTemporaryDir dir;
+    const QString label = PictureLabel(dir, "BM");
+    ASSERT_FALSE(label.isEmpty());
+    VirtualScale scale(kScaleSim, {});
+    const Result run = QuilletCli({ "download", label, "--port", scale.Port(), "--pictures" });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.contains("The picture is damaged and was not sent.picture name:LOGO\n"))
+        << run.out.constData();
+    EXPECT_TRUE(run.out.endsWith("Label download Succeed,Picture downloadFail\n")) << run.out.constData();
+}

@@ -1,7 +1,8 @@
 // The print dialog's run against a recording output.
 
-#include "ScriptedLine.h"
 #include "comm/DirectPrint.h"
+#include "ScriptedLine.h"
+#include "TestPicture.h"
 
 #include <QTemporaryDir>
 
@@ -27,18 +28,6 @@ void AddPicture(CQuilletDoc& doc, const QByteArray& bmp)
     picture.m_strText = QStringLiteral("LOGO");
     picture.m_pData = bmp;
     doc.AddObject(picture);
-}
-
-// A 9 x 2 one-bit BMP.
-QByteArray SmallBmp()
-{
-    auto le32 = [](quint32 v) {
-        const char bytes[] = { char(v), char(v >> 8), char(v >> 16), char(v >> 24) };
-        return QByteArray(bytes, 4);
-    };
-    return QByteArray("BM", 2) + le32(70) + le32(0) + le32(62) + le32(40) + le32(9) + le32(2)
-        + QByteArray("\x01\x00\x01\x00", 4) + le32(0) + le32(8) + QByteArray(16, '\0')
-        + QByteArray("\x00\x00\x00\x00\xFF\xFF\xFF\x00", 8) + QByteArray("\x00\x7F\xFF\xFF\xFF\x7F\xFF\xFF", 8);
 }
 
 struct PrintRun
@@ -197,3 +186,25 @@ TEST(DirectPrint, AUsbPrinterIsWrittenAsAFile)
 }
 
 } // namespace
+
+TEST(DirectPrint, APictureThatDoesNotDecodeStopsThePrintBeforeAnythingIsSent)
+{
+    for (const QByteArray& broken : { QByteArray("BM"), SmallBmp().left(60), SmallBmp().left(69) }) {
+        for (int model : { 1, 2, 4 }) {
+            SCOPED_TRACE(model);
+            CQuilletDoc doc = Label(model);
+            AddPicture(doc, broken);
+            doc.m_objects.back().m_strText = QStringLiteral("BROKEN");
+            PrintRun run;
+            EXPECT_FALSE(run.Print(doc, false, true));
+            EXPECT_EQ(run.messages,
+                (std::vector<QString> { "The picture is damaged and was not sent.picture name:BROKEN" }));
+            EXPECT_EQ(run.line.opens, 0);
+        }
+    }
+    // The built-in printer takes no pictures from the print dialog: its label still prints.
+    CQuilletDoc builtIn = Label(0);
+    AddPicture(builtIn, "BM");
+    PrintRun run;
+    EXPECT_TRUE(run.Print(builtIn, false, true));
+}

@@ -1,11 +1,20 @@
 // The label download dialogue, byte for byte, against a scripted scale.
 
-#include "ScriptedLine.h"
-#include "comm/LabelDownload.h"
 #include "comm/LabelTransfer.h"
+#include "ScriptedLine.h"
+#include "TestPicture.h"
+#include "comm/LabelDownload.h"
 #include "comm/ScaleReplyParser.h"
+#include "comm/SerialScaleLine.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -208,20 +217,6 @@ TEST(LabelTransfer, SetTimeSendsTheClockAndWaitsForOk)
     EXPECT_EQ(statuses.back(), u"Fail");
 }
 
-QByteArray SmallBmp()
-{
-    // 9 x 2 one-bit picture: 62 header bytes and two rows of 4 bytes
-    QByteArray bmp("BM", 2);
-    auto le32 = [](quint32 v) {
-        const char bytes[] = { char(v), char(v >> 8), char(v >> 16), char(v >> 24) };
-        return QByteArray(bytes, 4);
-    };
-    bmp += le32(70) + le32(0) + le32(62) + le32(40) + le32(9) + le32(2) + QByteArray("\x01\x00\x01\x00", 4) + le32(0)
-        + le32(8) + QByteArray(16, '\0') + QByteArray("\x00\x00\x00\x00\xFF\xFF\xFF\x00", 8)
-        + QByteArray("\x00\x7F\xFF\xFF\xFF\x7F\xFF\xFF", 8);
-    return bmp;
-}
-
 TEST(LabelTransfer, PicturesTakeTheFormOfTheirPrinter)
 {
     const QByteArray bmp = SmallBmp();
@@ -375,3 +370,167 @@ TEST(LabelDownload, FailuresEndTheRunWithTheLineClosed)
 }
 
 } // namespace
+
+namespace {
+
+// A line whose far side hands back every byte written to it (a console with echo, a loop-back
+// plug), in front of whatever scale answers after the echo.
+std::function<void(ScriptedLine&, const QByteArray&)> Echoing(
+    std::function<void(ScriptedLine&, const QByteArray&)> scale)
+{
+    return [scale](ScriptedLine& line, const QByteArray& bytes) {
+        line.Reply(bytes);
+        if (scale)
+            scale(line, bytes);
+    };
+}
+
+// A scale that answers SF with DM1 and then never says OK.
+void DirectModeNoOk(ScriptedLine& line, const QByteArray& bytes)
+{
+    if (bytes == kSf)
+        line.Reply("\x02"
+                   "DM1\x03");
+}
+
+} // namespace
+
+TEST(ScaleReplyParser, OurOwnFramesReadBackAreNoReplies)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray sent;
+        QByteArray received;
+        bool ok;
+        bool dm;
+    } cases[] = {
+        { "a program line with OK, echoed", "TEXT 1,1,\"BOOK\"\r\n", "TEXT 1,1,\"BOOK\"\r\n", false, false },
+        { "a frame starting DM, echoed",
+            "\x02"
+            "DM7\x03",
+            "\x02"
+            "DM7\x03",
+            false, false },
+        { "the scale's OK after a line with OK", "TEXT 1,1,\"BOOK\"\r\n", "\x02OK\x03", true, false },
+        { "the echo and then the scale's OK", "TEXT \"OK\"\r\n", "TEXT \"OK\"\r\n\x02OK\x03", true, false },
+        { "a second echo of the same line counts", "X OK\n", "X OK\nX OK\n", true, false },
+        { "the scale's DM after our DM text", "DM5\n",
+            "\x02"
+            "DM1\x03",
+            false, true },
+        { "a long line wraps the same way both ways", QByteArray(150, 'x') + "OK\n",
+            QByteArray(150, 'x') + "OK\n", false, false },
+    };
+    for (const auto& c : cases) {
+        CScaleReplyParser parser;
+        parser.NoteSent(c.sent);
+        parser.Parse(c.received.constData(), c.received.size());
+        EXPECT_EQ(parser.m_bReplyOK, c.ok) << c.what;
+        EXPECT_EQ(parser.m_bReplyDM, c.dm) << c.what;
+    }
+}
+
+TEST(LabelTransfer, AnEchoingLineNeverPassesForTheScale)
+{
+    // A program whose lines hold "OK": read back from an echoing line, each would look like the
+    // scale's reply.
+    const QByteArray program
+        = "TEXT 10,10,\"3\",0,1,1,\"OK\"\r\nTEXT 10,40,\"3\",0,1,1,\"BOOK\"\r\nPRINT 1\r\n";
+    const struct
+    {
+        const char* what;
+        std::function<void(ScriptedLine&, const QByteArray&)> scale;
+        bool succeeds;
+    } cases[] = {
+        { "echo alone", Echoing({}), false },
+        { "echo, direct mode, no OK", Echoing(DirectModeNoOk), false },
+        { "echo in front of a direct-mode scale", Echoing(Scale(1)), true },
+        { "echo in front of a block-mode scale", Echoing(Scale(0)), true },
+    };
+    for (const auto& c : cases) {
+        Transfer t;
+        t.line.scale = c.scale;
+        EXPECT_EQ(t.Download(program, 0), c.succeeds) << c.what;
+    }
+}
+
+TEST(LabelDownload, APictureThatDoesNotDecodeIsNotSentAndTheRunFails)
+{
+    for (int model : { 0, 1, 2, 3, 4, 5, 7 }) {
+        SCOPED_TRACE(model);
+        CQuilletDoc doc = PictureLabel(model);
+        CPrintContentType broken;
+        broken.m_nKind = KIND_PICTURE;
+        broken.m_strText = QStringLiteral("BROKEN");
+        broken.m_pData = QByteArray("BM");
+        doc.m_objects.insert(doc.m_objects.begin() + 1, broken);
+
+        DownloadRun run;
+        run.line.scale = Scale(0);
+        EXPECT_FALSE(run.Download(doc, { 0, 65001, true, false }));
+        EXPECT_EQ(run.statuses.back(), u"Label download Succeed,Picture downloadFail");
+        EXPECT_EQ(run.messages.back(), u"The picture is damaged and was not sent.picture name:BROKEN");
+        const QByteArray written = run.line.Written();
+        EXPECT_FALSE(written.contains("BROKEN"));
+        EXPECT_TRUE(written.contains("LOGO")); // the good picture still goes
+        EXPECT_EQ(run.line.closes, 1);
+    }
+}
+
+TEST(LabelDownload, ALineLostMidwayEndsTheRunInFail)
+{
+    const struct
+    {
+        const char* what;
+        int failAfterWrites;
+        bool pictures;
+        QString status;
+    } cases[] = {
+        { "during the label", 3, false, "Label download Fail" },
+        { "during the pictures", 6, true, "Label download Succeed,Picture downloadFail" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQuilletDoc doc = PictureLabel(1);
+        DownloadRun run;
+        run.line.scale = Scale(0);
+        run.line.failAfterWrites = c.failAfterWrites;
+        EXPECT_FALSE(run.Download(doc, { 0, 65001, c.pictures, false }));
+        EXPECT_EQ(run.statuses.back(), c.status);
+        ASSERT_FALSE(run.messages.empty());
+        EXPECT_FALSE(run.messages.back().isEmpty()); // the system's text for the error
+        EXPECT_EQ(run.line.closes, 1);
+    }
+}
+
+TEST(LabelDownload, APathThatIsNoSerialLineIsAPortThatWouldNotOpen)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("plain");
+    QFile plain(file);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    for (const QString& path : { file, fifo, QStringLiteral("/dev/null"), QStringLiteral("/dev/zero") }) {
+        SCOPED_TRACE(path.toStdString());
+        CQuilletDoc doc = PictureLabel(0);
+        SerialScaleLine line(path, 9600);
+        std::vector<QString> statuses;
+        const TransferReport report { [&](const QString& s) { statuses.push_back(s); }, {}, {} };
+        const TransferTexts& texts = TransferTextsFor(UiLanguage::English);
+        EXPECT_FALSE(RunLabelDownload(
+            doc, line, {}, [](int) {}, report, texts));
+        EXPECT_EQ(statuses, (std::vector<QString> { "Open fail" }));
+        EXPECT_FALSE(line.OpenError().isEmpty());
+
+        EXPECT_FALSE(RunSetTime(
+            line, QDateTime::currentDateTime(), [](int) {}, report, texts));
+        EXPECT_FALSE(line.OpenError().isEmpty());
+    }
+    SerialScaleLine missing(dir.filePath("none"), 9600);
+    EXPECT_FALSE(TryOpen(missing));
+    EXPECT_EQ(missing.OpenError(), CSerialException(ENOENT).GetErrorMessage());
+}

@@ -487,6 +487,49 @@ TEST(ComPortWrite, LargeWriteWaitsForTheFarSideToReadAndSendsEverything)
     EXPECT_TRUE(got == bytes);
 }
 
+TEST(SerialPortWrite, TheTimeLimitFollowsTheByteCountAndTheRate)
+{
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.IsValid());
+    const struct
+    {
+        int baud;
+        qsizetype count;
+        qint64 milliseconds; // twice ten bit times a byte, plus a second
+    } cases[] = {
+        { 9600, 0, 1000 },
+        { 9600, 960, 3000 },
+        { 9600, 60000, 126000 },
+        { 115200, 57600, 11000 },
+        { 1200, 1, 1016 },
+    };
+    for (const auto& c : cases) {
+        CSerialPort port;
+        ASSERT_TRUE(port.Open(pty.SlavePath(), c.baud));
+        EXPECT_EQ(port.WriteTimeLimit(c.count).count(), c.milliseconds) << c.baud << " " << c.count;
+    }
+}
+
+TEST(SerialPortWrite, AFarSideThatStopsReadingEndsTheWriteWithATimeOut)
+{
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.IsValid());
+    CComPort port;
+    ASSERT_TRUE(port.Open(pty.SlavePath(), 921600));
+    // Far more than the pseudo-terminal holds, and nobody reads: without a limit this blocks for
+    // ever. At this rate the limit is 2.4 s.
+    const QByteArray bytes = Pattern(64 * 1024);
+    try {
+        port.Write(bytes.constData(), bytes.size());
+        ADD_FAILURE() << "the write returned";
+    } catch (const CSerialException& e) {
+        EXPECT_EQ(e.GetError(), ETIMEDOUT);
+        EXPECT_FALSE(e.GetErrorMessage().isEmpty());
+    }
+    // The port is still usable once the far side reads again.
+    EXPECT_FALSE(pty.Receive(1).isEmpty());
+}
+
 TEST(ComPortWrite, PacedWriteSendsEveryByteWithAPauseAfterEach)
 {
     PseudoTerminal pty;

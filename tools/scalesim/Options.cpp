@@ -29,6 +29,8 @@ QString UsageText()
         "  --error           answer every request with ER and keep nothing (bytes for the\n"
         "                    built-in printer are still relayed)\n"
         "  --close-after N   close the line after receiving N bytes, then exit\n"
+        "  --stall-after N   stop reading after receiving N bytes, keeping the line open\n"
+        "                    (a scale that hangs: the PC's writes then stall)\n"
         "  --delay MS        wait MS milliseconds before each answer (default 0)\n"
         "  --pace BAUD       hold each answer back until the bytes received before it and\n"
         "                    the answer itself would have crossed a real line at BAUD (10 bits\n"
@@ -57,8 +59,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments)
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
-        const bool takesValue = arg == u"--store" || arg == u"--dm" || arg == u"--close-after" || arg == u"--delay"
-            || arg == u"--pace";
+        const bool takesValue = arg == u"--store" || arg == u"--dm" || arg == u"--close-after"
+            || arg == u"--delay" || arg == u"--pace" || arg == u"--stall-after";
         if (takesValue && i + 1 >= arguments.size())
             return fail(QStringLiteral("%1 needs a value").arg(arg));
         const QString value = takesValue ? arguments[++i] : QString();
@@ -79,6 +81,11 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments)
             if (!ReadNumber(value, 1, std::numeric_limits<qint64>::max(), number))
                 return fail(QStringLiteral("--close-after takes a byte count of 1 or more, not \"%1\"").arg(value));
             o.closeAfter = number;
+        } else if (arg == u"--stall-after") {
+            if (!ReadNumber(value, 1, std::numeric_limits<qint64>::max(), number))
+                return fail(
+                    QStringLiteral("--stall-after takes a byte count of 1 or more, not \"%1\"").arg(value));
+            o.stallAfter = number;
         } else if (arg == u"--delay") {
             if (!ReadNumber(value, 0, 600000, number))
                 return fail(QStringLiteral("--delay takes milliseconds from 0 to 600000, not \"%1\"").arg(value));

@@ -237,6 +237,11 @@ int main(int argc, char** argv)
     bool lineClosed = false;
 
     while (!g_stop) {
+        if (options.stallAfter >= 0 && received >= options.stallAfter) {
+            // A hung scale: the line stays open, nothing more is read.
+            Pause(100);
+            continue;
+        }
         pollfd pfd{terminal.master, POLLIN, 0};
         const int ready = ::poll(&pfd, 1, 100);
         if (ready < 0 && errno != EINTR) {
@@ -248,6 +253,8 @@ int main(int argc, char** argv)
             size_t want = sizeof buffer;
             if (options.closeAfter >= 0)
                 want = size_t(std::min<qint64>(qint64(want), options.closeAfter - received));
+            if (options.stallAfter >= 0)
+                want = size_t(std::min<qint64>(qint64(want), options.stallAfter - received));
             const ssize_t n = ::read(terminal.master, buffer, want);
             if (n > 0) {
                 received += n;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+
+// A 9 x 2 one-bit BMP: 62 header bytes and two rows of 4 bytes.
+inline QByteArray SmallBmp()
+{
+    auto le32 = [](quint32 v) {
+        const char bytes[] = { char(v), char(v >> 8), char(v >> 16), char(v >> 24) };
+        return QByteArray(bytes, 4);
+    };
+    return QByteArray("BM", 2) + le32(70) + le32(0) + le32(62) + le32(40) + le32(9) + le32(2)
+        + QByteArray("\x01\x00\x01\x00", 4) + le32(0) + le32(8) + QByteArray(16, '\0')
+        + QByteArray("\x00\x00\x00\x00\xFF\xFF\xFF\x00", 8)
+        + QByteArray("\x00\x7F\xFF\xFF\xFF\x7F\xFF\xFF", 8);
+}
