@@ -321,6 +321,11 @@ CMFCListCtrlEx::~CMFCListCtrlEx()
     // viewport that holds them.
     d->EndEdit(false);
     d->entries.clear();
+    // The delegate filters the editors' events and reads this list's state. An editor closed
+    // above is only deleted later, with the children, after that state is gone: the delegate
+    // goes first, so that no event of an editor being torn down reaches it.
+    delete d->delegate;
+    d->delegate = nullptr;
 }
 
 void CMFCListCtrlEx::SetBuild(Build build)
