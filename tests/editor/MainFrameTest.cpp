@@ -7,10 +7,11 @@
 #include "support/TestFiles.h"
 #include "variables/Locale.h"
 
-#include <QAction>
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -179,6 +180,37 @@ TEST(MainFrame, ClipboardCommandsFollowTheCurrentObjectAndTheCopyList)
     frame.Action("ID_EDIT_PASTE")->trigger();
     EXPECT_TRUE(frame.Document().m_objects.empty());
     frame.Document().m_bModified = false;
+}
+
+TEST(MainFrame, TheViewThePaneTheTitleAndTheCommandsFollowTheDocument)
+{
+    QTemporaryDir dir;
+    CMainFrame frame(QuilletSettings {});
+    const auto rows = [&frame] { return frame.findChild<QTreeWidget*>()->topLevelItem(0)->childCount(); };
+    ASSERT_EQ(rows(), 1); // the printer
+    EXPECT_FALSE(frame.isWindowModified());
+
+    frame.Label().InsertObject(KIND_BOX, {}, QPoint(10, 10));
+    EXPECT_EQ(rows(), 2);
+    EXPECT_TRUE(frame.isWindowModified());
+    EXPECT_TRUE(frame.Action("ID_BUTTON_DELETE")->isEnabled());
+
+    frame.Label().SetCurrentObject(-1);
+    EXPECT_FALSE(frame.Action("ID_BUTTON_DELETE")->isEnabled());
+
+    frame.Label().SetPaperProperty(&CPrintPaperType::m_nPrinter, 3);
+    EXPECT_TRUE(frame.Action("ID_BUTTON_PRINT")->isEnabled());
+    frame.Label().SetPaperProperty(&CPrintPaperType::m_nWidth, 5000);
+    EXPECT_EQ(frame.View()->horizontalScrollBar()->maximum(), 5000 - frame.View()->viewport()->width());
+
+    ASSERT_TRUE(frame.Label().Save(dir.filePath("saved.klb")).ok);
+    EXPECT_FALSE(frame.isWindowModified());
+    EXPECT_EQ(frame.windowTitle(), "saved.klb[*] - Quillet");
+
+    frame.NewLabel();
+    EXPECT_EQ(rows(), 1);
+    EXPECT_TRUE(frame.DocumentPath().isEmpty());
+    EXPECT_FALSE(frame.windowTitle().contains(u"saved.klb"));
 }
 
 TEST(MainFrame, InsertCommandsArmTheView)

@@ -1,14 +1,13 @@
 #include "editor/widgets/MainFrame.h"
 
-#include "editor/FrameStrings.h"
 #include "comm/PortDiscovery.h"
 #include "comm/widgets/DownloadFormat.h"
 #include "comm/widgets/PrintFormatDlg.h"
+#include "editor/FrameStrings.h"
+#include "editor/widgets/PropertyPane.h"
 #include "editor/widgets/QuilletView.h"
 #include "editor/widgets/Ribbon.h"
 #include "editor/widgets/RibbonIcons.h"
-#include "label/LabelDescription.h"
-#include "printer/PrinterModels.h"
 #include "printer/ProgramExport.h"
 #include "variables/Locale.h"
 
@@ -16,20 +15,17 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QHeaderView>
-#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QStyle>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -77,34 +73,33 @@ CMainFrame::CMainFrame(const QuilletSettings& settings, Restarter restarter, QWi
     , m_nLook(settings.applicationLook)
     , m_restarter(std::move(restarter))
     , m_ribbon(new Ribbon)
-    , m_view(new CQuilletView(m_doc))
-    , m_properties(new QTreeWidget)
-    , m_description(new QLabel)
+    , m_view(new CQuilletView(m_document))
+    , m_properties(new PropertyPane(m_document, m_language))
     , m_looks(new QActionGroup(this))
 {
-    m_doc.m_astrFonts = QFontDatabase::families();
+    m_document.Doc().m_astrFonts = QFontDatabase::families();
     setMenuWidget(m_ribbon);
     setCentralWidget(m_view);
 
-    m_properties->setColumnCount(2);
-    m_properties->setHeaderLabels({ Text("IDS_9"), Text("IDS_10") });
-    m_properties->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    m_description->setWordWrap(true);
-    auto* pane = new QWidget;
-    auto* paneLayout = new QVBoxLayout(pane);
-    paneLayout->setContentsMargins(0, 0, 0, 0);
-    paneLayout->addWidget(m_properties, 1);
-    paneLayout->addWidget(m_description);
     auto* dock = new QDockWidget(Text("IDS_1"), this);
     dock->setObjectName(QStringLiteral("PropertyPane"));
-    dock->setWidget(pane);
+    dock->setWidget(m_properties);
     addDockWidget(Qt::LeftDockWidgetArea, dock);
 
     BuildCommands();
     ApplyLook(m_nLook);
     setAcceptDrops(true);
     resize(1100, 700);
-    Refresh();
+
+    connect(&m_document, &LabelDocument::filePathChanged, this, &CMainFrame::UpdateTitle);
+    connect(&m_document, &LabelDocument::modifiedChanged, this, &QWidget::setWindowModified);
+    for (auto signal : { &LabelDocument::changed, &LabelDocument::selectionChanged, &LabelDocument::replaced,
+             &LabelDocument::copyListChanged })
+        connect(&m_document, signal, this, &CMainFrame::UpdateCommands);
+    connect(&m_document, &LabelDocument::filePathChanged, this, &CMainFrame::UpdateCommands);
+    UpdateTitle();
+    setWindowModified(m_document.IsModified());
+    UpdateCommands();
 }
 
 QAction* CMainFrame::AddAction(const QString& name, const QString& text, const QIcon& icon)
@@ -217,7 +212,7 @@ void CMainFrame::BuildCommands()
     nextPane->setShortcuts({ QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6) });
     connect(nextPane, &QAction::triggered, this, [this] {
         if (m_view->hasFocus())
-            m_properties->setFocus(Qt::ShortcutFocusReason);
+            m_properties->Tree()->setFocus(Qt::ShortcutFocusReason);
         else
             m_view->setFocus(Qt::ShortcutFocusReason);
     });
@@ -228,25 +223,13 @@ void CMainFrame::BuildClipboardPanel(int category)
 {
     QAction* paste = AddCommand("ID_EDIT_PASTE", QStyle::SP_DialogResetButton);
     paste->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert) });
-    connect(paste, &QAction::triggered, this, [this] {
-        const size_t before = m_doc.m_objects.size();
-        m_doc.Paste();
-        if (m_doc.m_objects.size() > before) // the last copy becomes the current object
-            m_doc.m_nCurrentObject = int(m_doc.m_objects.size()) - 1;
-        Refresh();
-    });
+    connect(paste, &QAction::triggered, &m_document, &LabelDocument::Paste);
     QAction* copy = AddCommand("ID_EDIT_COPY", QStyle::SP_FileLinkIcon);
     copy->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert) });
-    connect(copy, &QAction::triggered, this, [this] {
-        m_doc.Copy();
-        UpdateCommands();
-    });
+    connect(copy, &QAction::triggered, &m_document, &LabelDocument::Copy);
     QAction* selectAll = AddCommand("ID_EDIT_SELECT_ALL", QStyle::SP_DialogYesButton);
     selectAll->setShortcut(Qt::CTRL | Qt::Key_A);
-    connect(selectAll, &QAction::triggered, this, [this] {
-        m_doc.m_nCurrentObject = m_doc.SelectAll();
-        Refresh();
-    });
+    connect(selectAll, &QAction::triggered, &m_document, &LabelDocument::SelectAll);
     QAction* remove = AddCommand("ID_BUTTON_DELETE", QStyle::SP_TrashIcon);
     connect(remove, &QAction::triggered, this, &CMainFrame::DeleteSelected);
     RibbonPanel* panel = m_ribbon->AddPanel(category, Text("PANEL_CLIPBOARD"));
@@ -302,10 +285,8 @@ void CMainFrame::BuildAlignmentPanel(int category)
     RibbonPanel* panel = m_ribbon->AddPanel(category, Text("PANEL_ALIGNMENT"));
     for (const AlignCommand& align : kAligns) {
         QAction* action = AddCommand(align.name, align.icon);
-        connect(action, &QAction::triggered, this, [this, edge = align.edge] {
-            m_doc.AlignSelected(edge);
-            m_view->LabelChanged();
-        });
+        connect(
+            action, &QAction::triggered, this, [this, edge = align.edge] { m_document.AlignSelected(edge); });
         panel->AddSmallButton(action);
     }
 }
@@ -335,34 +316,21 @@ void CMainFrame::BuildTemplatePanels(int category)
 
 void CMainFrame::DeleteSelected()
 {
-    if (m_doc.m_nCurrentObject < 0)
+    if (m_document.CurrentObject() < 0)
         return;
     QApplication::beep();
     const QString question = Text("IDS_34");
     if (QMessageBox::warning(this, question, question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    m_doc.DeleteSelected();
-    m_doc.m_bModified = true;
-    Refresh();
+    m_document.DeleteSelected();
 }
 
-void CMainFrame::Refresh()
+void CMainFrame::UpdateTitle()
 {
-    setWindowTitle((m_path.isEmpty() ? Text("IDS_UNTITLED") : QFileInfo(m_path).fileName()) + QStringLiteral(" - Quillet"));
-    m_view->LabelChanged();
-    m_properties->clear();
-    const CPrintPaperType& paper = m_doc.m_paper;
-    auto* label = new QTreeWidgetItem(m_properties, { Text("IDS_LABEL"),
-        QStringLiteral("%1 x %2 mm").arg(paper.m_nWidth / double(paper.DotsPerMm())).arg(paper.m_nHeight / double(paper.DotsPerMm())) });
-    new QTreeWidgetItem(label, { Text("IDS_PRINTER"), ModelName(m_language, paper.m_nPrinter) });
-    for (size_t i = 0; i < m_doc.m_objects.size(); ++i) {
-        const QString description = DescribeObject(m_doc.m_objects[i], m_doc.m_bTemplate != 0);
-        auto* item = new QTreeWidgetItem(label, { QStringLiteral("%1 %2").arg(i).arg(KindName(m_doc.m_objects[i].m_nKind)), description });
-        item->setToolTip(1, description);
-    }
-    m_properties->expandAll();
-    m_description->setText(DescribePaper(paper));
-    UpdateCommands();
+    // "[*]" shows the modified mark while the window is marked modified.
+    const QString& path = m_document.FilePath();
+    setWindowTitle((path.isEmpty() ? Text("IDS_UNTITLED") : QFileInfo(path).fileName())
+        + QStringLiteral("[*] - Quillet"));
 }
 
 void CMainFrame::UpdateCommands()
@@ -373,12 +341,12 @@ void CMainFrame::UpdateCommands()
     };
     enable("ID_FILE_NEW", !m_bTemplateMode);
     // The built-in printer prints through the scale only.
-    enable("ID_BUTTON_PRINT", m_doc.m_paper.m_nPrinter != 0);
-    enable("ID_BUTTON_RELEASE", !m_path.isEmpty());
-    const bool objectShown = m_doc.m_nCurrentObject >= 0 && m_doc.m_nCurrentObject < int(m_doc.m_objects.size());
+    enable("ID_BUTTON_PRINT", m_document.Doc().m_paper.m_nPrinter != 0);
+    enable("ID_BUTTON_RELEASE", !m_document.FilePath().isEmpty());
+    const bool objectShown = m_document.HasCurrentObject();
     enable("ID_EDIT_COPY", objectShown);
     enable("ID_BUTTON_DELETE", objectShown);
-    enable("ID_EDIT_PASTE", !m_doc.m_copyList.empty());
+    enable("ID_EDIT_PASTE", m_document.CanPaste());
 }
 
 void CMainFrame::RememberRecent(const QString& path)
@@ -403,13 +371,11 @@ void CMainFrame::UpdateRecentMenu()
 
 bool CMainFrame::OpenFile(const QString& path)
 {
-    const FileResult result = m_doc.Open(path);
-    m_path = result.ok ? path : QString();
+    const FileResult result = m_document.Open(path);
     if (result.ok)
         RememberRecent(path);
     if (!result.ok)
         QMessageBox::warning(this, QStringLiteral("Quillet"), result.message);
-    Refresh();
     return result.ok;
 }
 
@@ -417,30 +383,28 @@ void CMainFrame::NewLabel()
 {
     if (m_bTemplateMode || !MaybeSave())
         return;
-    m_doc.NewLabel();
-    m_doc.m_bModified = false;
-    m_path.clear();
-    Refresh();
+    m_document.NewLabel();
 }
 
 bool CMainFrame::SaveTo(const QString& path)
 {
-    const FileResult result = m_doc.Save(path);
+    const FileResult result = m_document.Save(path);
     if (!result.ok) {
         QMessageBox::warning(this, QStringLiteral("Quillet"), result.message);
         return false;
     }
-    m_path = path;
     RememberRecent(path);
-    Refresh();
     return true;
 }
 
-bool CMainFrame::Save() { return m_path.isEmpty() ? SaveAs() : SaveTo(m_path); }
+bool CMainFrame::Save()
+{
+    return DocumentPath().isEmpty() ? SaveAs() : SaveTo(DocumentPath());
+}
 
 bool CMainFrame::SaveAs()
 {
-    QString path = QFileDialog::getSaveFileName(this, Text("IDS_SAVE_AS"), m_path, kFilter);
+    QString path = QFileDialog::getSaveFileName(this, Text("IDS_SAVE_AS"), DocumentPath(), kFilter);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())
@@ -450,9 +414,10 @@ bool CMainFrame::SaveAs()
 
 bool CMainFrame::MaybeSave()
 {
-    if (!m_doc.m_bModified)
+    if (!m_document.IsModified())
         return true;
-    const QString name = m_path.isEmpty() ? Text("IDS_UNTITLED") : QFileInfo(m_path).fileName();
+    const QString name
+        = DocumentPath().isEmpty() ? Text("IDS_UNTITLED") : QFileInfo(DocumentPath()).fileName();
     const auto answer = QMessageBox::question(this, QStringLiteral("Quillet"), Text("IDS_SAVE_CHANGES").arg(name),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)
@@ -463,7 +428,7 @@ bool CMainFrame::MaybeSave()
 void CMainFrame::Export()
 {
     QString selected;
-    const QString proposed = QFileInfo(m_path).completeBaseName();
+    const QString proposed = QFileInfo(DocumentPath()).completeBaseName();
     const QString chosen = QFileDialog::getSaveFileName(this, Text("ID_BUTTON_EXPORT"), proposed,
         QStringLiteral("(*.txt);;(*.bin)"), &selected, QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty())
@@ -473,25 +438,25 @@ void CMainFrame::Export()
         && QMessageBox::question(this, Text("IDS_65"), path + Text("IDS_64"))
             != QMessageBox::Yes)
         return;
-    const ExportResult result = ExportProgram(m_doc, path, Locale::Current());
+    const ExportResult result = ExportProgram(m_document.Doc(), path, Locale::Current());
     if (result.ok)
         QMessageBox::information(this, QString(), result.message);
 }
 
 void CMainFrame::Download()
 {
-    CDownloadFormat dialog(m_doc, EnumerateSerialPorts(), this);
+    CDownloadFormat dialog(m_document.Doc(), EnumerateSerialPorts(), this);
     dialog.exec();
-    m_view->LabelChanged();
+    m_view->LabelChanged(); // compiling recomputed the rectangles and pictures
 }
 
 void CMainFrame::Print()
 {
-    if (m_doc.m_paper.m_nPrinter == 0)
+    if (m_document.Doc().m_paper.m_nPrinter == 0)
         return;
-    CPrintFormatDlg dialog(m_doc, EnumerateUsbPrinters(), EnumerateSerialPorts(), this);
+    CPrintFormatDlg dialog(m_document.Doc(), EnumerateUsbPrinters(), EnumerateSerialPorts(), this);
     dialog.exec();
-    m_view->LabelChanged();
+    m_view->LabelChanged(); // compiling recomputed the rectangles and pictures
 }
 
 void CMainFrame::SwitchLanguage(int language)
@@ -535,8 +500,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         // A change of language or mode: unsaved changes are dropped without a question and the
         // program starts again with the label as last saved.
         m_bRestart = false;
-        m_doc.m_bModified = false;
-        RestartWithDocument(m_restarter, QCoreApplication::applicationFilePath(), m_path);
+        m_document.SetModified(false);
+        RestartWithDocument(m_restarter, QCoreApplication::applicationFilePath(), DocumentPath());
         event->accept();
         return;
     }

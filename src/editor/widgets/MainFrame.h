@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/EditorSettings.h"
-#include "label/QuilletDoc.h"
+#include "editor/LabelDocument.h"
 
 #include "variables/Catalogue.h"
 
@@ -15,14 +15,15 @@ class QAction;
 class QActionGroup;
 class QDragEnterEvent;
 class QDropEvent;
-class QLabel;
+class PropertyPane;
 class QMenu;
-class QTreeWidget;
 class Ribbon;
 
 // Quillet's main window: the ribbon with its commands, the label view, and the property pane.
-// Normal or template mode is fixed for the life of the window; changing it, or the language,
-// writes the setting and starts the program again with the document.
+// The commands change the label through its LabelDocument; the view, the pane, the title and the
+// commands' states follow the document's signals. Normal or template mode is fixed for the life
+// of the window; changing it, or the language, writes the setting and starts the program again
+// with the document.
 class CMainFrame : public QMainWindow
 {
     Q_OBJECT
@@ -42,9 +43,10 @@ public:
     void SwitchMode(int editMode);
     void ApplyLook(int look);
 
-    CQuilletDoc& Document() { return m_doc; }
+    CQuilletDoc& Document() { return m_document.Doc(); }
+    LabelDocument& Label() { return m_document; }
     CQuilletView* View() const { return m_view; }
-    const QString& DocumentPath() const { return m_path; }
+    const QString& DocumentPath() const { return m_document.FilePath(); }
     bool TemplateMode() const { return m_bTemplateMode; }
     QAction* Action(const QString& name) const;
     Ribbon* RibbonBar() const { return m_ribbon; }
@@ -62,7 +64,7 @@ private:
     void BuildAlignmentPanel(int category);
     void BuildTemplatePanels(int category);
     void DeleteSelected();
-    void Refresh();
+    void UpdateTitle();
     void UpdateCommands();
     bool SaveTo(const QString& path);
     bool MaybeSave();
@@ -75,16 +77,14 @@ private:
     void UpdateRecentMenu();
 
     UiLanguage m_language;
-    CQuilletDoc m_doc;
-    QString m_path;
+    LabelDocument m_document;
     bool m_bTemplateMode;
     bool m_bRestart = false;
     int m_nLook;
     Restarter m_restarter;
     Ribbon* m_ribbon;
     CQuilletView* m_view;
-    QTreeWidget* m_properties;
-    QLabel* m_description;
+    PropertyPane* m_properties;
     QActionGroup* m_looks;
     QMenu* m_recent = nullptr;
 };

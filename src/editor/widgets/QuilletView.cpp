@@ -1,21 +1,27 @@
 #include "editor/widgets/QuilletView.h"
 
+#include "editor/LabelDocument.h"
 #include "preview/LabelDrawing.h"
 
 #include <QPainter>
 #include <QScrollBar>
 
-CQuilletView::CQuilletView(CQuilletDoc& doc, QWidget* parent)
+CQuilletView::CQuilletView(LabelDocument& document, QWidget* parent)
     : QAbstractScrollArea(parent)
-    , m_doc(doc)
+    , m_document(document)
 {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent); // no erase before painting: no flicker
+    connect(&document, &LabelDocument::changed, this, &CQuilletView::LabelChanged);
+    connect(&document, &LabelDocument::replaced, this, &CQuilletView::LabelChanged);
+    // The selected objects carry frames.
+    connect(&document, &LabelDocument::selectionChanged, viewport(), qOverload<>(&QWidget::update));
     LabelChanged();
 }
 
 void CQuilletView::LabelChanged()
 {
-    const QSize label(std::max(0, m_doc.m_paper.m_nWidth), std::max(0, m_doc.m_paper.m_nHeight));
+    const CPrintPaperType& paper = m_document.Doc().m_paper;
+    const QSize label(std::max(0, paper.m_nWidth), std::max(0, paper.m_nHeight));
     horizontalScrollBar()->setRange(0, std::max(0, label.width() - viewport()->width()));
     verticalScrollBar()->setRange(0, std::max(0, label.height() - viewport()->height()));
     horizontalScrollBar()->setPageStep(viewport()->width());
@@ -39,7 +45,7 @@ void CQuilletView::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), QColor(kWindowColour));
-    const QImage label = RenderLabel(m_doc);
+    const QImage label = RenderLabel(m_document.Doc());
     if (!label.isNull())
         painter.drawImage(QPoint(-horizontalScrollBar()->value(), -verticalScrollBar()->value()), label);
 }

@@ -1,21 +1,21 @@
 #pragma once
 
-#include "label/QuilletDoc.h"
-
 #include <QAbstractScrollArea>
 #include <QImage>
 
+class LabelDocument;
+
 // The label view: the label drawn one dot one pixel at the top left, the window colour around
 // it, scrolling over the label's size. Every repaint draws the whole label afresh, which also
-// recomputes the objects' rectangles.
+// recomputes the objects' rectangles. It follows the document's changes and selection by itself.
 class CQuilletView : public QAbstractScrollArea
 {
     Q_OBJECT
 
 public:
-    explicit CQuilletView(CQuilletDoc& doc, QWidget* parent = nullptr);
+    explicit CQuilletView(LabelDocument& document, QWidget* parent = nullptr);
 
-    // Call after the label changed: updates the scroll range and repaints.
+    // Updates the scroll range to the label's size and repaints.
     void LabelChanged();
 
     // Arms the view to place an object of a kind (a barcode of a code type) with the next click
@@ -31,7 +31,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    CQuilletDoc& m_doc;
+    LabelDocument& m_document;
     int m_nArmedKind = -1;
     int m_nArmedCodeType = 0;
 };

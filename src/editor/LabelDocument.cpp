@@ -1,0 +1,220 @@
+#include "editor/LabelDocument.h"
+
+#include <algorithm>
+
+LabelDocument::LabelDocument(QObject* parent)
+    : QObject(parent)
+{
+}
+
+bool LabelDocument::HasCurrentObject() const
+{
+    return IsObject(m_doc.m_nCurrentObject);
+}
+
+LabelDocument::SelectionState LabelDocument::Selection() const
+{
+    SelectionState state;
+    state.current = m_doc.m_nCurrentObject;
+    state.selected.reserve(m_doc.m_objects.size());
+    for (const CPrintContentType& object : m_doc.m_objects)
+        state.selected.push_back(object.m_bSelected != 0);
+    return state;
+}
+
+void LabelDocument::Announce(bool edited, const SelectionState& selectionBefore, bool wasModified)
+{
+    if (edited)
+        emit changed();
+    if (Selection() != selectionBefore)
+        emit selectionChanged();
+    if (m_doc.m_bModified != wasModified)
+        emit modifiedChanged(m_doc.m_bModified);
+}
+
+void LabelDocument::SetPath(const QString& path)
+{
+    if (m_path == path)
+        return;
+    m_path = path;
+    emit filePathChanged(m_path);
+}
+
+void LabelDocument::Replaced(const QString& path, bool wasModified)
+{
+    emit replaced();
+    SetPath(path);
+    if (m_doc.m_bModified != wasModified)
+        emit modifiedChanged(m_doc.m_bModified);
+}
+
+void LabelDocument::NewLabel()
+{
+    const bool wasModified = m_doc.m_bModified;
+    m_doc.NewLabel();
+    m_doc.m_bModified = false;
+    Replaced(QString(), wasModified);
+}
+
+FileResult LabelDocument::Open(const QString& path, int ansiCodePage)
+{
+    const bool wasModified = m_doc.m_bModified;
+    FileResult result = m_doc.Open(path, ansiCodePage);
+    Replaced(result.ok ? path : QString(), wasModified);
+    return result;
+}
+
+FileResult LabelDocument::Save(const QString& path)
+{
+    const bool wasModified = m_doc.m_bModified;
+    FileResult result = m_doc.Save(path);
+    if (!result.ok)
+        return result;
+    SetPath(path);
+    if (m_doc.m_bModified != wasModified)
+        emit modifiedChanged(m_doc.m_bModified);
+    return result;
+}
+
+void LabelDocument::SetModified(bool modified)
+{
+    if (m_doc.m_bModified == modified)
+        return;
+    m_doc.m_bModified = modified;
+    emit modifiedChanged(modified);
+}
+
+int LabelDocument::InsertObject(qint32 kind, const CreatePreset& preset, QPoint point)
+{
+    int index = -1;
+    Edit([&] {
+        index = m_doc.CreateObject(kind, preset, point);
+        return true;
+    });
+    return index;
+}
+
+bool LabelDocument::MoveSelected(QPoint offset)
+{
+    return Edit([&] {
+        if (offset.isNull() || !m_doc.AnySelected())
+            return false;
+        for (CPrintContentType& object : m_doc.m_objects) {
+            if (object.m_bSelected) {
+                object.m_nX += offset.x();
+                object.m_nY += offset.y();
+            }
+        }
+        return true;
+    });
+}
+
+bool LabelDocument::MoveObject(int index, QPoint offset)
+{
+    if (!IsObject(index))
+        return false;
+    const CPrintContentType& object = m_doc.m_objects[size_t(index)];
+    return MoveObjectTo(index, QPoint(object.m_nX, object.m_nY) + offset);
+}
+
+bool LabelDocument::MoveObjectTo(int index, QPoint anchor)
+{
+    return Edit([&] {
+        if (!IsObject(index))
+            return false;
+        CPrintContentType& object = m_doc.m_objects[size_t(index)];
+        const bool x = Assign(object.m_nX, qint32(anchor.x()));
+        const bool y = Assign(object.m_nY, qint32(anchor.y()));
+        return x || y;
+    });
+}
+
+bool LabelDocument::SetPaperProperty(qint32 CPrintPaperType::*field, qint32 value)
+{
+    return Edit([&] { return Assign(m_doc.m_paper.*field, value); });
+}
+
+bool LabelDocument::DeleteSelected()
+{
+    return Edit([&] {
+        const size_t before = m_doc.m_objects.size();
+        m_doc.DeleteSelected();
+        return m_doc.m_objects.size() != before;
+    });
+}
+
+bool LabelDocument::Paste()
+{
+    return Edit([&] {
+        const size_t before = m_doc.m_objects.size();
+        m_doc.Paste();
+        return m_doc.m_objects.size() != before;
+    });
+}
+
+bool LabelDocument::AlignSelected(CQuilletDoc::Align edge)
+{
+    return Edit([&] {
+        std::vector<QPoint> anchors;
+        anchors.reserve(m_doc.m_objects.size());
+        for (const CPrintContentType& object : m_doc.m_objects)
+            anchors.emplace_back(object.m_nX, object.m_nY);
+        m_doc.AlignSelected(edge);
+        return !std::equal(anchors.begin(), anchors.end(), m_doc.m_objects.begin(),
+            [](QPoint anchor, const CPrintContentType& object) {
+                return anchor == QPoint(object.m_nX, object.m_nY);
+            });
+    });
+}
+
+PictureLoad LabelDocument::LoadPicture(int index, const QString& path)
+{
+    PictureLoad result;
+    Edit([&] {
+        // Only picture objects hold a picture of their own; text pictures and QR codes render theirs.
+        if (!IsObject(index) || m_doc.m_objects[size_t(index)].m_nKind != KIND_PICTURE)
+            return false;
+        result = LoadBmpFile(m_doc.m_objects[size_t(index)], path);
+        return result.changed;
+    });
+    return result;
+}
+
+void LabelDocument::SetCurrentObject(int index)
+{
+    if (index != -1 && !IsObject(index))
+        return;
+    Edit([&] {
+        m_doc.m_nCurrentObject = index;
+        return false;
+    });
+}
+
+void LabelDocument::SetSelection(const std::vector<int>& indices, int current)
+{
+    Edit([&] {
+        m_doc.ClearSelection();
+        for (const int index : indices) {
+            if (IsObject(index))
+                m_doc.m_objects[size_t(index)].m_bSelected = 1;
+        }
+        m_doc.m_nCurrentObject = IsObject(current) ? current : -1;
+        return false;
+    });
+}
+
+void LabelDocument::SelectAll()
+{
+    Edit([&] {
+        m_doc.m_nCurrentObject = m_doc.SelectAll();
+        return false;
+    });
+}
+
+void LabelDocument::Copy()
+{
+    const std::vector<qint32> before = m_doc.m_copyList;
+    m_doc.Copy();
+    if (m_doc.m_copyList != before)
+        emit copyListChanged();
+}
