@@ -190,7 +190,7 @@ bool CComPort::Open(const QString& devicePath, int baud)
 
     // The port must be in place before the thread starts: the receive callback may write.
     m_pPort = std::move(port);
-    m_nPort = devicePath;
+    m_devicePath = devicePath;
     auto thread = std::make_unique<CReadComThread>(*this, m_pPort->Handle(), m_nChunk);
     try {
         thread->Start();

@@ -101,7 +101,7 @@ public:
     bool IsOpen() const noexcept { return m_pPort != nullptr; }
 
     // The device path of the last successful Open.
-    const QString& DevicePath() const noexcept { return m_nPort; }
+    const QString& DevicePath() const noexcept { return m_devicePath; }
 
     // May be set at any time, also while open; an empty function drops received bytes.
     void SetReceiveCallback(ReceiveCallback callback);
@@ -146,7 +146,7 @@ private:
 
     std::unique_ptr<CSerialPort> m_pPort;
     std::unique_ptr<CReadComThread> m_pThread;
-    QString m_nPort;
+    QString m_devicePath;
     qsizetype m_nChunk;
     std::atomic<int> m_nReadInterval{DefaultReadInterval};
     std::atomic<bool> m_bLineLost{false};

@@ -122,8 +122,10 @@ void UsbPrinterLine::Write(QByteArrayView bytes)
         const ssize_t written = ::write(m_fd, data, size_t(left));
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            return;
+        if (written < 0)
+            throw CSerialException(errno, "write");
+        if (written == 0)
+            throw CSerialException(EIO, "write"); // the printer takes no more
         data += written;
         left -= written;
     }
@@ -131,8 +133,11 @@ void UsbPrinterLine::Write(QByteArrayView bytes)
 
 void UsbPrinterLine::Flush()
 {
-    if (m_fd >= 0)
-        ::fsync(m_fd);
+    if (m_fd < 0)
+        return;
+    // A printer device may not know fsync at all; that is no failure.
+    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
+        throw CSerialException(errno, "fsync");
 }
 
 QString UsbNeedsComPortText()

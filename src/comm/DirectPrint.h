@@ -22,9 +22,11 @@ public:
     void Close() override;
     void SetReceiver(std::function<void(const char*, qsizetype)>) override { } // a printer says nothing
     void SetReadInterval(int) override { }
-    void Write(QByteArrayView bytes) override; // a short write is ignored
+    // A write or flush the device refuses, or a device that takes no more, throws
+    // CSerialException like a serial line.
+    void Write(QByteArrayView bytes) override;
     void WritePaced(QByteArrayView bytes) override { Write(bytes); }
-    void Flush() override; // its result is ignored
+    void Flush() override;
 
 private:
     QString m_devicePath;

@@ -13,12 +13,12 @@ public:
     // `call` names the refused operation ("tcsetattr", "write", ...); it only goes into what().
     explicit CSerialException(int error, const char* call = nullptr);
 
-    // The errno value (m_dwError of the old Windows layer).
-    int GetError() const noexcept { return m_dwError; }
+    // The errno value.
+    int GetError() const noexcept { return m_error; }
 
     // The system's text for the error code (strerror), or an empty string when the code is 0.
     QString GetErrorMessage() const;
 
 private:
-    int m_dwError;
+    int m_error;
 };

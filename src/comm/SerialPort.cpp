@@ -27,16 +27,16 @@ std::string DescribeError(int error, const char* call)
 } // namespace
 
 CSerialException::CSerialException(int error, const char* call)
-    : std::runtime_error(DescribeError(error, call)), m_dwError(error)
+    : std::runtime_error(DescribeError(error, call)), m_error(error)
 {
 }
 
 QString CSerialException::GetErrorMessage() const
 {
-    if (m_dwError == 0)
+    if (m_error == 0)
         return {};
     // The generic category gives strerror's text without strerror's shared buffer.
-    return QString::fromLocal8Bit(std::error_code(m_dwError, std::generic_category()).message());
+    return QString::fromLocal8Bit(std::error_code(m_error, std::generic_category()).message());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -206,7 +206,7 @@ bool CSerialPort::Open(const QString& devicePath, int baud, [[maybe_unused]] Par
 
     m_hComm = fd;
     m_baud = baud;
-    m_nPort = devicePath;
+    m_devicePath = devicePath;
     return true;
 }
 
@@ -294,5 +294,5 @@ void CSerialPort::Close() noexcept
     ::close(m_hComm);
     m_hComm = -1;
     m_baud = 0;
-    m_nPort.clear();
+    m_devicePath.clear();
 }

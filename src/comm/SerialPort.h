@@ -52,7 +52,7 @@ public:
     int Handle() const noexcept { return m_hComm; }
 
     // The path given to the last successful Open (empty when closed).
-    const QString& DevicePath() const noexcept { return m_nPort; }
+    const QString& DevicePath() const noexcept { return m_devicePath; }
 
     // Writes all `count` bytes, retrying partial writes and waiting in poll() while the output
     // queue is full; returns `count`. Returns 0 and writes nothing when the port is closed or
@@ -83,5 +83,5 @@ public:
 private:
     int m_hComm = -1;
     int m_baud = 0;
-    QString m_nPort;
+    QString m_devicePath;
 };

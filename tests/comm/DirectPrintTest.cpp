@@ -183,9 +183,19 @@ TEST(DirectPrint, AUsbPrinterIsWrittenAsAFile)
 
     UsbPrinterLine missing(dir.filePath(QStringLiteral("lp9")));
     EXPECT_FALSE(missing.Open());
+    EXPECT_FALSE(missing.OpenError().isEmpty());
 }
 
-} // namespace
+TEST(DirectPrint, AUsbPrinterThatRefusesTheBytesIsReported)
+{
+    // /dev/full takes no byte: every write fails, as with a printer that went away.
+    CQuilletDoc doc = Label(3);
+    UsbPrinterLine printer(QStringLiteral("/dev/full"));
+    std::vector<QString> messages;
+    const TransferReport report { {}, [&](const QString& m) { messages.push_back(m); }, {} };
+    EXPECT_FALSE(RunDirectPrint(doc, printer, true, {}, [](int) {}, report, TransferTextsFor(UiLanguage::English)));
+    EXPECT_EQ(messages, (std::vector<QString> { CSerialException(ENOSPC).GetErrorMessage() }));
+}
 
 TEST(DirectPrint, APictureThatDoesNotDecodeStopsThePrintBeforeAnythingIsSent)
 {
@@ -208,3 +218,5 @@ TEST(DirectPrint, APictureThatDoesNotDecodeStopsThePrintBeforeAnythingIsSent)
     PrintRun run;
     EXPECT_TRUE(run.Print(builtIn, false, true));
 }
+
+} // namespace

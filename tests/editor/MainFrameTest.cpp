@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -115,6 +116,38 @@ TEST(MainFrame, PrintIsOfferedForPrintersOtherThanTheBuiltInOne)
     ASSERT_TRUE(zebra.Save(dir.filePath("zebra.klb")).ok);
     ASSERT_TRUE(frame.OpenFile(dir.filePath("zebra.klb")));
     EXPECT_TRUE(frame.Action("ID_BUTTON_PRINT")->isEnabled());
+}
+
+TEST(MainFrame, ExportSaysWhetherItWrote)
+{
+    CMainFrame frame(QuilletSettings {});
+    ASSERT_TRUE(frame.OpenFile(FixturePath("label/all_kinds.klb")));
+    QTemporaryDir dir;
+    const struct {
+        const char* what;
+        QString path;
+        QMessageBox::Icon icon;
+        bool written;
+    } cases[] = {
+        { "a folder that is there", dir.filePath("label.bin"), QMessageBox::Information, true },
+        { "a folder that is not", dir.filePath("missing/label.bin"), QMessageBox::Warning, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMessageBox::Icon shown = QMessageBox::NoIcon;
+        QString text;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->icon();
+                text = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        frame.ExportTo(c.path);
+        EXPECT_EQ(shown, c.icon);
+        EXPECT_TRUE(text.contains(c.path)) << text.toStdString();
+        EXPECT_EQ(QFileInfo::exists(c.path), c.written);
+    }
 }
 
 TEST(MainFrame, TemplateModeOffersTemplatesAndReleaseButNoEditingPanels)

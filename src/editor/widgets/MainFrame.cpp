@@ -433,7 +433,11 @@ void CMainFrame::Export()
         QStringLiteral("(*.txt);;(*.bin)"), &selected, QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty())
         return;
-    const QString path = ExportPath(chosen, selected == u"(*.bin)");
+    ExportTo(ExportPath(chosen, selected == u"(*.bin)"));
+}
+
+void CMainFrame::ExportTo(const QString& path)
+{
     if (QFileInfo::exists(path)
         && QMessageBox::question(this, Text("IDS_65"), path + Text("IDS_64"))
             != QMessageBox::Yes)
@@ -441,6 +445,8 @@ void CMainFrame::Export()
     const ExportResult result = ExportProgram(m_document.Doc(), path, Locale::Current());
     if (result.ok)
         QMessageBox::information(this, QString(), result.message);
+    else
+        QMessageBox::warning(this, QStringLiteral("Quillet"), QStringLiteral("%1: %2").arg(path, result.message));
 }
 
 void CMainFrame::Download()

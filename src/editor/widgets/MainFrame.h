@@ -37,6 +37,9 @@ public:
     bool Save();
     bool SaveAs();
     void Export();
+    // Writes the program to a path the Export dialog gave, asking before replacing a file, and
+    // says how it went.
+    void ExportTo(const QString& path);
     void Download();
     void Print();
     void SwitchLanguage(int language);
