@@ -1,6 +1,7 @@
 #include "label/QuilletDoc.h"
 
-#include <QFile>
+#include "label/RegularFile.h"
+
 #include <QSaveFile>
 
 #include <algorithm>
@@ -227,15 +228,13 @@ FileResult CQuilletDoc::Open(const QString& path, int ansiCodePage)
     const std::optional<LabelForm> form = FormFromPath(path);
     if (!form)
         return { false, LabelMessages::kUnknownFileFormat };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return { false, file.errorString() };
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return { false, file.errorString() };
+    QString error;
+    const std::optional<QByteArray> bytes = RegularFile::ReadAll(path, &error);
+    if (!bytes)
+        return { false, error };
 
     m_bTemplate = *form == LabelForm::Template ? 1 : 0;
-    switch (Read(bytes, *form, ansiCodePage)) {
+    switch (Read(*bytes, *form, ansiCodePage)) {
     case ReadStatus::Ok:
         m_bModified = false;
         return {};

@@ -1,10 +1,10 @@
 #include "printer/Pictures.h"
 
 #include "label/QuilletDoc.h"
+#include "label/RegularFile.h"
 #include "preview/BarcodeDrawing.h"
 #include "preview/LabelDrawing.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QtEndian>
@@ -197,10 +197,11 @@ PictureLoad LoadBmpFile(CPrintContentType& picture, const QString& path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QString error;
+    const std::optional<QByteArray> read = RegularFile::ReadAll(path, &error);
+    if (!read)
         return { false, PictureMessages::kOpenError };
-    const QByteArray contents = file.readAll();
+    const QByteArray& contents = *read;
     if (!contents.startsWith("BM"))
         return { false, PictureMessages::kNotBmp };
 

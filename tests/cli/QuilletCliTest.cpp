@@ -4,6 +4,7 @@
 #include "variables/TextEncoding.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,18 +32,18 @@ struct CliBytes
     QByteArray err;
 };
 
-CliBytes QuilletCliBytes(const QStringList& args)
+CliBytes QuilletCliBytes(const QStringList& args, int timeoutMs = 30000)
 {
     QProcess process;
     process.start(QStringLiteral(QUILLET_CLI), args);
-    process.waitForFinished(30000);
+    process.waitForFinished(timeoutMs);
     return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
         process.readAllStandardError() };
 }
 
-CliRun QuilletCli(const QStringList& args)
+CliRun QuilletCli(const QStringList& args, int timeoutMs = 30000)
 {
-    const CliBytes run = QuilletCliBytes(args);
+    const CliBytes run = QuilletCliBytes(args, timeoutMs);
     return { run.exitCode, QString::fromUtf8(run.out), QString::fromUtf8(run.err) };
 }
 
@@ -237,6 +240,41 @@ TEST(QuilletCli, FailuresNameTheFileAndLeaveNoOutput)
         EXPECT_TRUE(run.out.isEmpty()) << what;
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "cut.klb" });
+}
+
+// A label name behind which stands no regular file: the command ends at once, before reading.
+TEST(QuilletCli, LabelsThatAreNoRegularFilesAreRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.klb");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString zero = dir.filePath("zero.klb");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    const QString toFifo = dir.filePath("to-pipe.klt");
+    ASSERT_TRUE(QFile::link(fifo, toFifo));
+    const QString png = dir.filePath("out.png");
+
+    for (const QString& label : { fifo, zero, toFifo }) {
+        const QList<QStringList> commands = {
+            { "info", label },
+            { "compile", label, "--bytes", "download" },
+            { "convert", label, dir.filePath("out.klb") },
+            { "render", label, "--out", png },
+            { "export", label, dir.filePath("out.txt") },
+        };
+        for (const QStringList& args : commands) {
+            const std::string what = args.join(u' ').toStdString();
+            QElapsedTimer timer;
+            timer.start();
+            const CliRun run = QuilletCli(args, 10000);
+            EXPECT_LT(timer.elapsed(), 5000) << what;
+            EXPECT_EQ(run.exitCode, 1) << what;
+            EXPECT_EQ(run.err, label + ": Not a regular file\n") << what;
+            EXPECT_TRUE(run.out.isEmpty()) << what;
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System),
+        (QStringList { "pipe.klb", "to-pipe.klt", "zero.klb" }));
 }
 
 } // namespace

@@ -7,6 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+
 namespace {
 
 constexpr int kHeadSize = 92; // version, paper record, count
@@ -336,6 +343,53 @@ TEST_F(LabelFileOnDisk, AFailedSaveLeavesTheTargetAsItWas)
     EXPECT_FALSE(onDirectory.ok);
     EXPECT_TRUE(QFileInfo(Path("folder.klb")).isDir());
     EXPECT_TRUE(Files().isEmpty());
+}
+
+// A FIFO, a device or a directory behind a label's name, directly or through a symbolic link,
+// is refused before it is read. (quillet-cli's tests add a link to /dev/zero, which would read
+// without end.)
+TEST_F(LabelFileOnDisk, OnlyRegularFilesAreOpened)
+{
+    const QString label = FixturePath("label/all_kinds.klb");
+    ASSERT_EQ(::mkfifo(Path("pipe.klb").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(Path("pipe.klb"), Path("to-pipe.klt")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), Path("null.klb")));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.klb"));
+    ASSERT_TRUE(QFile::link(label, Path("to-label.klb")));
+
+    const struct {
+        const char* name;
+        bool ok;
+    } cases[] = {
+        { "pipe.klb", false },
+        { "to-pipe.klt", false },
+        { "null.klb", false },
+        { "folder.klb", false },
+        { "to-label.klb", true },
+    };
+    for (const auto& c : cases) {
+        CQuilletDoc doc;
+        doc.AddObject(CPrintContentType {});
+        const QString path = Path(c.name);
+        auto opening = std::async(std::launch::async, [&doc, path] { return doc.Open(path); });
+        if (opening.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+            // Still waiting for a writer: give it one that closes at once, then fail.
+            const int writer = ::open(Path("pipe.klb").toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            opening.wait();
+            ADD_FAILURE() << c.name << " blocked the open";
+            continue;
+        }
+        const FileResult result = opening.get();
+        EXPECT_EQ(result.ok, c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(doc.m_objects.size(), 10u) << c.name;
+        } else {
+            EXPECT_EQ(result.message, u"Not a regular file") << c.name;
+            EXPECT_EQ(doc.m_objects.size(), 1u) << c.name;
+        }
+    }
 }
 
 TEST_F(LabelFileOnDisk, AMissingFileIsReportedAndChangesNothing)

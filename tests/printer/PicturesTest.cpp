@@ -22,7 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -600,6 +606,37 @@ TEST_F(Pictures, FailedLoadsKeepTheOldPicture)
         EXPECT_TRUE(picture == before);
         EXPECT_EQ(picture.m_strFont, QStringLiteral("/old/picture.bmp"));
         EXPECT_FALSE(g_bPicturesChanged);
+    }
+}
+
+// A FIFO or a device chosen as the picture file is refused before it is read.
+TEST_F(Pictures, OnlyRegularFilesAreLoaded)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe.bmp"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString null = dir.filePath(QStringLiteral("null.bmp"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), null));
+    for (const QString& path : { fifo, null }) {
+        SCOPED_TRACE(path.toStdString());
+        CPrintContentType picture = OldPicture();
+        const CPrintContentType before = picture;
+        auto loading
+            = std::async(std::launch::async, [&picture, path] { return LoadBmpFile(picture, path); });
+        if (loading.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+            // Still waiting for a writer: give it one that closes at once, then fail.
+            const int writer = ::open(fifo.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            loading.wait();
+            ADD_FAILURE() << "the load blocked";
+            continue;
+        }
+        const PictureLoad load = loading.get();
+        EXPECT_FALSE(load.changed);
+        EXPECT_EQ(load.message, PictureMessages::kOpenError);
+        EXPECT_TRUE(picture == before);
     }
 }
 
