@@ -10,11 +10,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -275,6 +278,90 @@ TEST(QuilletCli, LabelsThatAreNoRegularFilesAreRefusedAtOnce)
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System),
         (QStringList { "pipe.klb", "to-pipe.klt", "zero.klb" }));
+}
+
+// Runs quillet-cli through the shell, in folder, with a UTF-8 locale and TMPDIR tmp: the
+// arguments are shell words, so that printf can give file names bytes that are not UTF-8.
+CliBytes QuilletCliInShell(const QString& words, const QString& folder, const QString& tmp)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LANG", "C.UTF-8");
+    environment.insert("LC_ALL", "C.UTF-8");
+    environment.insert("TMPDIR", tmp);
+    process.setProcessEnvironment(environment);
+    process.start("/bin/sh", { "-c", "exec \"$0\" " + words, QStringLiteral(QUILLET_CLI) });
+    process.waitForFinished(30000);
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        process.readAllStandardOutput(), process.readAllStandardError() };
+}
+
+// File names in latin-1 (0xE9 for "é") under a UTF-8 locale: the file is found and read, and
+// messages name it with its own bytes.
+TEST(QuilletCli, FileNamesThatAreNotUtf8AreOpened)
+{
+    QTemporaryDir dir;
+    QTemporaryDir tmp;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray label = ReadFixture("label/all_kinds.klb");
+    ASSERT_TRUE(WriteBytes(dir.filePath("plain.klb"), label));
+    const auto writeRaw = [](const QByteArray& path, const QByteArray& bytes) {
+        FILE* file = std::fopen(path.constData(), "wb");
+        const bool ok
+            = file && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) == size_t(bytes.size());
+        return file && std::fclose(file) == 0 && ok;
+    };
+    ASSERT_TRUE(writeRaw(folder + "/caf\xE9.klb", label));
+    ASSERT_EQ(::mkdir(folder + "/d\xE9p\xF4t", 0700), 0);
+    ASSERT_TRUE(writeRaw(folder + "/d\xE9p\xF4t/label.KLT", ReadFixture("label/all_kinds.klt")));
+    ASSERT_TRUE(writeRaw(folder + "/cut\xE9.klb", label.first(100)));
+
+    const CliBytes plainInfo = QuilletCliInShell("info plain.klb", dir.path(), tmp.path());
+    const CliBytes plainBytes
+        = QuilletCliInShell("compile plain.klb --bytes download", dir.path(), tmp.path());
+    ASSERT_EQ(plainInfo.exitCode, 0);
+    const CliBytes templateInfo = QuilletCliBytes({ "info", FixturePath("label/all_kinds.klt") });
+
+    const struct
+    {
+        const char* words;
+        int exitCode;
+        QByteArray out;
+        QByteArray err;
+    } cases[] = {
+        { "info \"$(printf 'caf\\351.klb')\"", 0, plainInfo.out, {} },
+        { "info \"$(printf '%s/caf\\351.klb' \"$PWD\")\"", 0, plainInfo.out, {} },
+        { "compile \"$(printf 'caf\\351.klb')\" --bytes download", 0, plainBytes.out, {} },
+        { "info \"$(printf 'd\\351p\\364t/label.KLT')\"", 0, templateInfo.out, {} },
+        { "convert \"$(printf 'caf\\351.klb')\" copy.klb", 0, {}, {} },
+        { "info \"$(printf 'cut\\351.klb')\"", 1, {}, "cut\xE9.klb: Unexpected file format.\n" },
+        { "info \"$(printf 'none\\351.klb')\"", 1, {}, "none\xE9.klb: No such file or directory\n" },
+        // such a name cannot be written: it would become another
+        { "convert plain.klb \"$(printf 'out\\351.klb')\"", 1, {},
+            "out\xE9.klb: a file whose name is not UTF-8 cannot be written\n" },
+        { "convert plain.klb \"$(printf 'caf\\351.klb')\"", 1, {},
+            "caf\xE9.klb: a file whose name is not UTF-8 cannot be written\n" },
+        { "render plain.klb --out \"$(printf 'out\\351.png')\"", 1, {},
+            "out\xE9.png: a file whose name is not UTF-8 cannot be written\n" },
+        { "export plain.klb \"$(printf 'out\\351')\"", 1, {},
+            "out\xE9: a file whose name is not UTF-8 cannot be written\n" },
+    };
+    for (const auto& c : cases) {
+        const CliBytes run = QuilletCliInShell(c.words, dir.path(), tmp.path());
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.words << "\n" << run.err.constData();
+        EXPECT_EQ(run.out, c.out) << c.words;
+        EXPECT_EQ(run.err, c.err) << c.words;
+    }
+    EXPECT_EQ(ReadBytes(dir.filePath("copy.klb")), label);
+    // nothing written under a replaced name (QDir does not list the names that are not UTF-8)
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList { "copy.klb", "plain.klb" }));
+    // the links that stood for the names are gone with the program
+    EXPECT_TRUE(QDir(tmp.path()).entryList({ "cli-arguments-*" }, QDir::AllEntries | QDir::Hidden).isEmpty());
+    // QTemporaryDir cannot remove names that are not UTF-8 either
+    for (const char* name : { "/caf\xE9.klb", "/cut\xE9.klb", "/d\xE9p\xF4t/label.KLT" })
+        EXPECT_EQ(::unlink(folder + name), 0) << name;
+    EXPECT_EQ(::rmdir(folder + "/d\xE9p\xF4t"), 0);
 }
 
 } // namespace
