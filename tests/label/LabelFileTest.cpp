@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <future>
 
 namespace {
@@ -235,6 +237,74 @@ TEST(LabelFile, CountsAndLengthsBeyondTheStreamAreRefusedWithoutAllocating)
         EXPECT_EQ(doc.Read(stream, LabelForm::Label), ReadStatus::BadFormat) << c.what;
         EXPECT_TRUE(doc.m_objects.empty()) << c.what;
     }
+}
+
+// Positions and sizes that no label can hold are brought back to ten label sides as they are
+// read; numbers that place or size nothing stay as stored.
+TEST(LabelFile, PositionsAndSizesAreKeptWithinTenLabelSides)
+{
+    constexpr qint32 kMax = 163840;
+    const struct {
+        const char* what;
+        qint32 CPrintContentType::*slot; // or the paper field, or the rectangle side
+        qint32 CPrintPaperType::*field;
+        qint32 LabelRect::*side;
+        qint32 stored;
+        qint32 read;
+    } cases[] = {
+        { "x", &CPrintContentType::m_nX, nullptr, nullptr, INT_MAX, kMax },
+        { "x", &CPrintContentType::m_nX, nullptr, nullptr, INT_MIN, -kMax },
+        { "x", &CPrintContentType::m_nX, nullptr, nullptr, kMax, kMax },
+        { "x", &CPrintContentType::m_nX, nullptr, nullptr, -kMax - 1, -kMax },
+        { "y", &CPrintContentType::m_nY, nullptr, nullptr, kMax + 1, kMax },
+        { "width", &CPrintContentType::m_nWidth, nullptr, nullptr, INT_MIN, -kMax },
+        { "height", &CPrintContentType::m_nHeight, nullptr, nullptr, INT_MAX, kMax },
+        { "module width", &CPrintContentType::m_nFont, nullptr, nullptr, INT_MAX, kMax },
+        { "x zoom", &CPrintContentType::m_nXZoom, nullptr, nullptr, INT_MIN, -kMax },
+        { "y zoom", &CPrintContentType::m_nYZoom, nullptr, nullptr, INT_MAX, kMax },
+        { "turn", &CPrintContentType::m_nRotate, nullptr, nullptr, INT_MIN, -kMax },
+        { "code type", &CPrintContentType::m_nCodeType, nullptr, nullptr, INT_MAX, INT_MAX },
+        { "readable", &CPrintContentType::m_bReadable, nullptr, nullptr, INT_MIN, INT_MIN },
+        { "rectangle", nullptr, nullptr, &LabelRect::left, INT_MIN, -kMax },
+        { "rectangle", nullptr, nullptr, &LabelRect::bottom, INT_MAX, kMax },
+        { "paper width", nullptr, &CPrintPaperType::m_nWidth, nullptr, INT_MAX, kMax },
+        { "paper height", nullptr, &CPrintPaperType::m_nHeight, nullptr, INT_MIN, -kMax },
+        { "gap", nullptr, &CPrintPaperType::m_nGap, nullptr, INT_MAX, kMax },
+        { "shift", nullptr, &CPrintPaperType::m_nShift, nullptr, INT_MIN, -kMax },
+        { "copies", nullptr, &CPrintPaperType::m_nCopies, nullptr, INT_MAX, INT_MAX },
+        { "code page", nullptr, &CPrintPaperType::m_nCodePage, nullptr, INT_MIN, INT_MIN },
+    };
+    for (const auto& c : cases) {
+        CQuilletDoc doc;
+        CPrintContentType object;
+        if (c.slot)
+            object.*c.slot = c.stored;
+        if (c.side)
+            object.m_rcBound.*c.side = c.stored;
+        if (c.field)
+            doc.m_paper.*c.field = c.stored;
+        doc.AddObject(object);
+        const QByteArray stored = doc.Write(LabelForm::Label);
+
+        CQuilletDoc read;
+        ASSERT_EQ(read.Read(stored, LabelForm::Label), ReadStatus::Ok) << c.what;
+        const CPrintContentType& o = read.m_objects.at(0);
+        const qint32 value = c.slot ? o.*c.slot : c.side ? o.m_rcBound.*c.side : read.m_paper.*c.field;
+        EXPECT_EQ(value, c.read) << c.what << " stored as " << c.stored;
+    }
+
+    // the fixture with every kind at both ends of the range
+    CQuilletDoc doc;
+    ASSERT_EQ(doc.Read(ReadFixture("label/extreme_values.klb"), LabelForm::Label), ReadStatus::Ok);
+    ASSERT_EQ(doc.m_objects.size(), 22u);
+    for (const CPrintContentType& o : doc.m_objects) {
+        for (const qint32 v :
+            { o.m_nX, o.m_nY, o.m_nWidth, o.m_nHeight, o.m_nFont, o.m_nXZoom, o.m_nYZoom, o.m_nRotate })
+            EXPECT_EQ(std::abs(v), kMax) << KindName(o.m_nKind).toStdString();
+        EXPECT_EQ(o.m_rcBound, (LabelRect { -kMax, -kMax, kMax, kMax }));
+    }
+    EXPECT_EQ(doc.m_paper.m_nGap, kMax);
+    EXPECT_EQ(doc.m_paper.m_nShift, -kMax);
 }
 
 TEST(LabelFile, ANegativeObjectCountReadsAsNoObjects)

@@ -5,6 +5,7 @@
 #include "preview/WindowsFont.h"
 #include "printer/LabelCompiler.h"
 #include "printer/PrinterModels.h"
+#include "support/TestFiles.h"
 #include "variables/Catalogue.h"
 #include "variables/Locale.h"
 
@@ -369,6 +370,59 @@ TEST_F(LabelCompiler, PicturesAreNamedOnlyWhereTheLanguagePrintsThem)
         const QString program = CompileLabel(doc, 1, 65001);
         EXPECT_EQ(program.contains(u"I1BP0"), named) << model;
         EXPECT_EQ(doc.m_objects[0].m_strPicName.isEmpty(), !named) << model;
+    }
+}
+
+// A label whose positions and sizes were stored at both ends of the int32 range: reading keeps
+// them within ten label sides (163840 dots), so the sums and products of the commands come out
+// as numbers, not wrapped around. (Under UndefinedBehaviorSanitizer the label also draws and
+// compiles without a report.)
+TEST_F(LabelCompiler, ExtremePositionsAndSizesCompileAsNumbers)
+{
+    const struct {
+        int model;
+        std::vector<const char*> fragments;
+    } cases[] = {
+        { 0,
+            { "SIZE 50 mm,30 mm\r\nGAP 20480 mm, 0 mm\r\n", "SHIFT -163840\r\n",
+                "TEXT 163840,163840,\"0\",14745600,163840,163840,\"AB\"\r\n",
+                "BAR 163840,163840,163840,163840\r\n", "BOX 163840,163840,327680,327680,163840\r\n",
+                "BOX -163840,-163840,-327680,-327680,-163840\r\n",
+                "BARCODE 163840,163840,\"128\",163840,1,14745600,163840,327680,\"123456789012\"\r\n",
+                "BARCODE -163840,-163840,\"128\",-163840,1,-14745600,-163840,-327680,\"123456789012\"\r\n",
+                "REVERSE -163840,-163840,-163840,-163840\r\n" } },
+        { 2, { "X163840,163840,163840,327680,327680\r\n", "A-163840,-163840,-163840," } },
+        { 7,
+            { "Lo163840,163840,327680,327680\r\n", "Le-163840,-163840,-327680,-327680\r\n",
+                "AA,163840,163840,163840,163840,1,163840,AB\r\n" } },
+        { 20,
+            { "^FO163840,163840^ADB,2949120,1638400^FDAB^FS",
+                "^FO-163840,-163840^ADB,-2949120,-1638400^FDAB^FS" } },
+        { 6,
+            { // the box: x and y 0x28000, x + width and y + height 0x50000, thickness 0x28000, two bytes each
+                "\\x1A\\x26\\x01\\x00\\x00\\x80\\x00\\x00\\x80\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\"
+                "x00\\x80\\x01" } },
+    };
+    for (const auto& c : cases) {
+        CQuilletDoc doc;
+        ASSERT_EQ(doc.Read(ReadFixture("label/extreme_values.klb"), LabelForm::Label), ReadStatus::Ok);
+        doc.m_paper.m_nPrinter = c.model;
+        // Text pictures and fixed QR codes this large are refused; the rest compiles.
+        std::erase_if(doc.m_objects,
+            [](const auto& o) { return o.m_nKind == KIND_TEXTPIC || o.m_nKind == KIND_FIXEDQR; });
+        // and texts long enough to run any sum of their cells past 32 bits
+        CPrintContentType text = doc.m_objects.front();
+        text.m_strText = QString(7000, QChar(0x5BBD));
+        doc.AddObject(text);
+        ASSERT_FALSE(RenderLabel(doc).isNull());
+        PrepareLabel(doc);
+        for (const CPrintContentType& o : doc.m_objects) {
+            EXPECT_LE(o.m_rcBound.left, o.m_rcBound.right);
+            EXPECT_LE(o.m_rcBound.top, o.m_rcBound.bottom);
+        }
+        const QString program = CompileLabel(doc, 0, 65001);
+        for (const char* fragment : c.fragments)
+            EXPECT_TRUE(program.contains(QString::fromUtf8(fragment))) << c.model << " " << fragment;
     }
 }
 
