@@ -152,7 +152,12 @@ int Compile(const Cli::Arguments& args)
     CQuilletDoc doc;
     if (!OpenForCompile(doc, args))
         return Cli::kFailure;
-    const QString program = CompileLabel(doc, *labelNumber, *codePage);
+    QString refusal;
+    const QString program = CompileLabel(doc, *labelNumber, *codePage, &refusal);
+    if (!refusal.isEmpty()) {
+        Cli::Err(QStringLiteral("%1: %2").arg(args.Positional()[0], refusal));
+        return Cli::kFailure;
+    }
     if (bytes == u"download")
         Cli::OutRaw(ProgramToDownloadBytes(program, *codePage, kDownloadCapacity));
     else if (bytes == u"print")
@@ -173,7 +178,7 @@ int Export(const Cli::Arguments& args)
         return Cli::kFailure;
     const ExportResult result = ExportProgram(doc, path, Locale::Current());
     if (!result.ok) {
-        Cli::Err(QStringLiteral("%1: %2").arg(path, result.message));
+        Cli::Err(QStringLiteral("%1: %2").arg(result.refused ? args.Positional()[0] : path, result.message));
         return Cli::kFailure;
     }
     Cli::Out(result.message);

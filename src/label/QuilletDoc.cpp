@@ -223,6 +223,24 @@ QString CQuilletDoc::NewPictureName() const
     return QStringLiteral("PIC999");
 }
 
+bool CQuilletDoc::RenamePicture(int index, const QString& name, QString* error)
+{
+    if (index < 0 || size_t(index) >= m_objects.size()) {
+        *error = QStringLiteral("no object %1").arg(index);
+        return false;
+    }
+    CPrintContentType& object = m_objects[size_t(index)];
+    QString problem
+        = object.m_nKind == KIND_PICTURE ? PictureNameProblem(name) : QStringLiteral("not a picture");
+    if (!problem.isEmpty()) {
+        *error = ObjectName(index, object.m_nKind) + QStringLiteral(": ") + problem;
+        return false;
+    }
+    object.m_strText = name;
+    g_bPicturesChanged = true;
+    return true;
+}
+
 FileResult CQuilletDoc::Open(const QString& path, int ansiCodePage)
 {
     const std::optional<LabelForm> form = FormFromPath(path);

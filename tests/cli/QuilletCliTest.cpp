@@ -323,8 +323,7 @@ TEST(QuilletCli, FileNamesThatAreNotUtf8AreOpened)
     ASSERT_EQ(plainInfo.exitCode, 0);
     const CliBytes templateInfo = QuilletCliBytes({ "info", FixturePath("label/all_kinds.klt") });
 
-    const struct
-    {
+    const struct {
         const char* words;
         int exitCode;
         QByteArray out;
@@ -362,6 +361,52 @@ TEST(QuilletCli, FileNamesThatAreNotUtf8AreOpened)
     for (const char* name : { "/caf\xE9.klb", "/cut\xE9.klb", "/d\xE9p\xF4t/label.KLT" })
         EXPECT_EQ(::unlink(folder + name), 0) << name;
     EXPECT_EQ(::rmdir(folder + "/d\xE9p\xF4t"), 0);
+}
+
+// Labels the compile refuses: a picture larger than the label, a picture name that would break
+// the program. Each command ends at once with one line naming the label and the object, and
+// writes nothing.
+TEST(QuilletCli, RefusedLabelsNameTheObjectAndWriteNothing)
+{
+    QTemporaryDir dir;
+    const QString qr = FixturePath("label/huge_fixed_qr.klb");
+    const QString textPicture = FixturePath("label/huge_text_picture.klb");
+    const QString name = FixturePath("label/picture_name_break.klb");
+    const QString qrTooLarge = qr
+        + ": object 0 (fixedqr): its picture, 11500 x 11500 dots, is larger than the label, 400 x 240 dots\n";
+    const QString textPictureTooLarge = textPicture
+        + ": object 0 (textpic): its picture, 16384 x 16384 dots, is larger than the label, 400 x 240 dots\n";
+    const QString nameBreaks = name
+        + ": object 1 (picture): the picture name holds a double quote, which a printer program cannot "
+          "carry\n";
+    const struct {
+        QStringList args;
+        QString err;
+    } cases[] = {
+        { { "compile", qr }, qrTooLarge },
+        { { "compile", qr, "--bytes", "download" }, qrTooLarge },
+        { { "compile", qr, "--bytes", "print", "--label-number", "3" }, qrTooLarge },
+        { { "export", qr, dir.filePath("qr.bin") }, qrTooLarge },
+        { { "export", qr, dir.filePath("qr.txt") }, qrTooLarge },
+        { { "compile", textPicture, "--as-stored" }, textPictureTooLarge },
+        { { "export", textPicture, dir.filePath("text.txt"), "--as-stored" }, textPictureTooLarge },
+        { { "compile", name }, nameBreaks },
+        { { "compile", name, "--as-stored", "--bytes", "download" }, nameBreaks },
+        { { "export", name, dir.filePath("name.bin") }, nameBreaks },
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.args.join(u' ').toStdString();
+        QElapsedTimer timer;
+        timer.start();
+        const CliRun run = QuilletCli(c.args);
+        EXPECT_LT(timer.elapsed(), 5000) << what;
+        EXPECT_EQ(run.exitCode, 1) << what;
+        EXPECT_EQ(run.err.toStdString(), c.err.toStdString()) << what;
+        EXPECT_TRUE(run.out.isEmpty()) << what;
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // drawn, the label is what the view shows
+    EXPECT_EQ(QuilletCli({ "render", qr, "--out", dir.filePath("qr.png") }).exitCode, 0);
 }
 
 } // namespace

@@ -426,4 +426,93 @@ TEST_F(LabelCompiler, ExtremePositionsAndSizesCompileAsNumbers)
     }
 }
 
+// A text picture or fixed QR code larger than the label refuses the whole compile, naming the
+// object, in every language that renders pictures; one that fits the label compiles.
+TEST_F(LabelCompiler, PicturesTheLabelCannotHoldRefuseTheCompile)
+{
+    const struct {
+        const char* file;
+        bool asStored;
+        QString refusal;
+    } cases[] = {
+        { "label/huge_fixed_qr.klb", false,
+            "object 0 (fixedqr): its picture, 11500 x 11500 dots, is larger than the label, 400 x 240 dots" },
+        { "label/huge_text_picture.klb", true,
+            "object 0 (textpic): its picture, 16384 x 16384 dots, is larger than the label, 400 x 240 dots" },
+    };
+    for (const int model : { 0, 2, 5, 7 }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.file << " model " << model);
+            CQuilletDoc doc;
+            ASSERT_EQ(doc.Read(ReadFixture(QString::fromLatin1(c.file)), LabelForm::Label), ReadStatus::Ok);
+            doc.m_paper.m_nPrinter = model;
+            if (!c.asStored)
+                PrepareLabel(doc);
+            QString error;
+            EXPECT_EQ(CompileLabel(doc, 0, 65001, &error).toStdString(), "");
+            EXPECT_EQ(error.toStdString(), c.refusal.toStdString());
+            EXPECT_TRUE(doc.m_objects[0].m_pData.isEmpty());
+
+            // made small enough to fit the label, it compiles: 23 modules of 10 dots, or the
+            // label's own size
+            doc.m_objects[0].m_nFont = 10;
+            if (c.asStored)
+                doc.m_objects[0].m_rcBound = { 0, 0, 400, 240 };
+            else
+                PrepareLabel(doc);
+            error.clear();
+            EXPECT_TRUE(CompileLabel(doc, 0, 65001, &error).contains(u"I0"));
+            EXPECT_EQ(error.toStdString(), "");
+        }
+    }
+}
+
+// A picture's name goes into the program between double quotes, ended by its line, and with the
+// picture to the printer: a name that would end early is refused in every language, while
+// texts go in as stored.
+TEST_F(LabelCompiler, PictureNamesThatWouldBreakTheProgramRefuseTheCompile)
+{
+    CQuilletDoc stored;
+    ASSERT_EQ(stored.Read(ReadFixture("label/picture_name_break.klb"), LabelForm::Label), ReadStatus::Ok);
+    const struct {
+        QString name;
+        QString refusal;
+    } cases[] = {
+        { "evil\"\r\nFORMAT\r\n",
+            "the picture name holds a double quote, which a printer program cannot carry" },
+        { "PIC\r\nFORMAT", "the picture name holds a carriage return, which a printer program cannot carry" },
+        { "PIC\nCLS", "the picture name holds a line feed, which a printer program cannot carry" },
+        { "PIC\\x0D", "the picture name holds a backslash, which a printer program cannot carry" },
+        { QString("PIC") + QChar(0) + "1",
+            "the picture name holds the control character U+0000, which a printer program cannot carry" },
+        { "PIC\t1",
+            "the picture name holds the control character U+0009, which a printer program cannot carry" },
+        { QString("PIC") + QChar(0x85),
+            "the picture name holds the control character U+0085, which a printer program cannot carry" },
+        { QString::fromUtf8("图片 1"), {} },
+        { "PIC001", {} },
+    };
+    for (const int model : { 0, 2, 5, 6, 7, 20 }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << model << " " << c.name.toStdString());
+            CQuilletDoc doc = stored;
+            doc.m_paper.m_nPrinter = model;
+            doc.m_objects[1].m_strText = c.name;
+            QString error;
+            const QString program = CompileLabel(doc, 0, 65001, &error);
+            if (c.refusal.isEmpty()) {
+                EXPECT_EQ(error.toStdString(), "");
+                EXPECT_FALSE(program.isEmpty());
+            } else {
+                EXPECT_EQ(error.toStdString(), ("object 1 (picture): " + c.refusal).toStdString());
+                EXPECT_EQ(program.toStdString(), "");
+            }
+        }
+    }
+    // the text with its double quotes goes in as stored
+    CQuilletDoc doc = stored;
+    doc.m_objects[1].m_strText = QStringLiteral("PIC001");
+    EXPECT_TRUE(CompileLabel(doc, 0, 65001).contains(u"TEXT 10,10,\"3\",0,1,1,\"Say \"cheese\"\"\r\n"));
+}
+
 } // namespace
