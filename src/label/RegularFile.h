@@ -6,7 +6,7 @@
 #include <optional>
 
 // Reading a whole file that a user named. Only a regular file (a symbolic link is followed) is
-// opened: a FIFO, a device or a directory would make the read block or run on without end.
+// read: a FIFO, a device or a directory would make the read block or run on without end.
 namespace RegularFile {
 
 inline const QString kNotRegular = QStringLiteral("Not a regular file");
