@@ -3,11 +3,91 @@
 #include "variables/Catalogue.h"
 #include "variables/Locale.h"
 
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace Cli {
+namespace {
+
+// The arguments that were not UTF-8: links that stand for the files they name, and texts
+// decoded with their invalid bytes replaced, each with the argument's own bytes.
+class StandIns
+{
+public:
+    // Keeps text as what stands for raw.
+    QString Keep(const QString& text, const QByteArray& raw)
+    {
+        m_links.emplace_back(text.toUtf8(), raw);
+        m_texts.push_back(text);
+        return text;
+    }
+
+    bool Holds(const QString& text) const
+    {
+        return std::find(m_texts.begin(), m_texts.end(), text) != m_texts.end();
+    }
+
+    // A link to the file that raw names, or nullopt when none can be made.
+    std::optional<QString> Add(const QByteArray& raw)
+    {
+        if (!m_folder)
+            m_folder.emplace(QDir::tempPath() + QStringLiteral("/cli-arguments-XXXXXX"));
+        if (!m_folder->isValid())
+            return std::nullopt;
+        QByteArray target = raw;
+        if (!target.startsWith('/')) {
+            char* cwd = ::getcwd(nullptr, 0);
+            if (!cwd)
+                return std::nullopt;
+            target = QByteArray(cwd) + '/' + raw;
+            std::free(cwd);
+        }
+        // Each link has a folder of its own, so that it keeps the argument's last part
+        // (its extension above all), with the bytes that are not UTF-8 replaced.
+        const QString folder = m_folder->filePath(QString::number(m_links.size() + 1));
+        QString leaf = QString::fromUtf8(raw.mid(raw.lastIndexOf('/') + 1));
+        if (leaf.isEmpty())
+            leaf = QStringLiteral("argument");
+        const QString link = folder + u'/' + leaf;
+        if (!QDir().mkdir(folder) || ::symlink(target.constData(), QFile::encodeName(link).constData()) != 0)
+            return std::nullopt;
+        return Keep(link, raw);
+    }
+
+    // A line with every link's path given back as the argument's own bytes.
+    QByteArray Restore(QByteArray line) const
+    {
+        for (const auto& [link, raw] : m_links)
+            line.replace(link, raw);
+        return line;
+    }
+
+private:
+    std::optional<QTemporaryDir> m_folder;
+    std::vector<std::pair<QByteArray, QByteArray>> m_links;
+    std::vector<QString> m_texts;
+};
+
+StandIns& ArgumentStandIns()
+{
+    static StandIns standIns;
+    return standIns;
+}
+
+} // namespace
 
 std::optional<Arguments> Arguments::Parse(const QStringList& args, const QStringList& valueOptions,
     const QStringList& flagOptions, QString* error)
@@ -61,6 +141,33 @@ int Tool::Run(QStringList words, const std::map<QString, Command>& commands) con
     return command->second.run(*args);
 }
 
+int Tool::Run(int argc, char* argv[], const std::map<QString, Command>& commands) const
+{
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words << DecodeArgument(argv[i]);
+    return Run(words, commands);
+}
+
+QString DecodeArgument(const char* argument)
+{
+    const QByteArray raw(argument);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(raw);
+    if (!decoder.hasError())
+        return text;
+    struct stat status;
+    std::optional<QString> link;
+    if (::lstat(argument, &status) == 0)
+        link = ArgumentStandIns().Add(raw);
+    return link ? *link : ArgumentStandIns().Keep(text, raw);
+}
+
+bool WasUtf8(const QString& argument)
+{
+    return !ArgumentStandIns().Holds(argument);
+}
+
 bool ApplyLocale(const Arguments& args)
 {
     int lcid = Locale::FromEnvironment();
@@ -90,7 +197,7 @@ void Out(const QString& line)
 
 void Err(const QString& line)
 {
-    const QByteArray bytes = (line + u'\n').toUtf8();
+    const QByteArray bytes = ArgumentStandIns().Restore((line + u'\n').toUtf8());
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 

@@ -54,7 +54,22 @@ struct Tool
     // Runs the command the words name (the arguments after the program's name), with its
     // options and --locale; a usage error for anything else.
     int Run(QStringList words, const std::map<QString, Command>& commands) const;
+    // The same with the program's own argc and argv (after the application object has taken
+    // its options out), each argument decoded by DecodeArgument.
+    int Run(int argc, char* argv[], const std::map<QString, Command>& commands) const;
 };
+
+// An argument as the program sees it. Valid UTF-8 is decoded as it stands. A file name in any
+// other encoding cannot pass through a QString unharmed (file names are encoded as UTF-8 on
+// the way to the system), so an argument that is not UTF-8 and names an existing file becomes
+// the path of a symbolic link to that file, in a private folder that is removed at exit. Any
+// other argument that is not UTF-8 is decoded with each invalid byte replaced. Either way the
+// lines that Err writes show the argument's own bytes in its place.
+QString DecodeArgument(const char* argument);
+
+// False for what DecodeArgument made of an argument that was not UTF-8: such a name can be read
+// through its link, but a file cannot be written under it.
+bool WasUtf8(const QString& argument);
 
 // Sets the program's locale, and with it the catalogue language, from --locale or from the
 // environment without it.

@@ -124,5 +124,5 @@ int main(int argc, char* argv[])
                 { QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--mode"), QStringLiteral("--codepage") },
                 { QStringLiteral("--limits") } } },
     };
-    return kTool.Run(app.arguments().mid(1), commands);
+    return kTool.Run(argc, argv, commands);
 }

@@ -50,6 +50,16 @@ bool OpenLabel(CQuilletDoc& doc, const QString& path)
     return result.ok;
 }
 
+// Checks the name of a file the command writes: a name that is not UTF-8 would be written
+// under another name, so it is refused with a message.
+bool WritableName(const QString& path)
+{
+    if (Cli::WasUtf8(path))
+        return true;
+    Cli::Err(QStringLiteral("%1: a file whose name is not UTF-8 cannot be written").arg(path));
+    return false;
+}
+
 int Info(const Cli::Arguments& args)
 {
     if (args.Positional().size() != 1)
@@ -70,10 +80,10 @@ int Convert(const Cli::Arguments& args)
 {
     if (args.Positional().size() != 2)
         return Usage(QStringLiteral("convert takes an input and an output file"));
-    CQuilletDoc doc;
-    if (!OpenLabel(doc, args.Positional()[0]))
-        return Cli::kFailure;
     const QString& out = args.Positional()[1];
+    CQuilletDoc doc;
+    if (!WritableName(out) || !OpenLabel(doc, args.Positional()[0]))
+        return Cli::kFailure;
     const FileResult result = doc.Save(out);
     if (!result.ok) {
         Cli::Err(QStringLiteral("%1: %2").arg(out, result.message));
@@ -86,10 +96,10 @@ int Render(const Cli::Arguments& args)
 {
     if (args.Positional().size() != 1 || !args.Has(QStringLiteral("--out")))
         return Usage(QStringLiteral("render takes one label file and --out FILE.png"));
-    CQuilletDoc doc;
-    if (!OpenLabel(doc, args.Positional()[0]))
-        return Cli::kFailure;
     const QString out = args.Value(QStringLiteral("--out"));
+    CQuilletDoc doc;
+    if (!WritableName(out) || !OpenLabel(doc, args.Positional()[0]))
+        return Cli::kFailure;
     const QImage image = RenderLabel(doc, { false, std::nullopt });
     if (image.isNull()) {
         Cli::Err(QStringLiteral("%1: the label's size %2 x %3 cannot be drawn")
@@ -142,7 +152,12 @@ int Compile(const Cli::Arguments& args)
     CQuilletDoc doc;
     if (!OpenForCompile(doc, args))
         return Cli::kFailure;
-    const QString program = CompileLabel(doc, *labelNumber, *codePage);
+    QString refusal;
+    const QString program = CompileLabel(doc, *labelNumber, *codePage, &refusal);
+    if (!refusal.isEmpty()) {
+        Cli::Err(QStringLiteral("%1: %2").arg(args.Positional()[0], refusal));
+        return Cli::kFailure;
+    }
     if (bytes == u"download")
         Cli::OutRaw(ProgramToDownloadBytes(program, *codePage, kDownloadCapacity));
     else if (bytes == u"print")
@@ -156,14 +171,14 @@ int Export(const Cli::Arguments& args)
 {
     if (args.Positional().size() != 2)
         return Usage(QStringLiteral("export takes a label file and an output file"));
-    CQuilletDoc doc;
-    if (!OpenForCompile(doc, args))
-        return Cli::kFailure;
     const QString& output = args.Positional()[1];
     const QString path = ExportPath(output, !output.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive));
+    CQuilletDoc doc;
+    if (!WritableName(output) || !OpenForCompile(doc, args))
+        return Cli::kFailure;
     const ExportResult result = ExportProgram(doc, path, Locale::Current());
     if (!result.ok) {
-        Cli::Err(QStringLiteral("%1: %2").arg(path, result.message));
+        Cli::Err(QStringLiteral("%1: %2").arg(result.refused ? args.Positional()[0] : path, result.message));
         return Cli::kFailure;
     }
     Cli::Out(result.message);
@@ -201,5 +216,5 @@ int main(int argc, char* argv[])
                 { QStringLiteral("--port"), QStringLiteral("--usb"), QStringLiteral("--baud"), QStringLiteral("--codepage") },
                 { QStringLiteral("--pictures") } } },
     };
-    return kTool.Run(app.arguments().mid(1), commands);
+    return kTool.Run(argc, argv, commands);
 }

@@ -148,8 +148,12 @@ QString UsbNeedsComPortText()
 bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const PrintRequest& request,
     const WaitFunction& wait, const TransferReport& report, const TransferTexts& texts)
 {
-    const QByteArray program = ProgramToPrintBytes(CompileLabel(doc, 0, request.codePage), request.codePage);
-    if (program.isEmpty())
+    QString refusal;
+    const QByteArray program
+        = ProgramToPrintBytes(CompileLabel(doc, 0, request.codePage, &refusal), request.codePage);
+    if (!refusal.isEmpty() && report.message)
+        report.message(refusal);
+    if (program.isEmpty() || !refusal.isEmpty())
         return false;
     const int model = doc.m_paper.m_nPrinter;
     if (usbPrinter && (model == 1 || model == 5)) {

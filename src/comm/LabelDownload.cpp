@@ -85,10 +85,11 @@ bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& 
     const TransferReport& report, const TransferTexts& texts)
 {
     const int labelNumber = DownloadLabelNumber(doc, request.labelIndex);
-    const QByteArray program
-        = ProgramToDownloadBytes(CompileLabel(doc, labelNumber, request.codePage), request.codePage, kDownloadCapacity);
-    if (program.isEmpty()) {
-        Say(report.message, texts.error);
+    QString refusal;
+    const QByteArray program = ProgramToDownloadBytes(
+        CompileLabel(doc, labelNumber, request.codePage, &refusal), request.codePage, kDownloadCapacity);
+    if (program.isEmpty() || !refusal.isEmpty()) {
+        Say(report.message, refusal.isEmpty() ? texts.error : refusal);
         return false;
     }
     if (!TryOpen(line)) {

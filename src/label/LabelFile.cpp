@@ -2,13 +2,16 @@
 //
 // Layout (little-endian): version, the 84-byte paper record, the object count, one entry per
 // object (17 int32 slots, the 16-byte rectangle, text, font, and in .KLT files the template
-// fields), then the data block of every object that has one, in entry order.
+// fields), then the data block of every object that has one, in entry order. Positions and
+// sizes beyond kMaxCoordinate are brought back to it as they are read.
 
 #include "label/QuilletDoc.h"
 
 #include "variables/CodePage.h"
 
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +44,29 @@ constexpr std::array<qint32 CPrintContentType::*, 13> kLeadingSlots = {
     &CPrintContentType::m_bReadable,
     &CPrintContentType::m_nReserved13,
 };
+
+// The values that place or size something, which reading keeps within kMaxCoordinate.
+constexpr std::array<qint32 CPrintContentType::*, 8> kMeasuredSlots = {
+    &CPrintContentType::m_nX,
+    &CPrintContentType::m_nY,
+    &CPrintContentType::m_nWidth,
+    &CPrintContentType::m_nHeight,
+    &CPrintContentType::m_nFont,
+    &CPrintContentType::m_nXZoom,
+    &CPrintContentType::m_nYZoom,
+    &CPrintContentType::m_nRotate,
+};
+constexpr std::array<qint32 CPrintPaperType::*, 4> kMeasuredPaperFields = {
+    &CPrintPaperType::m_nWidth,
+    &CPrintPaperType::m_nHeight,
+    &CPrintPaperType::m_nGap,
+    &CPrintPaperType::m_nShift,
+};
+
+qint32 Bounded(qint32 value)
+{
+    return std::clamp(value, -kMaxCoordinate, kMaxCoordinate);
+}
 
 constexpr std::array<qint32 LabelRect::*, 4> kRectSides = {
     &LabelRect::left,
@@ -192,6 +218,8 @@ ReadStatus CQuilletDoc::Read(QByteArrayView stream, LabelForm form, int ansiCode
     CPrintPaperType paper;
     for (qint32 CPrintPaperType::*field : CPrintPaperType::kFields)
         paper.*field = in.Read<qint32>();
+    for (qint32 CPrintPaperType::*field : kMeasuredPaperFields)
+        paper.*field = Bounded(paper.*field);
     const qint32 count = std::max(in.Read<qint32>(), 0);
     const int minEntry = form == LabelForm::Template ? kMinTemplateEntry : kMinLabelEntry;
     if (!in.ok() || count > in.remaining() / minEntry)
@@ -208,7 +236,9 @@ ReadStatus CQuilletDoc::Read(QByteArrayView stream, LabelForm form, int ansiCode
         in.Read<qint32>(); // selection: a loaded label has none
         object.m_nReserved17 = in.Read<qint32>();
         for (qint32 LabelRect::*side : kRectSides)
-            object.m_rcBound.*side = in.Read<qint32>();
+            object.m_rcBound.*side = Bounded(in.Read<qint32>());
+        for (qint32 CPrintContentType::*slot : kMeasuredSlots)
+            object.*slot = Bounded(object.*slot);
         object.m_strText = in.String();
         object.m_strFont = in.String();
         if (form == LabelForm::Template) {

@@ -11,3 +11,30 @@ QString KindName(qint32 kind)
         return QLatin1String(kNames[size_t(kind - KIND_TEXT)]);
     return QStringLiteral("kind%1").arg(kind);
 }
+
+QString ObjectName(qsizetype index, qint32 kind)
+{
+    return QStringLiteral("object %1 (%2)").arg(index).arg(KindName(kind));
+}
+
+QString PictureNameProblem(const QString& name)
+{
+    for (const QChar c : name) {
+        QString what;
+        if (c == u'"')
+            what = QStringLiteral("a double quote");
+        else if (c == u'\\')
+            what = QStringLiteral("a backslash");
+        else if (c == u'\r')
+            what = QStringLiteral("a carriage return");
+        else if (c == u'\n')
+            what = QStringLiteral("a line feed");
+        else if (c.category() == QChar::Other_Control)
+            what = QStringLiteral("the control character U+%1")
+                       .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
+        if (!what.isEmpty())
+            return QStringLiteral("the picture name holds %1, which a printer program cannot carry")
+                .arg(what);
+    }
+    return {};
+}

@@ -24,6 +24,16 @@ constexpr qint32 kCodeTypeQr = 50; // m_nCodeType of a QR code
 // "Text", "Bar", ... for a kind; "Kind N" for a value no editor makes.
 QString KindName(qint32 kind);
 
+// How messages name the object at index in the label: "object 4 (picture)", as info lists it.
+QString ObjectName(qsizetype index, qint32 kind);
+
+// Why a picture name cannot be the name a printer keeps the picture under, or an empty string
+// when it can. The name goes into the printer program between double quotes, at the end of a
+// command line, in a language where a backslash starts an escape: a double quote, a backslash,
+// a line break or any other control character would end it early and let the rest pass as
+// commands.
+QString PictureNameProblem(const QString& name);
+
 // A rectangle in dots as the label stores it: left and top inside, right and bottom outside.
 struct LabelRect
 {

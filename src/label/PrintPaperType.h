@@ -4,6 +4,14 @@
 
 #include <array>
 
+// The largest label side drawn, in dots (a 1.3 m label at 300 DPI).
+constexpr int kMaxLabelSide = 16384;
+
+// The farthest a position or size may reach, in dots: ten label sides. Reading a label brings
+// every position, size, zoom, module width and turn back within it, so that no sum or product
+// of them in drawing or compiling leaves the range of an int.
+constexpr qint32 kMaxCoordinate = 10 * kMaxLabelSide;
+
 // The label's paper and print settings: 21 int32 values, stored in label files in this order.
 struct CPrintPaperType
 {

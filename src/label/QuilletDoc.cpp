@@ -1,6 +1,7 @@
 #include "label/QuilletDoc.h"
 
-#include <QFile>
+#include "label/RegularFile.h"
+
 #include <QSaveFile>
 
 #include <algorithm>
@@ -222,20 +223,36 @@ QString CQuilletDoc::NewPictureName() const
     return QStringLiteral("PIC999");
 }
 
+bool CQuilletDoc::RenamePicture(int index, const QString& name, QString* error)
+{
+    if (index < 0 || size_t(index) >= m_objects.size()) {
+        *error = QStringLiteral("no object %1").arg(index);
+        return false;
+    }
+    CPrintContentType& object = m_objects[size_t(index)];
+    QString problem
+        = object.m_nKind == KIND_PICTURE ? PictureNameProblem(name) : QStringLiteral("not a picture");
+    if (!problem.isEmpty()) {
+        *error = ObjectName(index, object.m_nKind) + QStringLiteral(": ") + problem;
+        return false;
+    }
+    object.m_strText = name;
+    g_bPicturesChanged = true;
+    return true;
+}
+
 FileResult CQuilletDoc::Open(const QString& path, int ansiCodePage)
 {
     const std::optional<LabelForm> form = FormFromPath(path);
     if (!form)
         return { false, LabelMessages::kUnknownFileFormat };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return { false, file.errorString() };
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return { false, file.errorString() };
+    QString error;
+    const std::optional<QByteArray> bytes = RegularFile::ReadAll(path, &error);
+    if (!bytes)
+        return { false, error };
 
     m_bTemplate = *form == LabelForm::Template ? 1 : 0;
-    switch (Read(bytes, *form, ansiCodePage)) {
+    switch (Read(*bytes, *form, ansiCodePage)) {
     case ReadStatus::Ok:
         m_bModified = false;
         return {};

@@ -92,6 +92,10 @@ public:
     int CreateObject(qint32 kind, const CreatePreset& preset, QPoint point);
     int HitTest(QPoint point) const; // the topmost object whose rectangle holds the point, or -1
     QString NewPictureName() const;
+    // The Rename property of a picture: the name the printer keeps it under. A name that a
+    // printer program cannot carry (PictureNameProblem) is refused with a message naming the
+    // object, as is an index that names no picture; the picture keeps its name then.
+    bool RenamePicture(int index, const QString& name, QString* error);
 
     // The stream itself, in the given form; reading takes the stream whole or not at all.
     // Single-byte strings of old files are converted from ansiCodePage (0: the locale's).

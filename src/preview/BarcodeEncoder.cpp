@@ -84,16 +84,17 @@ bool AnyIn(QByteArrayView content, unsigned char low, unsigned char high)
     });
 }
 
-// Weight 3 on the rightmost digit, then 1 and 3 alternately leftwards.
+// Weight 3 on the rightmost digit, then 1 and 3 alternately leftwards. The sum is kept
+// reduced modulo 10, whatever the number of digits.
 char CheckDigit(QByteArrayView digits)
 {
     int sum = 0;
     int weight = 3;
     for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        sum += (digits[i] - '0') * weight;
+        sum = (sum + (digits[i] - '0') * weight) % 10;
         weight = 4 - weight;
     }
-    return char('0' + (10 - sum % 10) % 10);
+    return char('0' + (10 - sum) % 10);
 }
 
 BarcodeEncoding Finished(QByteArray pattern, char extra = 0)
@@ -156,15 +157,16 @@ BarcodeEncoding EncodeCode128(CodeSet set, QByteArrayView content, char extra = 
         break;
     }
     const int start = set == CodeSet::A ? kStartA : set == CodeSet::B ? kStartB : kStartC;
-    int sum = start;
+    // The check sum is kept reduced modulo 103 as it grows, so no content is too long for it.
+    int sum = start % 103;
     QByteArray pattern;
     pattern.reserve(qsizetype(values.size() + 3) * 6 + 1);
     pattern.append(kCode128[size_t(start)].data(), 6);
     for (size_t i = 0; i < values.size(); ++i) {
-        sum += int(i + 1) * values[i];
+        sum = (sum + int((i + 1) % 103) * values[i]) % 103;
         pattern.append(kCode128[size_t(values[i])].data(), 6);
     }
-    pattern.append(kCode128[size_t(sum % 103)].data(), 6);
+    pattern.append(kCode128[size_t(sum)].data(), 6);
     pattern.append(kCode128Stop.data(), qsizetype(kCode128Stop.size()));
     return Finished(std::move(pattern), extra);
 }

@@ -8,11 +8,18 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 int QuarterTurns(int rotate) { return ((rotate % 4) + 4) % 4; }
+
+// A length held within kMaxCoordinate.
+int Bounded(qint64 value)
+{
+    return int(std::clamp<qint64>(value, -kMaxCoordinate, kMaxCoordinate));
+}
 
 void Normalise(LabelRect& r)
 {
@@ -139,8 +146,9 @@ void DrawFrame(QPainter& painter, const LabelRect& r)
 
 PrinterTextCells PrinterTextFont(int cellHeight, int cellWidth, int xZoom, int yZoom, int spacing)
 {
-    const int width = xZoom * cellWidth;
-    const int height = yZoom * cellHeight;
+    // A zoom and a cell size may each reach kMaxCoordinate; their product is held to it too.
+    const int width = Bounded(qint64(xZoom) * cellWidth);
+    const int height = Bounded(qint64(yZoom) * cellHeight);
     return { MakeCellFont(SongFace(), height, width), width, height, spacing };
 }
 
@@ -154,10 +162,13 @@ int PrinterTextCells::CellsOf(QChar c) const
 
 QSize PrinterTextCells::Extent(const QString& text) const
 {
-    int along = 0;
-    for (const QChar c : text)
-        along += CellsOf(c) * cellWidth + spacing;
-    return { along, cellHeight };
+    qint64 along = 0;
+    for (const QChar c : text) {
+        along += CellsOf(c) * qint64(cellWidth) + spacing;
+        if (along != Bounded(along))
+            break; // a text of any length ends there
+    }
+    return { Bounded(along), cellHeight };
 }
 
 QFont TextPictureFont(const CPrintContentType& object)
@@ -167,7 +178,8 @@ QFont TextPictureFont(const CPrintContentType& object)
 
 QSize TextExtent(const QFont& font, int cellHeight, const QString& text)
 {
-    return QSize(int(std::lround(QFontMetricsF(font).horizontalAdvance(text))), cellHeight);
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+    return QSize(int(std::lround(std::clamp<qreal>(advance, -kMaxCoordinate, kMaxCoordinate))), cellHeight);
 }
 
 void DrawTurnedText(QPainter& painter, const QString& text, QPoint reference, int rotate)
@@ -185,10 +197,12 @@ void DrawTurnedText(QPainter& painter, const PrinterTextCells& cells, const QStr
     painter.translate(reference);
     painter.rotate(90.0 * QuarterTurns(rotate));
     const qreal baseline = QFontMetricsF(painter.font()).ascent();
-    int along = 0;
+    qint64 along = 0;
     for (const QChar c : text) {
-        painter.drawText(QPointF(along, baseline), QString(c));
-        along += cells.CellsOf(c) * cells.cellWidth + cells.spacing;
+        painter.drawText(QPointF(qreal(along), baseline), QString(c));
+        along += cells.CellsOf(c) * qint64(cells.cellWidth) + cells.spacing;
+        if (std::abs(along) > 4 * qint64(kMaxCoordinate))
+            break; // the rest lies beyond every label, wherever the text starts
     }
     painter.restore();
 }

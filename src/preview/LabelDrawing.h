@@ -17,9 +17,6 @@ struct LabelDrawOptions
     std::optional<QRect> rubberBand; // a dotted rectangle between two corner points
 };
 
-// The largest label side drawn, in dots (a 1.3 m label at 300 DPI).
-constexpr int kMaxLabelSide = 16384;
-
 // Paints the label into an image of its own size, one dot one pixel, as it will print:
 // objects in array order, texts and barcodes with their variables' preview values. As it draws
 // it recomputes every object's rectangle, gives text objects whose font the printer model lacks

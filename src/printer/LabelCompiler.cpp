@@ -3,10 +3,11 @@
 #include "printer/PrinterModels.h"
 #include "printer/compiler/ProgramWriter.h"
 
-QString CompileLabel(CQuilletDoc& doc, int labelNumber, int codePage)
+namespace {
+
+QString CompileFor(Compiler::ProgramWriter& writer, int model)
 {
-    Compiler::ProgramWriter writer(doc, labelNumber, codePage);
-    switch (doc.m_paper.m_nPrinter) {
+    switch (model) {
     case MODEL_BUILTIN:
     case MODEL_GPXXXX:
     case MODEL_RONGDA:
@@ -24,4 +25,24 @@ QString CompileLabel(CQuilletDoc& doc, int labelNumber, int codePage)
     default:
         return {};
     }
+}
+
+} // namespace
+
+QString CompileLabel(CQuilletDoc& doc, int labelNumber, int codePage, QString* error)
+{
+    Compiler::ProgramWriter writer(doc, labelNumber, codePage);
+    // A picture's name also goes to the printer with the picture, whatever the language.
+    for (const CPrintContentType& object : doc.m_objects) {
+        const QString problem
+            = object.m_nKind == KIND_PICTURE ? PictureNameProblem(object.m_strText) : QString();
+        if (!problem.isEmpty())
+            writer.Refuse(object, problem);
+    }
+    QString program = writer.Refusal().isEmpty() ? CompileFor(writer, doc.m_paper.m_nPrinter) : QString();
+    if (writer.Refusal().isEmpty())
+        return program;
+    if (error)
+        *error = writer.Refusal();
+    return {};
 }

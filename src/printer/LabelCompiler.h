@@ -13,4 +13,8 @@
 // fixed QR codes); the code page is the one the program will be sent in (the GoDEX QR length
 // depends on it). Each text picture and fixed QR code gets its name in m_strPicName and a
 // freshly rendered picture in m_pData; nothing else of the label changes.
-QString CompileLabel(CQuilletDoc& doc, int labelNumber, int codePage);
+//
+// A label that cannot be sent gives an empty program, with the reason in error (when given),
+// naming the first object at fault: a picture whose name the program cannot carry
+// (PictureNameProblem), or a text picture or fixed QR code larger than the label.
+QString CompileLabel(CQuilletDoc& doc, int labelNumber, int codePage, QString* error = nullptr);

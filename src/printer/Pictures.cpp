@@ -1,16 +1,18 @@
 #include "printer/Pictures.h"
 
 #include "label/QuilletDoc.h"
+#include "label/RegularFile.h"
 #include "preview/BarcodeDrawing.h"
 #include "preview/LabelDrawing.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -72,16 +74,6 @@ void EncodePcxRow(QByteArray& out, const char* row, int length)
     }
 }
 
-// The size of the image a rendered object gets, when its rectangle has one worth drawing.
-std::optional<QSize> RenderSize(const LabelRect& bound)
-{
-    const qint64 width = qint64(bound.right) - bound.left;
-    const qint64 height = qint64(bound.bottom) - bound.top;
-    if (width <= 0 || height <= 0 || width > kMaxLabelSide || height > kMaxLabelSide)
-        return std::nullopt;
-    return QSize(int(width), int(height));
-}
-
 QImage WhiteImage(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -141,7 +133,10 @@ QByteArray MakeOneBitBmp(const QImage& image)
             PackRow(storedRow(y), width, [&](int x) { return white[line[x]]; });
         }
     } else {
-        const QImage rgb = image.convertToFormat(QImage::Format_ARGB32);
+        // Rendered pictures are RGB32 already: they are read in place rather than copied.
+        const QImage rgb = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+            ? image
+            : image.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < height; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
             PackRow(storedRow(y), width, [&](int x) { return NearerWhite(line[x]); });
@@ -206,10 +201,11 @@ PictureLoad LoadBmpFile(CPrintContentType& picture, const QString& path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QString error;
+    const std::optional<QByteArray> read = RegularFile::ReadAll(path, &error);
+    if (!read)
         return { false, PictureMessages::kOpenError };
-    const QByteArray contents = file.readAll();
+    const QByteArray& contents = *read;
     if (!contents.startsWith("BM"))
         return { false, PictureMessages::kNotBmp };
 
@@ -228,29 +224,53 @@ PictureLoad LoadBmpFile(CPrintContentType& picture, const QString& path)
     return { true, {} };
 }
 
+QSize PictureLimit(const CPrintPaperType& paper)
+{
+    return QSize(std::clamp(paper.m_nWidth, 0, kMaxLabelSide), std::clamp(paper.m_nHeight, 0, kMaxLabelSide));
+}
+
 namespace {
 
 // Replaces the object's picture by what draw paints on a white image as large as its rectangle.
-template <typename Draw> void RenderPicture(CPrintContentType& object, Draw draw)
+// Every picture a label sends is rendered here, so this is where one that the label cannot
+// hold is refused, before any memory is taken for it.
+template <typename Draw> QString RenderPicture(CPrintContentType& object, QSize limit, Draw draw)
 {
     object.m_pData.clear();
-    const std::optional<QSize> size = RenderSize(object.m_rcBound);
-    if (!size)
-        return;
-    QImage image = WhiteImage(*size);
-    {
-        QPainter painter(&image);
-        PreparePainter(painter);
-        draw(painter, *size);
+    const qint64 width = qint64(object.m_rcBound.right) - object.m_rcBound.left;
+    const qint64 height = qint64(object.m_rcBound.bottom) - object.m_rcBound.top;
+    if (width <= 0 || height <= 0)
+        return {};
+    const QString picture = QStringLiteral("its picture, %1 x %2 dots,").arg(width).arg(height);
+    if (width > limit.width() || height > limit.height())
+        return QStringLiteral("%1 is larger than the label, %2 x %3 dots")
+            .arg(picture)
+            .arg(limit.width())
+            .arg(limit.height());
+    const QString noMemory = QStringLiteral("%1 does not fit in memory").arg(picture);
+    try {
+        const QSize size { int(width), int(height) };
+        QImage image = WhiteImage(size);
+        if (image.isNull())
+            return noMemory;
+        {
+            QPainter painter(&image);
+            PreparePainter(painter);
+            draw(painter, size);
+        }
+        object.m_pData = MakeOneBitBmp(image);
+    } catch (const std::bad_alloc&) {
+        object.m_pData.clear();
+        return noMemory;
     }
-    object.m_pData = MakeOneBitBmp(image);
+    return object.m_pData.isEmpty() ? noMemory : QString();
 }
 
 } // namespace
 
-void RenderTextPicture(CPrintContentType& object)
+QString RenderTextPicture(CPrintContentType& object, QSize limit)
 {
-    RenderPicture(object, [&object](QPainter& painter, QSize size) {
+    return RenderPicture(object, limit, [&object](QPainter& painter, QSize size) {
         painter.setFont(TextPictureFont(object));
         // The text starts from the corner that the turn makes its top left one.
         const int w = size.width();
@@ -261,9 +281,9 @@ void RenderTextPicture(CPrintContentType& object)
     });
 }
 
-void RenderFixedQr(CPrintContentType& object)
+QString RenderFixedQr(CPrintContentType& object, QSize limit)
 {
-    RenderPicture(object, [&object](QPainter& painter, QSize) {
+    return RenderPicture(object, limit, [&object](QPainter& painter, QSize) {
         // The drawing rewrites the rectangle it is given to the one drawn at (0, 0); the object
         // keeps its place on the label.
         CPrintContentType drawn = object;

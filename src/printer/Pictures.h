@@ -4,10 +4,12 @@
 // hold in their data block, and the PCX form of them that some printers take.
 
 #include "label/PrintContentType.h"
+#include "label/PrintPaperType.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -69,12 +71,19 @@ bool IsOneBitBmp(QByteArrayView bmp);
 // run-length encoded on its own. Nothing for a BMP of another depth or one that is damaged.
 std::optional<QByteArray> BmpToPcx(QByteArrayView bmp);
 
+// The largest picture rendered for a label of this size: the label itself, at most
+// kMaxLabelSide dots a side.
+QSize PictureLimit(const CPrintPaperType& paper);
+
 // Renders a text picture's text with the font and turning the label view uses, black on white,
 // into an image as large as its rectangle m_rcBound, and keeps the one-bit BMP of it as the
-// object's image. An empty rectangle leaves the object without an image.
-void RenderTextPicture(CPrintContentType& object);
+// object's image. An empty rectangle leaves the object without an image. So does a rectangle
+// wider or higher than limit, or one whose image does not fit in memory: the picture is
+// refused then, and the reason returned; it is empty when the picture was rendered or empty.
+QString RenderTextPicture(CPrintContentType& object, QSize limit = QSize(kMaxLabelSide, kMaxLabelSide));
 
 // Renders a fixed QR code from its text at the top left corner of an image as large as its
 // rectangle m_rcBound, and keeps the one-bit BMP of it as the object's image. Only the image
-// changes; an empty rectangle leaves the object without one.
-void RenderFixedQr(CPrintContentType& object);
+// changes; an empty rectangle leaves the object without one, and a refused one (as for text
+// pictures) too, with the reason returned.
+QString RenderFixedQr(CPrintContentType& object, QSize limit = QSize(kMaxLabelSide, kMaxLabelSide));

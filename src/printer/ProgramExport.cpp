@@ -17,14 +17,17 @@ int ExportCodePage(int lcid) { return LocaleTextCodePage(lcid); }
 ExportResult ExportProgram(CQuilletDoc& doc, const QString& path, int lcid)
 {
     const bool text = path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive);
+    const int codePage = text ? CodePage::kUtf8 : ExportCodePage(lcid);
+    QString refusal;
+    const QString program = CompileLabel(doc, 0, codePage, &refusal);
+    if (!refusal.isEmpty())
+        return { false, refusal, true };
     QByteArray bytes;
     if (text) {
-        const QString program = CompileLabel(doc, 0, CodePage::kUtf8);
         bytes = QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(program.utf16()), program.size() * 2);
         static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the text form is UTF-16LE");
     } else {
-        const int codePage = ExportCodePage(lcid);
-        bytes = ProgramToDownloadBytes(CompileLabel(doc, 0, codePage), codePage, kExportCapacity);
+        bytes = ProgramToDownloadBytes(program, codePage, kExportCapacity);
         if (bytes.isEmpty())
             return { false, QStringLiteral("the label compiles to no bytes") };
     }

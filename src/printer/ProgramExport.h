@@ -19,10 +19,12 @@ int ExportCodePage(int lcid);
 
 // Compiles the label (label number 0) and writes it to path, replacing a file that is there,
 // through a temporary file. message: what the window shows afterwards ("Export success : PATH"
-// for text, the path for bytes) or, when ok is false, why nothing was written.
+// for text, the path for bytes) or, when ok is false, why nothing was written; refused tells
+// that the compile refused the label (the message names the object at fault, not the file).
 struct ExportResult
 {
     bool ok = false;
     QString message;
+    bool refused = false;
 };
 ExportResult ExportProgram(CQuilletDoc& doc, const QString& path, int lcid);

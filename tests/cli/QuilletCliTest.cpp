@@ -4,14 +4,20 @@
 #include "variables/TextEncoding.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -29,18 +35,18 @@ struct CliBytes
     QByteArray err;
 };
 
-CliBytes QuilletCliBytes(const QStringList& args)
+CliBytes QuilletCliBytes(const QStringList& args, int timeoutMs = 30000)
 {
     QProcess process;
     process.start(QStringLiteral(QUILLET_CLI), args);
-    process.waitForFinished(30000);
+    process.waitForFinished(timeoutMs);
     return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
         process.readAllStandardError() };
 }
 
-CliRun QuilletCli(const QStringList& args)
+CliRun QuilletCli(const QStringList& args, int timeoutMs = 30000)
 {
-    const CliBytes run = QuilletCliBytes(args);
+    const CliBytes run = QuilletCliBytes(args, timeoutMs);
     return { run.exitCode, QString::fromUtf8(run.out), QString::fromUtf8(run.err) };
 }
 
@@ -237,6 +243,170 @@ TEST(QuilletCli, FailuresNameTheFileAndLeaveNoOutput)
         EXPECT_TRUE(run.out.isEmpty()) << what;
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "cut.klb" });
+}
+
+// A label name behind which stands no regular file: the command ends at once, before reading.
+TEST(QuilletCli, LabelsThatAreNoRegularFilesAreRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.klb");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString zero = dir.filePath("zero.klb");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    const QString toFifo = dir.filePath("to-pipe.klt");
+    ASSERT_TRUE(QFile::link(fifo, toFifo));
+    const QString png = dir.filePath("out.png");
+
+    for (const QString& label : { fifo, zero, toFifo }) {
+        const QList<QStringList> commands = {
+            { "info", label },
+            { "compile", label, "--bytes", "download" },
+            { "convert", label, dir.filePath("out.klb") },
+            { "render", label, "--out", png },
+            { "export", label, dir.filePath("out.txt") },
+        };
+        for (const QStringList& args : commands) {
+            const std::string what = args.join(u' ').toStdString();
+            QElapsedTimer timer;
+            timer.start();
+            const CliRun run = QuilletCli(args, 10000);
+            EXPECT_LT(timer.elapsed(), 5000) << what;
+            EXPECT_EQ(run.exitCode, 1) << what;
+            EXPECT_EQ(run.err, label + ": Not a regular file\n") << what;
+            EXPECT_TRUE(run.out.isEmpty()) << what;
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System),
+        (QStringList { "pipe.klb", "to-pipe.klt", "zero.klb" }));
+}
+
+// Runs quillet-cli through the shell, in folder, with a UTF-8 locale and TMPDIR tmp: the
+// arguments are shell words, so that printf can give file names bytes that are not UTF-8.
+CliBytes QuilletCliInShell(const QString& words, const QString& folder, const QString& tmp)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LANG", "C.UTF-8");
+    environment.insert("LC_ALL", "C.UTF-8");
+    environment.insert("TMPDIR", tmp);
+    process.setProcessEnvironment(environment);
+    process.start("/bin/sh", { "-c", "exec \"$0\" " + words, QStringLiteral(QUILLET_CLI) });
+    process.waitForFinished(30000);
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        process.readAllStandardOutput(), process.readAllStandardError() };
+}
+
+// File names in latin-1 (0xE9 for "é") under a UTF-8 locale: the file is found and read, and
+// messages name it with its own bytes.
+TEST(QuilletCli, FileNamesThatAreNotUtf8AreOpened)
+{
+    QTemporaryDir dir;
+    QTemporaryDir tmp;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray label = ReadFixture("label/all_kinds.klb");
+    ASSERT_TRUE(WriteBytes(dir.filePath("plain.klb"), label));
+    const auto writeRaw = [](const QByteArray& path, const QByteArray& bytes) {
+        FILE* file = std::fopen(path.constData(), "wb");
+        const bool ok
+            = file && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) == size_t(bytes.size());
+        return file && std::fclose(file) == 0 && ok;
+    };
+    ASSERT_TRUE(writeRaw(folder + "/caf\xE9.klb", label));
+    ASSERT_EQ(::mkdir(folder + "/d\xE9p\xF4t", 0700), 0);
+    ASSERT_TRUE(writeRaw(folder + "/d\xE9p\xF4t/label.KLT", ReadFixture("label/all_kinds.klt")));
+    ASSERT_TRUE(writeRaw(folder + "/cut\xE9.klb", label.first(100)));
+
+    const CliBytes plainInfo = QuilletCliInShell("info plain.klb", dir.path(), tmp.path());
+    const CliBytes plainBytes
+        = QuilletCliInShell("compile plain.klb --bytes download", dir.path(), tmp.path());
+    ASSERT_EQ(plainInfo.exitCode, 0);
+    const CliBytes templateInfo = QuilletCliBytes({ "info", FixturePath("label/all_kinds.klt") });
+
+    const struct {
+        const char* words;
+        int exitCode;
+        QByteArray out;
+        QByteArray err;
+    } cases[] = {
+        { "info \"$(printf 'caf\\351.klb')\"", 0, plainInfo.out, {} },
+        { "info \"$(printf '%s/caf\\351.klb' \"$PWD\")\"", 0, plainInfo.out, {} },
+        { "compile \"$(printf 'caf\\351.klb')\" --bytes download", 0, plainBytes.out, {} },
+        { "info \"$(printf 'd\\351p\\364t/label.KLT')\"", 0, templateInfo.out, {} },
+        { "convert \"$(printf 'caf\\351.klb')\" copy.klb", 0, {}, {} },
+        { "info \"$(printf 'cut\\351.klb')\"", 1, {}, "cut\xE9.klb: Unexpected file format.\n" },
+        { "info \"$(printf 'none\\351.klb')\"", 1, {}, "none\xE9.klb: No such file or directory\n" },
+        // such a name cannot be written: it would become another
+        { "convert plain.klb \"$(printf 'out\\351.klb')\"", 1, {},
+            "out\xE9.klb: a file whose name is not UTF-8 cannot be written\n" },
+        { "convert plain.klb \"$(printf 'caf\\351.klb')\"", 1, {},
+            "caf\xE9.klb: a file whose name is not UTF-8 cannot be written\n" },
+        { "render plain.klb --out \"$(printf 'out\\351.png')\"", 1, {},
+            "out\xE9.png: a file whose name is not UTF-8 cannot be written\n" },
+        { "export plain.klb \"$(printf 'out\\351')\"", 1, {},
+            "out\xE9: a file whose name is not UTF-8 cannot be written\n" },
+    };
+    for (const auto& c : cases) {
+        const CliBytes run = QuilletCliInShell(c.words, dir.path(), tmp.path());
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.words << "\n" << run.err.constData();
+        EXPECT_EQ(run.out, c.out) << c.words;
+        EXPECT_EQ(run.err, c.err) << c.words;
+    }
+    EXPECT_EQ(ReadBytes(dir.filePath("copy.klb")), label);
+    // nothing written under a replaced name (QDir does not list the names that are not UTF-8)
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList { "copy.klb", "plain.klb" }));
+    // the links that stood for the names are gone with the program
+    EXPECT_TRUE(QDir(tmp.path()).entryList({ "cli-arguments-*" }, QDir::AllEntries | QDir::Hidden).isEmpty());
+    // QTemporaryDir cannot remove names that are not UTF-8 either
+    for (const char* name : { "/caf\xE9.klb", "/cut\xE9.klb", "/d\xE9p\xF4t/label.KLT" })
+        EXPECT_EQ(::unlink(folder + name), 0) << name;
+    EXPECT_EQ(::rmdir(folder + "/d\xE9p\xF4t"), 0);
+}
+
+// Labels the compile refuses: a picture larger than the label, a picture name that would break
+// the program. Each command ends at once with one line naming the label and the object, and
+// writes nothing.
+TEST(QuilletCli, RefusedLabelsNameTheObjectAndWriteNothing)
+{
+    QTemporaryDir dir;
+    const QString qr = FixturePath("label/huge_fixed_qr.klb");
+    const QString textPicture = FixturePath("label/huge_text_picture.klb");
+    const QString name = FixturePath("label/picture_name_break.klb");
+    const QString qrTooLarge = qr
+        + ": object 0 (fixedqr): its picture, 11500 x 11500 dots, is larger than the label, 400 x 240 dots\n";
+    const QString textPictureTooLarge = textPicture
+        + ": object 0 (textpic): its picture, 16384 x 16384 dots, is larger than the label, 400 x 240 dots\n";
+    const QString nameBreaks = name
+        + ": object 1 (picture): the picture name holds a double quote, which a printer program cannot "
+          "carry\n";
+    const struct {
+        QStringList args;
+        QString err;
+    } cases[] = {
+        { { "compile", qr }, qrTooLarge },
+        { { "compile", qr, "--bytes", "download" }, qrTooLarge },
+        { { "compile", qr, "--bytes", "print", "--label-number", "3" }, qrTooLarge },
+        { { "export", qr, dir.filePath("qr.bin") }, qrTooLarge },
+        { { "export", qr, dir.filePath("qr.txt") }, qrTooLarge },
+        { { "compile", textPicture, "--as-stored" }, textPictureTooLarge },
+        { { "export", textPicture, dir.filePath("text.txt"), "--as-stored" }, textPictureTooLarge },
+        { { "compile", name }, nameBreaks },
+        { { "compile", name, "--as-stored", "--bytes", "download" }, nameBreaks },
+        { { "export", name, dir.filePath("name.bin") }, nameBreaks },
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.args.join(u' ').toStdString();
+        QElapsedTimer timer;
+        timer.start();
+        const CliRun run = QuilletCli(c.args);
+        EXPECT_LT(timer.elapsed(), 5000) << what;
+        EXPECT_EQ(run.exitCode, 1) << what;
+        EXPECT_EQ(run.err.toStdString(), c.err.toStdString()) << what;
+        EXPECT_TRUE(run.out.isEmpty()) << what;
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // drawn, the label is what the view shows
+    EXPECT_EQ(QuilletCli({ "render", qr, "--out", dir.filePath("qr.png") }).exitCode, 0);
 }
 
 } // namespace

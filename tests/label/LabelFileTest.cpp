@@ -7,6 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <future>
+
 namespace {
 
 constexpr int kHeadSize = 92; // version, paper record, count
@@ -230,6 +239,74 @@ TEST(LabelFile, CountsAndLengthsBeyondTheStreamAreRefusedWithoutAllocating)
     }
 }
 
+// Positions and sizes that no label can hold are brought back to ten label sides as they are
+// read; numbers that place or size nothing stay as stored.
+TEST(LabelFile, PositionsAndSizesAreKeptWithinTenLabelSides)
+{
+    constexpr qint32 kMax = 163840;
+    const struct {
+        const char* what;
+        qint32 CPrintContentType::*slot; // or the paper field, or the rectangle side
+        qint32 CPrintPaperType::*field;
+        qint32 LabelRect::*side;
+        qint32 stored;
+        qint32 read;
+    } cases[] = {
+        { "x", &CPrintContentType::m_nX, nullptr, nullptr, INT_MAX, kMax },
+        { "x", &CPrintContentType::m_nX, nullptr, nullptr, INT_MIN, -kMax },
+        { "x", &CPrintContentType::m_nX, nullptr, nullptr, kMax, kMax },
+        { "x", &CPrintContentType::m_nX, nullptr, nullptr, -kMax - 1, -kMax },
+        { "y", &CPrintContentType::m_nY, nullptr, nullptr, kMax + 1, kMax },
+        { "width", &CPrintContentType::m_nWidth, nullptr, nullptr, INT_MIN, -kMax },
+        { "height", &CPrintContentType::m_nHeight, nullptr, nullptr, INT_MAX, kMax },
+        { "module width", &CPrintContentType::m_nFont, nullptr, nullptr, INT_MAX, kMax },
+        { "x zoom", &CPrintContentType::m_nXZoom, nullptr, nullptr, INT_MIN, -kMax },
+        { "y zoom", &CPrintContentType::m_nYZoom, nullptr, nullptr, INT_MAX, kMax },
+        { "turn", &CPrintContentType::m_nRotate, nullptr, nullptr, INT_MIN, -kMax },
+        { "code type", &CPrintContentType::m_nCodeType, nullptr, nullptr, INT_MAX, INT_MAX },
+        { "readable", &CPrintContentType::m_bReadable, nullptr, nullptr, INT_MIN, INT_MIN },
+        { "rectangle", nullptr, nullptr, &LabelRect::left, INT_MIN, -kMax },
+        { "rectangle", nullptr, nullptr, &LabelRect::bottom, INT_MAX, kMax },
+        { "paper width", nullptr, &CPrintPaperType::m_nWidth, nullptr, INT_MAX, kMax },
+        { "paper height", nullptr, &CPrintPaperType::m_nHeight, nullptr, INT_MIN, -kMax },
+        { "gap", nullptr, &CPrintPaperType::m_nGap, nullptr, INT_MAX, kMax },
+        { "shift", nullptr, &CPrintPaperType::m_nShift, nullptr, INT_MIN, -kMax },
+        { "copies", nullptr, &CPrintPaperType::m_nCopies, nullptr, INT_MAX, INT_MAX },
+        { "code page", nullptr, &CPrintPaperType::m_nCodePage, nullptr, INT_MIN, INT_MIN },
+    };
+    for (const auto& c : cases) {
+        CQuilletDoc doc;
+        CPrintContentType object;
+        if (c.slot)
+            object.*c.slot = c.stored;
+        if (c.side)
+            object.m_rcBound.*c.side = c.stored;
+        if (c.field)
+            doc.m_paper.*c.field = c.stored;
+        doc.AddObject(object);
+        const QByteArray stored = doc.Write(LabelForm::Label);
+
+        CQuilletDoc read;
+        ASSERT_EQ(read.Read(stored, LabelForm::Label), ReadStatus::Ok) << c.what;
+        const CPrintContentType& o = read.m_objects.at(0);
+        const qint32 value = c.slot ? o.*c.slot : c.side ? o.m_rcBound.*c.side : read.m_paper.*c.field;
+        EXPECT_EQ(value, c.read) << c.what << " stored as " << c.stored;
+    }
+
+    // the fixture with every kind at both ends of the range
+    CQuilletDoc doc;
+    ASSERT_EQ(doc.Read(ReadFixture("label/extreme_values.klb"), LabelForm::Label), ReadStatus::Ok);
+    ASSERT_EQ(doc.m_objects.size(), 22u);
+    for (const CPrintContentType& o : doc.m_objects) {
+        for (const qint32 v :
+            { o.m_nX, o.m_nY, o.m_nWidth, o.m_nHeight, o.m_nFont, o.m_nXZoom, o.m_nYZoom, o.m_nRotate })
+            EXPECT_EQ(std::abs(v), kMax) << KindName(o.m_nKind).toStdString();
+        EXPECT_EQ(o.m_rcBound, (LabelRect { -kMax, -kMax, kMax, kMax }));
+    }
+    EXPECT_EQ(doc.m_paper.m_nGap, kMax);
+    EXPECT_EQ(doc.m_paper.m_nShift, -kMax);
+}
+
 TEST(LabelFile, ANegativeObjectCountReadsAsNoObjects)
 {
     QByteArray stream = ReadFixture("label/empty.klb");
@@ -336,6 +413,53 @@ TEST_F(LabelFileOnDisk, AFailedSaveLeavesTheTargetAsItWas)
     EXPECT_FALSE(onDirectory.ok);
     EXPECT_TRUE(QFileInfo(Path("folder.klb")).isDir());
     EXPECT_TRUE(Files().isEmpty());
+}
+
+// A FIFO, a device or a directory behind a label's name, directly or through a symbolic link,
+// is refused before it is read. (quillet-cli's tests add a link to /dev/zero, which would read
+// without end.)
+TEST_F(LabelFileOnDisk, OnlyRegularFilesAreOpened)
+{
+    const QString label = FixturePath("label/all_kinds.klb");
+    ASSERT_EQ(::mkfifo(Path("pipe.klb").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(Path("pipe.klb"), Path("to-pipe.klt")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), Path("null.klb")));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.klb"));
+    ASSERT_TRUE(QFile::link(label, Path("to-label.klb")));
+
+    const struct {
+        const char* name;
+        bool ok;
+    } cases[] = {
+        { "pipe.klb", false },
+        { "to-pipe.klt", false },
+        { "null.klb", false },
+        { "folder.klb", false },
+        { "to-label.klb", true },
+    };
+    for (const auto& c : cases) {
+        CQuilletDoc doc;
+        doc.AddObject(CPrintContentType {});
+        const QString path = Path(c.name);
+        auto opening = std::async(std::launch::async, [&doc, path] { return doc.Open(path); });
+        if (opening.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+            // Still waiting for a writer: give it one that closes at once, then fail.
+            const int writer = ::open(Path("pipe.klb").toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            opening.wait();
+            ADD_FAILURE() << c.name << " blocked the open";
+            continue;
+        }
+        const FileResult result = opening.get();
+        EXPECT_EQ(result.ok, c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(doc.m_objects.size(), 10u) << c.name;
+        } else {
+            EXPECT_EQ(result.message, u"Not a regular file") << c.name;
+            EXPECT_EQ(doc.m_objects.size(), 1u) << c.name;
+        }
+    }
 }
 
 TEST_F(LabelFileOnDisk, AMissingFileIsReportedAndChangesNothing)

@@ -324,4 +324,53 @@ TEST(QuilletDoc, NewPictureNameTakesTheFirstFreeNumber)
     EXPECT_EQ(full.NewPictureName(), u"PIC999");
 }
 
+// Rename takes any name the printer program can carry; one with a double quote, a backslash, a
+// line break or another control character is refused with the object named, and the picture
+// keeps its name.
+TEST(QuilletDoc, RenamePictureRefusesNamesThatWouldBreakTheProgram)
+{
+    const struct {
+        int index;
+        QString name;
+        QString error; // empty: renamed
+    } cases[] = {
+        { 1, "LOGO", {} },
+        { 1, QString::fromUtf8("图片 2"), {} },
+        { 1, "", {} },
+        { 1, "evil\"\r\nFORMAT",
+            "object 1 (picture): the picture name holds a double quote, which a printer program cannot "
+            "carry" },
+        { 1, "A\\LB",
+            "object 1 (picture): the picture name holds a backslash, which a printer program cannot carry" },
+        { 1, "A\rB",
+            "object 1 (picture): the picture name holds a carriage return, which a printer program cannot "
+            "carry" },
+        { 1, "A\nB",
+            "object 1 (picture): the picture name holds a line feed, which a printer program cannot carry" },
+        { 1, QString("A") + QChar(0x1B),
+            "object 1 (picture): the picture name holds the control character U+001B, which a printer "
+            "program cannot carry" },
+        { 1, QString("A") + QChar(0x7F),
+            "object 1 (picture): the picture name holds the control character U+007F, which a printer "
+            "program cannot carry" },
+        { 0, "LOGO", "object 0 (box): not a picture" },
+        { 2, "LOGO", "no object 2" },
+        { -1, "LOGO", "no object -1" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        CQuilletDoc doc;
+        doc.AddObject(Box(0, 0, 10, 10));
+        doc.AddObject(Picture(QStringLiteral("PIC001"), QByteArray("BM")));
+        g_bPicturesChanged = false;
+        QString error;
+        EXPECT_EQ(doc.RenamePicture(c.index, c.name, &error), c.error.isEmpty());
+        EXPECT_EQ(error.toStdString(), c.error.toStdString());
+        EXPECT_EQ(doc.m_objects[1].m_strText, c.error.isEmpty() ? c.name : QStringLiteral("PIC001"));
+        EXPECT_EQ(g_bPicturesChanged, c.error.isEmpty());
+        EXPECT_TRUE(doc.m_objects[0].m_strText.isEmpty());
+    }
+    g_bPicturesChanged = false;
+}
+
 } // namespace

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using ZXing::BarcodeFormat;
@@ -164,6 +166,7 @@ TEST_F(BarcodeDrawing, TheRectangleFollowsTheRotation)
 
 TEST_F(BarcodeDrawing, UnencodableContentsDrawThePlaceholderCrossedOut)
 {
+    const std::string tooLong(10000, 'z'); // its check sum once ran past 32 bits
     const struct {
         const char* what;
         int type;
@@ -178,6 +181,10 @@ TEST_F(BarcodeDrawing, UnencodableContentsDrawThePlaceholderCrossedOut)
         { "EAN13 11 digits", BARCODE_EAN13, "12345678901", BARCODE_EAN13, BarcodeFormat::EAN13, "0000000000000" },
         { "type 12 becomes 128", 12, "123", BARCODE_128, BarcodeFormat::Code128, "000000" },
         { "type 77 becomes 128", 77, "ABC", BARCODE_128, BarcodeFormat::Code128, "000000" },
+        { "128B 10000 characters", BARCODE_128B, tooLong.c_str(), BARCODE_128B, BarcodeFormat::Code128,
+            "00000000" },
+        { "128 10000 characters", BARCODE_128, tooLong.c_str(), BARCODE_128, BarcodeFormat::Code128,
+            "00000000" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

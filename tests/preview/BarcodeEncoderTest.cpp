@@ -150,6 +150,42 @@ TEST(BarcodeEncoder, PatternsNeverExceedTheBuffer)
     }
 }
 
+// The Code 128 check symbol is the start value plus each value times its position, modulo 103.
+// For n copies of one set-B character of value v that is (104 + v * n(n+1)/2) mod 103; long
+// contents take the sum far beyond 32 bits.
+TEST(BarcodeEncoder, Code128CheckSymbolOfLongContents)
+{
+    const struct {
+        int type;
+        char c;
+        qint64 n;
+        bool ok;
+    } cases[] = {
+        { BARCODE_128B, 'z', 338, true }, // the longest that fits the pattern
+        { BARCODE_128, '~', 338, true },
+        { BARCODE_128B, 'z', 10000, false },
+        { BARCODE_128B, '~', 100000, false },
+        { BARCODE_128, 'z', 10000, false },
+        { BARCODE_128M, 'z', 10000, false },
+        { BARCODE_128A, 'Z', 10000, false },
+        { BARCODE_128C, '9', 20000, false },
+    };
+    for (const auto& c : cases) {
+        const BarcodeEncoding encoding = EncodeBarcode(c.type, QByteArray(c.n, c.c));
+        ASSERT_EQ(encoding.ok, c.ok) << c.type << " " << c.n;
+        if (!c.ok)
+            continue;
+        const qint64 value = c.c - 32;
+        const qint64 check = (104 + value * (c.n * (c.n + 1) / 2)) % 103;
+        // The symbol of the check value is the one a content of that single set-B value starts with.
+        const QByteArray symbol
+            = EncodeBarcode(BARCODE_128B, QByteArray(1, char(32 + check))).pattern.mid(6, 6);
+        const QByteArray& pattern = encoding.pattern;
+        EXPECT_EQ(pattern.mid(pattern.size() - 7 - 6, 6), symbol)
+            << c.type << " " << c.n << " check " << check;
+    }
+}
+
 TEST(BarcodeEncoder, Placeholders)
 {
     const struct {

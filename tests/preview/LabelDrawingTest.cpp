@@ -3,6 +3,7 @@
 #include "preview/LabelDrawing.h"
 #include "preview/WindowsFont.h"
 #include "support/BarcodeReader.h"
+#include "support/TestFiles.h"
 #include "variables/Catalogue.h"
 #include "variables/Locale.h"
 
@@ -301,6 +302,22 @@ TEST_F(LabelDrawing, LabelsWithoutAUsableSizeGiveNoImage)
         m_doc.m_paper.m_nHeight = size.height();
         EXPECT_TRUE(RenderLabel(m_doc).isNull());
     }
+}
+
+// A stored Code 128 of 10000 set-B characters cannot be encoded: the label draws its placeholder
+// crossed out in red.
+TEST_F(LabelDrawing, ALongCode128IsDrawnAsTheCrossedPlaceholder)
+{
+    CQuilletDoc doc;
+    ASSERT_EQ(doc.Read(ReadFixture("label/long_code128.klb"), LabelForm::Label), ReadStatus::Ok);
+    ASSERT_EQ(doc.m_objects.at(0).m_strText.size(), 10000);
+    const QImage image = RenderLabel(doc, { false, std::nullopt });
+    ASSERT_FALSE(image.isNull());
+    const LabelRect r = doc.m_objects[0].m_rcBound;
+    // the placeholder's eight zeros in set B: start, 8 characters and check of 11 modules, the
+    // stop of 13, one module wide each
+    EXPECT_EQ(r, (LabelRect { 10, 10, 10 + 10 * 11 + 13 + 1, 10 + 40 + 1 }));
+    EXPECT_GT(CountInside(image, QRect(r.left, r.top, r.Width(), r.Height()), qRgb(255, 0, 0)), 100);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "preview/WindowsFont.h"
 #include "printer/LabelCompiler.h"
 #include "printer/PrinterModels.h"
+#include "support/TestFiles.h"
 #include "variables/Catalogue.h"
 #include "variables/Locale.h"
 
@@ -370,6 +371,148 @@ TEST_F(LabelCompiler, PicturesAreNamedOnlyWhereTheLanguagePrintsThem)
         EXPECT_EQ(program.contains(u"I1BP0"), named) << model;
         EXPECT_EQ(doc.m_objects[0].m_strPicName.isEmpty(), !named) << model;
     }
+}
+
+// A label whose positions and sizes were stored at both ends of the int32 range: reading keeps
+// them within ten label sides (163840 dots), so the sums and products of the commands come out
+// as numbers, not wrapped around. (Under UndefinedBehaviorSanitizer the label also draws and
+// compiles without a report.)
+TEST_F(LabelCompiler, ExtremePositionsAndSizesCompileAsNumbers)
+{
+    const struct {
+        int model;
+        std::vector<const char*> fragments;
+    } cases[] = {
+        { 0,
+            { "SIZE 50 mm,30 mm\r\nGAP 20480 mm, 0 mm\r\n", "SHIFT -163840\r\n",
+                "TEXT 163840,163840,\"0\",14745600,163840,163840,\"AB\"\r\n",
+                "BAR 163840,163840,163840,163840\r\n", "BOX 163840,163840,327680,327680,163840\r\n",
+                "BOX -163840,-163840,-327680,-327680,-163840\r\n",
+                "BARCODE 163840,163840,\"128\",163840,1,14745600,163840,327680,\"123456789012\"\r\n",
+                "BARCODE -163840,-163840,\"128\",-163840,1,-14745600,-163840,-327680,\"123456789012\"\r\n",
+                "REVERSE -163840,-163840,-163840,-163840\r\n" } },
+        { 2, { "X163840,163840,163840,327680,327680\r\n", "A-163840,-163840,-163840," } },
+        { 7,
+            { "Lo163840,163840,327680,327680\r\n", "Le-163840,-163840,-327680,-327680\r\n",
+                "AA,163840,163840,163840,163840,1,163840,AB\r\n" } },
+        { 20,
+            { "^FO163840,163840^ADB,2949120,1638400^FDAB^FS",
+                "^FO-163840,-163840^ADB,-2949120,-1638400^FDAB^FS" } },
+        { 6,
+            { // the box: x and y 0x28000, x + width and y + height 0x50000, thickness 0x28000, two bytes each
+                "\\x1A\\x26\\x01\\x00\\x00\\x80\\x00\\x00\\x80\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\"
+                "x00\\x80\\x01" } },
+    };
+    for (const auto& c : cases) {
+        CQuilletDoc doc;
+        ASSERT_EQ(doc.Read(ReadFixture("label/extreme_values.klb"), LabelForm::Label), ReadStatus::Ok);
+        doc.m_paper.m_nPrinter = c.model;
+        // Text pictures and fixed QR codes this large are refused; the rest compiles.
+        std::erase_if(doc.m_objects,
+            [](const auto& o) { return o.m_nKind == KIND_TEXTPIC || o.m_nKind == KIND_FIXEDQR; });
+        // and texts long enough to run any sum of their cells past 32 bits
+        CPrintContentType text = doc.m_objects.front();
+        text.m_strText = QString(7000, QChar(0x5BBD));
+        doc.AddObject(text);
+        ASSERT_FALSE(RenderLabel(doc).isNull());
+        PrepareLabel(doc);
+        for (const CPrintContentType& o : doc.m_objects) {
+            EXPECT_LE(o.m_rcBound.left, o.m_rcBound.right);
+            EXPECT_LE(o.m_rcBound.top, o.m_rcBound.bottom);
+        }
+        const QString program = CompileLabel(doc, 0, 65001);
+        for (const char* fragment : c.fragments)
+            EXPECT_TRUE(program.contains(QString::fromUtf8(fragment))) << c.model << " " << fragment;
+    }
+}
+
+// A text picture or fixed QR code larger than the label refuses the whole compile, naming the
+// object, in every language that renders pictures; one that fits the label compiles.
+TEST_F(LabelCompiler, PicturesTheLabelCannotHoldRefuseTheCompile)
+{
+    const struct {
+        const char* file;
+        bool asStored;
+        QString refusal;
+    } cases[] = {
+        { "label/huge_fixed_qr.klb", false,
+            "object 0 (fixedqr): its picture, 11500 x 11500 dots, is larger than the label, 400 x 240 dots" },
+        { "label/huge_text_picture.klb", true,
+            "object 0 (textpic): its picture, 16384 x 16384 dots, is larger than the label, 400 x 240 dots" },
+    };
+    for (const int model : { 0, 2, 5, 7 }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.file << " model " << model);
+            CQuilletDoc doc;
+            ASSERT_EQ(doc.Read(ReadFixture(QString::fromLatin1(c.file)), LabelForm::Label), ReadStatus::Ok);
+            doc.m_paper.m_nPrinter = model;
+            if (!c.asStored)
+                PrepareLabel(doc);
+            QString error;
+            EXPECT_EQ(CompileLabel(doc, 0, 65001, &error).toStdString(), "");
+            EXPECT_EQ(error.toStdString(), c.refusal.toStdString());
+            EXPECT_TRUE(doc.m_objects[0].m_pData.isEmpty());
+
+            // made small enough to fit the label, it compiles: 23 modules of 10 dots, or the
+            // label's own size
+            doc.m_objects[0].m_nFont = 10;
+            if (c.asStored)
+                doc.m_objects[0].m_rcBound = { 0, 0, 400, 240 };
+            else
+                PrepareLabel(doc);
+            error.clear();
+            EXPECT_TRUE(CompileLabel(doc, 0, 65001, &error).contains(u"I0"));
+            EXPECT_EQ(error.toStdString(), "");
+        }
+    }
+}
+
+// A picture's name goes into the program between double quotes, ended by its line, and with the
+// picture to the printer: a name that would end early is refused in every language, while
+// texts go in as stored.
+TEST_F(LabelCompiler, PictureNamesThatWouldBreakTheProgramRefuseTheCompile)
+{
+    CQuilletDoc stored;
+    ASSERT_EQ(stored.Read(ReadFixture("label/picture_name_break.klb"), LabelForm::Label), ReadStatus::Ok);
+    const struct {
+        QString name;
+        QString refusal;
+    } cases[] = {
+        { "evil\"\r\nFORMAT\r\n",
+            "the picture name holds a double quote, which a printer program cannot carry" },
+        { "PIC\r\nFORMAT", "the picture name holds a carriage return, which a printer program cannot carry" },
+        { "PIC\nCLS", "the picture name holds a line feed, which a printer program cannot carry" },
+        { "PIC\\x0D", "the picture name holds a backslash, which a printer program cannot carry" },
+        { QString("PIC") + QChar(0) + "1",
+            "the picture name holds the control character U+0000, which a printer program cannot carry" },
+        { "PIC\t1",
+            "the picture name holds the control character U+0009, which a printer program cannot carry" },
+        { QString("PIC") + QChar(0x85),
+            "the picture name holds the control character U+0085, which a printer program cannot carry" },
+        { QString::fromUtf8("图片 1"), {} },
+        { "PIC001", {} },
+    };
+    for (const int model : { 0, 2, 5, 6, 7, 20 }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << model << " " << c.name.toStdString());
+            CQuilletDoc doc = stored;
+            doc.m_paper.m_nPrinter = model;
+            doc.m_objects[1].m_strText = c.name;
+            QString error;
+            const QString program = CompileLabel(doc, 0, 65001, &error);
+            if (c.refusal.isEmpty()) {
+                EXPECT_EQ(error.toStdString(), "");
+                EXPECT_FALSE(program.isEmpty());
+            } else {
+                EXPECT_EQ(error.toStdString(), ("object 1 (picture): " + c.refusal).toStdString());
+                EXPECT_EQ(program.toStdString(), "");
+            }
+        }
+    }
+    // the text with its double quotes goes in as stored
+    CQuilletDoc doc = stored;
+    doc.m_objects[1].m_strText = QStringLiteral("PIC001");
+    EXPECT_TRUE(CompileLabel(doc, 0, 65001).contains(u"TEXT 10,10,\"3\",0,1,1,\"Say \"cheese\"\"\r\n"));
 }
 
 } // namespace

@@ -22,7 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -603,6 +609,37 @@ TEST_F(Pictures, FailedLoadsKeepTheOldPicture)
     }
 }
 
+// A FIFO or a device chosen as the picture file is refused before it is read.
+TEST_F(Pictures, OnlyRegularFilesAreLoaded)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe.bmp"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString null = dir.filePath(QStringLiteral("null.bmp"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), null));
+    for (const QString& path : { fifo, null }) {
+        SCOPED_TRACE(path.toStdString());
+        CPrintContentType picture = OldPicture();
+        const CPrintContentType before = picture;
+        auto loading
+            = std::async(std::launch::async, [&picture, path] { return LoadBmpFile(picture, path); });
+        if (loading.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+            // Still waiting for a writer: give it one that closes at once, then fail.
+            const int writer = ::open(fifo.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            loading.wait();
+            ADD_FAILURE() << "the load blocked";
+            continue;
+        }
+        const PictureLoad load = loading.get();
+        EXPECT_FALSE(load.changed);
+        EXPECT_EQ(load.message, PictureMessages::kOpenError);
+        EXPECT_TRUE(picture == before);
+    }
+}
+
 TEST_F(Pictures, TheLargestPictureIsOneByteUnder64K)
 {
     // 32 pixels wide: 4 bytes a row, so 16368 rows make 65534 bytes and one more row 65538
@@ -776,6 +813,59 @@ TEST_F(Pictures, RenderingWithoutARectangleLeavesNoImage)
         RenderFixedQr(qr);
         EXPECT_TRUE(qr.m_pData.isEmpty());
     }
+}
+
+// A picture is rendered only when the label can hold it: one dot wider or higher than the limit
+// is refused before any image is made, and whatever image the object had is gone.
+TEST_F(Pictures, PicturesLargerThanTheLabelAreRefused)
+{
+    const QSize label(400, 240);
+    const struct
+    {
+        const char* what;
+        qint32 kind;
+        LabelRect rect;
+        QSize limit;
+        QString refusal;
+    } cases[] = {
+        { "text picture as large as the label", KIND_TEXTPIC, { 0, 0, 400, 240 }, label, {} },
+        { "fixed QR code as large as the label", KIND_FIXEDQR, { 10, 20, 410, 260 }, label, {} },
+        { "one dot too wide", KIND_TEXTPIC, { 0, 0, 401, 240 }, label,
+            "its picture, 401 x 240 dots, is larger than the label, 400 x 240 dots" },
+        { "one dot too high", KIND_FIXEDQR, { -5, -5, 395, 236 }, label,
+            "its picture, 400 x 241 dots, is larger than the label, 400 x 240 dots" },
+        { "a label side at most", KIND_TEXTPIC, { 0, 0, 16384, 16384 }, label,
+            "its picture, 16384 x 16384 dots, is larger than the label, 400 x 240 dots" },
+        { "the widest rectangle", KIND_FIXEDQR, { -163840, 0, 163840, 10 }, label,
+            "its picture, 327680 x 10 dots, is larger than the label, 400 x 240 dots" },
+        { "without a limit, a label side", KIND_TEXTPIC, { 0, 0, 16385, 1 }, QSize(16384, 16384),
+            "its picture, 16385 x 1 dots, is larger than the label, 16384 x 16384 dots" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPrintContentType object = TextPicture(QStringLiteral("Text"), 0);
+        object.m_nKind = c.kind;
+        if (c.kind == KIND_FIXEDQR) {
+            object.m_nCodeType = kCodeTypeQr;
+            object.m_nFont = 3;
+        }
+        object.m_rcBound = c.rect;
+        object.m_pData = QByteArray("old image");
+        const QString refusal
+            = c.kind == KIND_TEXTPIC ? RenderTextPicture(object, c.limit) : RenderFixedQr(object, c.limit);
+        EXPECT_EQ(refusal.toStdString(), c.refusal.toStdString());
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(object.DataLen(), OneBitBmpSize(c.rect.Width(), c.rect.Height()));
+        } else {
+            EXPECT_TRUE(object.m_pData.isEmpty());
+        }
+    }
+    // the limit a label gives: its own size, no more than a label side
+    CPrintPaperType paper;
+    EXPECT_EQ(PictureLimit(paper), QSize(400, 240));
+    paper.m_nWidth = 20000;
+    paper.m_nHeight = -3;
+    EXPECT_EQ(PictureLimit(paper), QSize(16384, 0));
 }
 
 TEST_F(Pictures, FixedQrCodesReadBackAsTheirText)

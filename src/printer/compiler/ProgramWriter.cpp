@@ -63,11 +63,19 @@ PlacedPicture ProgramWriter::PlacePicture(CPrintContentType& object)
     object.m_strPicName = (textPicture ? QStringLiteral("I%1TP%2") : QStringLiteral("I%1BP%2"))
                               .arg(m_labelNumber)
                               .arg(m_nextPicture++);
-    if (textPicture)
-        RenderTextPicture(object);
-    else
-        RenderFixedQr(object);
+    const QSize limit = PictureLimit(m_doc.m_paper);
+    const QString refusal = textPicture ? RenderTextPicture(object, limit) : RenderFixedQr(object, limit);
+    if (!refusal.isEmpty())
+        Refuse(object, refusal);
     return { x, y, object.m_strPicName };
+}
+
+void ProgramWriter::Refuse(const CPrintContentType& object, const QString& why)
+{
+    if (!m_refusal.isEmpty())
+        return;
+    const qsizetype index = &object - m_doc.m_objects.data();
+    m_refusal = ObjectName(index, object.m_nKind) + QStringLiteral(": ") + why;
 }
 
 } // namespace Compiler

@@ -47,14 +47,21 @@ public:
     int DotsPerMm() const;
 
     // Moves a text picture's anchor to its picture's top left corner (a fixed QR code keeps
-    // its anchor), raises both to 0, names the picture and renders it into the object.
+    // its anchor), raises both to 0, names the picture and renders it into the object. A
+    // picture the label cannot hold is refused (see Refusal) and the compile goes on.
     PlacedPicture PlacePicture(CPrintContentType& object);
+
+    // Why the program cannot be sent, naming the object at fault (the first one); empty
+    // when it can.
+    const QString& Refusal() const { return m_refusal; }
+    void Refuse(const CPrintContentType& object, const QString& why);
 
 private:
     CQuilletDoc& m_doc;
     int m_labelNumber;
     int m_codePage;
     int m_nextPicture = 0;
+    QString m_refusal;
 };
 
 // One language each.
