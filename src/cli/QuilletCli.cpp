@@ -100,6 +100,7 @@ int Render(const Cli::Arguments& args)
     CQuilletDoc doc;
     if (!WritableName(out) || !OpenLabel(doc, args.Positional()[0]))
         return Cli::kFailure;
+    LayoutLabel(doc);
     const QImage image = RenderLabel(doc, { false, std::nullopt });
     if (image.isNull()) {
         Cli::Err(QStringLiteral("%1: the label's size %2 x %3 cannot be drawn")
@@ -122,7 +123,7 @@ bool OpenForCompile(CQuilletDoc& doc, const Cli::Arguments& args)
     if (!OpenLabel(doc, args.Positional()[0]))
         return false;
     if (!args.Has(QStringLiteral("--as-stored")))
-        PrepareLabel(doc);
+        LayoutLabel(doc);
     return true;
 }
 
@@ -152,12 +153,12 @@ int Compile(const Cli::Arguments& args)
     CQuilletDoc doc;
     if (!OpenForCompile(doc, args))
         return Cli::kFailure;
-    QString refusal;
-    const QString program = CompileLabel(doc, *labelNumber, *codePage, &refusal);
-    if (!refusal.isEmpty()) {
-        Cli::Err(QStringLiteral("%1: %2").arg(args.Positional()[0], refusal));
+    const CompiledLabel compiled = CompileLabel(doc, *labelNumber, *codePage);
+    if (!compiled.refusal.isEmpty()) {
+        Cli::Err(QStringLiteral("%1: %2").arg(args.Positional()[0], compiled.refusal));
         return Cli::kFailure;
     }
+    const QString& program = compiled.program;
     if (bytes == u"download")
         Cli::OutRaw(ProgramToDownloadBytes(program, *codePage, kDownloadCapacity));
     else if (bytes == u"print")

@@ -81,7 +81,7 @@ namespace {
             Cli::Err(QStringLiteral("%1: %2").arg(path, result.message));
             return false;
         }
-        PrepareLabel(doc);
+        LayoutLabel(doc);
         return true;
     }
 

@@ -148,13 +148,13 @@ QString UsbNeedsComPortText()
 bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const PrintRequest& request,
     const WaitFunction& wait, const TransferReport& report, const TransferTexts& texts)
 {
-    QString refusal;
-    const QByteArray program
-        = ProgramToPrintBytes(CompileLabel(doc, 0, request.codePage, &refusal), request.codePage);
-    if (!refusal.isEmpty() && report.message)
-        report.message(refusal);
-    if (program.isEmpty() || !refusal.isEmpty())
+    const CompiledLabel compiled = CompileLabel(doc, 0, request.codePage);
+    const QByteArray program = ProgramToPrintBytes(compiled.program, request.codePage);
+    if (!compiled.refusal.isEmpty() && report.message)
+        report.message(compiled.refusal);
+    if (program.isEmpty() || !compiled.refusal.isEmpty())
         return false;
+    KeepCompiledPictures(doc, compiled);
     const int model = doc.m_paper.m_nPrinter;
     if (usbPrinter && (model == 1 || model == 5)) {
         if (report.message)
@@ -164,10 +164,10 @@ bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const 
     if (request.pictures && model >= 1 && model <= 5) {
         // Nothing is printed when a picture would reach the printer damaged: the label would
         // come out without it.
-        for (const CPrintContentType& object : doc.m_objects) {
-            if (object.HasPictureToSend() && !IsOneBitBmp(object.m_pData)) {
+        for (const CompiledPicture& picture : compiled.pictures) {
+            if (picture.ToSend() && !IsOneBitBmp(picture.bmp)) {
                 if (report.message)
-                    report.message(texts.pictureDamaged + object.PictureName());
+                    report.message(texts.pictureDamaged + picture.name);
                 return false;
             }
         }
@@ -181,9 +181,9 @@ bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const 
         report.portOpened();
     try {
         if (request.pictures) {
-            for (const CPrintContentType& object : doc.m_objects) {
-                if (object.HasPictureToSend())
-                    SendPrintPicture(output, wait, model, object.PictureName(), object.m_pData);
+            for (const CompiledPicture& picture : compiled.pictures) {
+                if (picture.ToSend())
+                    SendPrintPicture(output, wait, model, picture.name, picture.bmp);
             }
         }
         if (model == 5) {

@@ -85,13 +85,13 @@ bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& 
     const TransferReport& report, const TransferTexts& texts)
 {
     const int labelNumber = DownloadLabelNumber(doc, request.labelIndex);
-    QString refusal;
-    const QByteArray program = ProgramToDownloadBytes(
-        CompileLabel(doc, labelNumber, request.codePage, &refusal), request.codePage, kDownloadCapacity);
-    if (program.isEmpty() || !refusal.isEmpty()) {
-        Say(report.message, refusal.isEmpty() ? texts.error : refusal);
+    const CompiledLabel compiled = CompileLabel(doc, labelNumber, request.codePage);
+    const QByteArray program = ProgramToDownloadBytes(compiled.program, request.codePage, kDownloadCapacity);
+    if (program.isEmpty() || !compiled.refusal.isEmpty()) {
+        Say(report.message, compiled.refusal.isEmpty() ? texts.error : compiled.refusal);
         return false;
     }
+    KeepCompiledPictures(doc, compiled);
     if (!TryOpen(line)) {
         Say(report.status, texts.openFail);
         return false;
@@ -115,21 +115,22 @@ bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& 
         if (request.formatFirst && model == 0)
             transfer.FormatPrinter();
 
-        const bool anyPicture = std::any_of(doc.m_objects.begin(), doc.m_objects.end(), [](const auto& o) { return o.HasPictureToSend(); });
+        const bool anyPicture = std::any_of(compiled.pictures.begin(), compiled.pictures.end(),
+            [](const CompiledPicture& p) { return p.ToSend(); });
         if (request.pictures && anyPicture) {
             inPictures = true;
             if (model != 5)
                 Say(report.message, model == 0 ? texts.picturesThroughScale : texts.connectPrinter);
             Say(report.status, texts.pleaseWait);
-            for (const CPrintContentType& object : doc.m_objects) {
-                if (!object.HasPictureToSend())
+            for (const CompiledPicture& picture : compiled.pictures) {
+                if (!picture.ToSend())
                     continue;
-                if (!IsOneBitBmp(object.m_pData)) {
+                if (!IsOneBitBmp(picture.bmp)) {
                     // A damaged block would reach the printer as a picture it cannot store.
-                    Say(report.message, texts.pictureDamaged + object.PictureName());
+                    Say(report.message, texts.pictureDamaged + picture.name);
                     picturesSent = false;
-                } else if (!transfer.SendPicture(model, object.PictureName(), object.m_pData)) {
-                    Say(report.message, texts.pictureTooBig + object.PictureName());
+                } else if (!transfer.SendPicture(model, picture.name, picture.bmp)) {
+                    Say(report.message, texts.pictureTooBig + picture.name);
                 }
             }
             Say(report.status, result + pictureResult + (picturesSent ? texts.succeed : texts.fail));

@@ -1,5 +1,7 @@
 #include "editor/LabelDocument.h"
 
+#include "preview/LabelDrawing.h"
+
 #include <algorithm>
 
 LabelDocument::LabelDocument(QObject* parent)
@@ -24,8 +26,10 @@ LabelDocument::SelectionState LabelDocument::Selection() const
 
 void LabelDocument::Announce(bool edited, const SelectionState& selectionBefore, bool wasModified)
 {
-    if (edited)
+    if (edited) {
+        LayoutLabel(m_doc);
         emit changed();
+    }
     if (Selection() != selectionBefore)
         emit selectionChanged();
     if (m_doc.m_bModified != wasModified)
@@ -42,6 +46,7 @@ void LabelDocument::SetPath(const QString& path)
 
 void LabelDocument::Replaced(const QString& path, bool wasModified)
 {
+    LayoutLabel(m_doc);
     emit replaced();
     SetPath(path);
     if (m_doc.m_bModified != wasModified)

@@ -26,6 +26,9 @@
 //   new). The label's form follows the file's extension, so the descriptions may change too.
 // - copyListChanged(): Copy recorded other objects for Paste.
 //
+// The label is laid out (rectangles, fonts, the madd mark) after every edit and after New and
+// Open, before the signals go: the view, a compile and a download always read it as it prints.
+//
 // An edit that finds nothing to act on (no object at the index, nothing selected, a value equal
 // to the one held) is no edit: it sends nothing and leaves the modified mark alone.
 class LabelDocument : public QObject
@@ -36,9 +39,8 @@ public:
     explicit LabelDocument(QObject* parent = nullptr);
 
     const CQuilletDoc& Doc() const { return m_doc; }
-    // Drawing, compiling and downloading recompute the objects' rectangles and pictures in place,
-    // which is no edit of the label; they take the document from here. Edits go through the
-    // methods below.
+    // A download names the label's pictures in the objects, which is no edit of the label; it
+    // takes the document from here. Edits go through the methods below.
     CQuilletDoc& Doc() { return m_doc; }
 
     const QString& FilePath() const { return m_path; }

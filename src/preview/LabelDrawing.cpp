@@ -225,15 +225,17 @@ LabelRect TurnedRect(QPoint anchor, QSize extent, int rotate)
     }
 }
 
-void DrawLabel(QImage& image, CQuilletDoc& doc, const LabelDrawOptions& options)
+void DrawLabel(QImage& image, const CQuilletDoc& doc, const LabelDrawOptions& options)
 {
-    doc.m_paper.m_bMaddMark = 0;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setPen(Qt::black);
-    for (CPrintContentType& object : doc.m_objects) {
-        DrawObject(painter, object, doc.m_paper.m_nPrinter);
+    for (const CPrintContentType& object : doc.m_objects) {
+        // An object works out its rectangle as it paints; the copy takes what it works out, so
+        // the label stays as it was laid out.
+        CPrintContentType drawn = object;
+        DrawObject(painter, drawn, doc.m_paper.m_nPrinter);
         if (options.selectionFrames && object.m_bSelected) {
             painter.save();
             painter.setPen(QPen(Qt::red, 1, Qt::SolidLine));
@@ -248,7 +250,7 @@ void DrawLabel(QImage& image, CQuilletDoc& doc, const LabelDrawOptions& options)
     }
 }
 
-QImage RenderLabel(CQuilletDoc& doc, const LabelDrawOptions& options)
+QImage RenderLabel(const CQuilletDoc& doc, const LabelDrawOptions& options)
 {
     const int width = doc.m_paper.m_nWidth;
     const int height = doc.m_paper.m_nHeight;
@@ -260,9 +262,12 @@ QImage RenderLabel(CQuilletDoc& doc, const LabelDrawOptions& options)
     return image;
 }
 
-void PrepareLabel(CQuilletDoc& doc)
+void LayoutLabel(CQuilletDoc& doc)
 {
-    // Nothing depends on the image's size but what lands on it.
+    doc.m_paper.m_bMaddMark = 0;
+    // Each object's rectangle comes from painting it: on a scratch image nothing lands.
     QImage scratch(1, 1, QImage::Format_RGB32);
-    DrawLabel(scratch, doc, { false, std::nullopt });
+    QPainter painter(&scratch);
+    for (CPrintContentType& object : doc.m_objects)
+        DrawObject(painter, object, doc.m_paper.m_nPrinter);
 }

@@ -17,20 +17,20 @@ struct LabelDrawOptions
     std::optional<QRect> rubberBand; // a dotted rectangle between two corner points
 };
 
-// Paints the label into an image of its own size, one dot one pixel, as it will print:
-// objects in array order, texts and barcodes with their variables' preview values. As it draws
-// it recomputes every object's rectangle, gives text objects whose font the printer model lacks
-// the model's first font, and clears the madd mark. An image of another size is painted from
-// its top left corner.
-void DrawLabel(QImage& image, CQuilletDoc& doc, const LabelDrawOptions& options = {});
+// Lays the label out as it will print: recomputes every object's rectangle, gives text objects
+// whose font the printer model lacks the model's first font, turns unknown barcode types into
+// Code 128, and clears the madd mark. What the view draws, and what a compile or download reads,
+// is the label laid out; the editor lays it out after every change.
+void LayoutLabel(CQuilletDoc& doc);
+
+// Paints a laid-out label into an image, one dot one pixel, as it will print: objects in array
+// order, texts and barcodes with their variables' preview values. The label is left as it is.
+// An image of another size than the label is painted from its top left corner.
+void DrawLabel(QImage& image, const CQuilletDoc& doc, const LabelDrawOptions& options = {});
 
 // A white image of the label's size with the label drawn on it; a null image when the label's
 // size is not between 1 and kMaxLabelSide dots.
-QImage RenderLabel(CQuilletDoc& doc, const LabelDrawOptions& options = {});
-
-// Prepares the label as drawing it does (rectangles recomputed, fonts and barcode types fixed
-// up, the madd mark cleared) without keeping a picture: what a compile needs first.
-void PrepareLabel(CQuilletDoc& doc);
+QImage RenderLabel(const CQuilletDoc& doc, const LabelDrawOptions& options = {});
 
 // The font of a text picture: its face, character height and width, weight and italic flag.
 QFont TextPictureFont(const CPrintContentType& object);

@@ -3,6 +3,8 @@
 #include "printer/PrinterModels.h"
 #include "printer/compiler/ProgramWriter.h"
 
+#include <algorithm>
+
 namespace {
 
 QString CompileFor(Compiler::ProgramWriter& writer, int model)
@@ -29,7 +31,7 @@ QString CompileFor(Compiler::ProgramWriter& writer, int model)
 
 } // namespace
 
-QString CompileLabel(CQuilletDoc& doc, int labelNumber, int codePage, QString* error)
+CompiledLabel CompileLabel(const CQuilletDoc& doc, int labelNumber, int codePage)
 {
     Compiler::ProgramWriter writer(doc, labelNumber, codePage);
     // A picture's name also goes to the printer with the picture, whatever the language.
@@ -39,10 +41,34 @@ QString CompileLabel(CQuilletDoc& doc, int labelNumber, int codePage, QString* e
         if (!problem.isEmpty())
             writer.Refuse(object, problem);
     }
-    QString program = writer.Refusal().isEmpty() ? CompileFor(writer, doc.m_paper.m_nPrinter) : QString();
+    CompiledLabel compiled;
     if (writer.Refusal().isEmpty())
-        return program;
-    if (error)
-        *error = writer.Refusal();
-    return {};
+        compiled.program = CompileFor(writer, doc.m_paper.m_nPrinter);
+    if (!writer.Refusal().isEmpty())
+        return { {}, {}, writer.Refusal() };
+
+    const std::vector<CompiledPicture>& rendered = writer.Rendered();
+    for (int i = 0; i < int(doc.m_objects.size()); ++i) {
+        const auto drawn = std::find_if(
+            rendered.begin(), rendered.end(), [i](const CompiledPicture& p) { return p.object == i; });
+        if (drawn != rendered.end()) {
+            compiled.pictures.push_back(*drawn);
+            continue;
+        }
+        const CPrintContentType& object = doc.m_objects[size_t(i)];
+        if (object.HasPictureToSend())
+            compiled.pictures.push_back({ i, object.PictureName(), object.m_pData, false });
+    }
+    return compiled;
+}
+
+void KeepCompiledPictures(CQuilletDoc& doc, const CompiledLabel& compiled)
+{
+    for (const CompiledPicture& picture : compiled.pictures) {
+        if (!picture.rendered || picture.object < 0 || size_t(picture.object) >= doc.m_objects.size())
+            continue;
+        CPrintContentType& object = doc.m_objects[size_t(picture.object)];
+        object.m_strPicName = picture.name;
+        object.m_pData = picture.bmp;
+    }
 }

@@ -2,19 +2,47 @@
 
 #include "label/QuilletDoc.h"
 
+#include <QByteArray>
 #include <QString>
 
-// Compiles a label into the printer program of its model: TSPL (models 0, 1, 4, 5), EPL (2, 3),
-// the Minyou byte protocol (6), GoDEX EZPL (7) or ZPL (20); any other model gives an empty
-// program. The program is a wide string in the escape language of label texts and ends with the
-// end-of-program variable. Object texts go in as stored, variables and all.
+#include <vector>
+
+// A picture that goes with a compiled program, under the name the program calls it by.
+struct CompiledPicture
+{
+    int object = -1; // its object's index in the label
+    QString name;
+    QByteArray bmp; // one-bit BMP; empty when the compile drew nothing (an empty rectangle)
+    bool rendered = false; // drawn by the compile (a text picture or fixed QR code)
+
+    bool ToSend() const { return !bmp.isEmpty(); }
+};
+
+// What a compile gives: the program, and the pictures to send with it.
+struct CompiledLabel
+{
+    // The printer program, a wide string in the escape language of label texts ending with the
+    // end-of-program variable; empty for a model without a language, or when refused.
+    QString program;
+    // The label's pictures in label order: picture objects holding an image, text pictures and
+    // fixed QR codes with the image the compile drew (or, where the language does not place
+    // them, the one they hold). Only those ToSend() go to the printer.
+    std::vector<CompiledPicture> pictures;
+    // Why the label cannot be sent, naming the first object at fault: a picture whose name the
+    // program cannot carry (PictureNameProblem), or a text picture or fixed QR code larger than
+    // the label. Empty when it can.
+    QString refusal;
+};
+
+// Compiles a laid-out label into the printer program of its model: TSPL (models 0, 1, 4, 5),
+// EPL (2, 3), the Minyou byte protocol (6), GoDEX EZPL (7) or ZPL (20). Object texts go in as
+// stored, variables and all. The label is left as it is.
 //
 // The label number names the generated pictures ("I%dTP%d" for text pictures, "I%dBP%d" for
 // fixed QR codes); the code page is the one the program will be sent in (the GoDEX QR length
-// depends on it). Each text picture and fixed QR code gets its name in m_strPicName and a
-// freshly rendered picture in m_pData; nothing else of the label changes.
-//
-// A label that cannot be sent gives an empty program, with the reason in error (when given),
-// naming the first object at fault: a picture whose name the program cannot carry
-// (PictureNameProblem), or a text picture or fixed QR code larger than the label.
-QString CompileLabel(CQuilletDoc& doc, int labelNumber, int codePage, QString* error = nullptr);
+// depends on it).
+CompiledLabel CompileLabel(const CQuilletDoc& doc, int labelNumber, int codePage);
+
+// Gives each text picture and fixed QR code the name and the freshly drawn image the compile
+// made for it, as a download, a print or an export leaves the label.
+void KeepCompiledPictures(CQuilletDoc& doc, const CompiledLabel& compiled);

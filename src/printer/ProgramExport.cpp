@@ -18,10 +18,11 @@ ExportResult ExportProgram(CQuilletDoc& doc, const QString& path, int lcid)
 {
     const bool text = path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive);
     const int codePage = text ? CodePage::kUtf8 : ExportCodePage(lcid);
-    QString refusal;
-    const QString program = CompileLabel(doc, 0, codePage, &refusal);
-    if (!refusal.isEmpty())
-        return { false, refusal, true };
+    const CompiledLabel compiled = CompileLabel(doc, 0, codePage);
+    if (!compiled.refusal.isEmpty())
+        return { false, compiled.refusal, true };
+    KeepCompiledPictures(doc, compiled);
+    const QString& program = compiled.program;
     QByteArray bytes;
     if (text) {
         bytes = QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(program.utf16()), program.size() * 2);

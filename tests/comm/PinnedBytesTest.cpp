@@ -30,7 +30,7 @@ CQuilletDoc Prepared(const QString& fixture, int model)
     CQuilletDoc doc;
     EXPECT_TRUE(doc.Open(FixturePath("label/" + fixture)).ok) << fixture.toStdString();
     doc.m_paper.m_nPrinter = model;
-    PrepareLabel(doc);
+    LayoutLabel(doc);
     return doc;
 }
 
@@ -71,11 +71,11 @@ std::map<QString, QByteArray> Outputs(const QString& fixture, int model)
     std::map<QString, QByteArray> out;
     {
         CQuilletDoc doc = Prepared(fixture, model);
-        out["download"] = ProgramToDownloadBytes(CompileLabel(doc, 0, 65001), 65001);
+        out["download"] = ProgramToDownloadBytes(CompileLabel(doc, 0, 65001).program, 65001);
     }
     {
         CQuilletDoc doc = Prepared(fixture, model);
-        out["print"] = ProgramToPrintBytes(CompileLabel(doc, 0, 936), 936);
+        out["print"] = ProgramToPrintBytes(CompileLabel(doc, 0, 936).program, 936);
     }
     const TransferTexts& texts = TransferTextsFor(UiLanguage::English);
     {

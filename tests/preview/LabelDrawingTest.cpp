@@ -52,8 +52,10 @@ protected:
         return object;
     }
 
+    // Lays the label out and draws it, as the view does.
     QImage Render(const LabelDrawOptions& options = { false, std::nullopt })
     {
+        LayoutLabel(m_doc);
         const QImage image = RenderLabel(m_doc, options);
         EXPECT_EQ(image.size(), QSize(m_doc.m_paper.m_nWidth, m_doc.m_paper.m_nHeight));
         return image;
@@ -311,6 +313,7 @@ TEST_F(LabelDrawing, ALongCode128IsDrawnAsTheCrossedPlaceholder)
     CQuilletDoc doc;
     ASSERT_EQ(doc.Read(ReadFixture("label/long_code128.klb"), LabelForm::Label), ReadStatus::Ok);
     ASSERT_EQ(doc.m_objects.at(0).m_strText.size(), 10000);
+    LayoutLabel(doc);
     const QImage image = RenderLabel(doc, { false, std::nullopt });
     ASSERT_FALSE(image.isNull());
     const LabelRect r = doc.m_objects[0].m_rcBound;

@@ -77,7 +77,7 @@ QString Compile(const Label& label, int labelNumber = 0, int codePage = 65001)
     if (label.adjust)
         label.adjust(doc.m_paper);
     doc.m_objects = label.objects;
-    return CompileLabel(doc, labelNumber, codePage);
+    return CompileLabel(doc, labelNumber, codePage).program;
 }
 
 class LabelCompiler : public testing::Test
@@ -332,13 +332,16 @@ TEST_F(LabelCompiler, TextPicturesAndFixedQrCodesAreNamedPlacedAndRendered)
     upright.m_nRotate = 0;
     upright.m_nX = 100;
     doc.AddObject(upright);
-    QImage image(400, 240, QImage::Format_RGB32);
-    DrawLabel(image, doc); // the rectangles, as the view draws them
+    LayoutLabel(doc); // the rectangles, as the view draws them
     const LabelRect turned = doc.m_objects[0].m_rcBound;
     ASSERT_EQ(turned.right, 20);
     ASSERT_GT(turned.Width(), 20); // so the picture's left edge is raised to 0
 
-    const QString program = CompileLabel(doc, 3, 65001);
+    const CQuilletDoc laidOut = doc;
+    const CompiledLabel compiled = CompileLabel(doc, 3, 65001);
+    EXPECT_EQ(doc.m_objects, laidOut.m_objects); // the compile leaves the label alone
+    const QString& program = compiled.program;
+    KeepCompiledPictures(doc, compiled);
     EXPECT_EQ(program,
         Lines(kTsplHead)
             + Lines("CLS\nPUTBMP 0,50,\"I3TP0\"\nPUTBMP 0,7,\"I3BP1\"\nPUTBMP 100,50,\"I3TP2\"\nPRINT 1\n\\x00\\xFF"));
@@ -351,7 +354,9 @@ TEST_F(LabelCompiler, TextPicturesAndFixedQrCodesAreNamedPlacedAndRendered)
     const std::vector<CPrintContentType> first = doc.m_objects;
 
     // a second compile gives the same names and pictures
-    EXPECT_EQ(CompileLabel(doc, 3, 65001), program);
+    const CompiledLabel again = CompileLabel(doc, 3, 65001);
+    EXPECT_EQ(again.program, program);
+    KeepCompiledPictures(doc, again);
     EXPECT_EQ(doc.m_objects, first);
 }
 
@@ -365,10 +370,10 @@ TEST_F(LabelCompiler, PicturesAreNamedOnlyWhereTheLanguagePrintsThem)
         fixedQr.m_nCodeType = kCodeTypeQr;
         fixedQr.m_strText = QStringLiteral("A");
         doc.AddObject(fixedQr);
-        QImage image(400, 240, QImage::Format_RGB32);
-        DrawLabel(image, doc);
-        const QString program = CompileLabel(doc, 1, 65001);
-        EXPECT_EQ(program.contains(u"I1BP0"), named) << model;
+        LayoutLabel(doc);
+        const CompiledLabel compiled = CompileLabel(doc, 1, 65001);
+        KeepCompiledPictures(doc, compiled);
+        EXPECT_EQ(compiled.program.contains(u"I1BP0"), named) << model;
         EXPECT_EQ(doc.m_objects[0].m_strPicName.isEmpty(), !named) << model;
     }
 }
@@ -415,12 +420,12 @@ TEST_F(LabelCompiler, ExtremePositionsAndSizesCompileAsNumbers)
         text.m_strText = QString(7000, QChar(0x5BBD));
         doc.AddObject(text);
         ASSERT_FALSE(RenderLabel(doc).isNull());
-        PrepareLabel(doc);
+        LayoutLabel(doc);
         for (const CPrintContentType& o : doc.m_objects) {
             EXPECT_LE(o.m_rcBound.left, o.m_rcBound.right);
             EXPECT_LE(o.m_rcBound.top, o.m_rcBound.bottom);
         }
-        const QString program = CompileLabel(doc, 0, 65001);
+        const QString program = CompileLabel(doc, 0, 65001).program;
         for (const char* fragment : c.fragments)
             EXPECT_TRUE(program.contains(QString::fromUtf8(fragment))) << c.model << " " << fragment;
     }
@@ -447,11 +452,11 @@ TEST_F(LabelCompiler, PicturesTheLabelCannotHoldRefuseTheCompile)
             ASSERT_EQ(doc.Read(ReadFixture(QString::fromLatin1(c.file)), LabelForm::Label), ReadStatus::Ok);
             doc.m_paper.m_nPrinter = model;
             if (!c.asStored)
-                PrepareLabel(doc);
-            QString error;
-            EXPECT_EQ(CompileLabel(doc, 0, 65001, &error).toStdString(), "");
-            EXPECT_EQ(error.toStdString(), c.refusal.toStdString());
-            EXPECT_TRUE(doc.m_objects[0].m_pData.isEmpty());
+                LayoutLabel(doc);
+            const CompiledLabel refused = CompileLabel(doc, 0, 65001);
+            EXPECT_EQ(refused.program.toStdString(), "");
+            EXPECT_EQ(refused.refusal.toStdString(), c.refusal.toStdString());
+            EXPECT_TRUE(refused.pictures.empty());
 
             // made small enough to fit the label, it compiles: 23 modules of 10 dots, or the
             // label's own size
@@ -459,10 +464,10 @@ TEST_F(LabelCompiler, PicturesTheLabelCannotHoldRefuseTheCompile)
             if (c.asStored)
                 doc.m_objects[0].m_rcBound = { 0, 0, 400, 240 };
             else
-                PrepareLabel(doc);
-            error.clear();
-            EXPECT_TRUE(CompileLabel(doc, 0, 65001, &error).contains(u"I0"));
-            EXPECT_EQ(error.toStdString(), "");
+                LayoutLabel(doc);
+            const CompiledLabel fits = CompileLabel(doc, 0, 65001);
+            EXPECT_TRUE(fits.program.contains(u"I0"));
+            EXPECT_EQ(fits.refusal.toStdString(), "");
         }
     }
 }
@@ -498,8 +503,9 @@ TEST_F(LabelCompiler, PictureNamesThatWouldBreakTheProgramRefuseTheCompile)
             CQuilletDoc doc = stored;
             doc.m_paper.m_nPrinter = model;
             doc.m_objects[1].m_strText = c.name;
-            QString error;
-            const QString program = CompileLabel(doc, 0, 65001, &error);
+            const CompiledLabel compiled = CompileLabel(doc, 0, 65001);
+            const QString& program = compiled.program;
+            const QString& error = compiled.refusal;
             if (c.refusal.isEmpty()) {
                 EXPECT_EQ(error.toStdString(), "");
                 EXPECT_FALSE(program.isEmpty());
@@ -512,7 +518,7 @@ TEST_F(LabelCompiler, PictureNamesThatWouldBreakTheProgramRefuseTheCompile)
     // the text with its double quotes goes in as stored
     CQuilletDoc doc = stored;
     doc.m_objects[1].m_strText = QStringLiteral("PIC001");
-    EXPECT_TRUE(CompileLabel(doc, 0, 65001).contains(u"TEXT 10,10,\"3\",0,1,1,\"Say \"cheese\"\"\r\n"));
+    EXPECT_TRUE(CompileLabel(doc, 0, 65001).program.contains(u"TEXT 10,10,\"3\",0,1,1,\"Say \"cheese\"\"\r\n"));
 }
 
 } // namespace

@@ -683,6 +683,7 @@ QImage DrawInView(CPrintContentType& object, QPoint anchor)
     object.m_nX = anchor.x();
     object.m_nY = anchor.y();
     doc.m_objects.push_back(object);
+    LayoutLabel(doc);
     const QImage image = RenderLabel(doc, LabelDrawOptions { false, std::nullopt });
     object = doc.m_objects.front();
     return image;

@@ -22,7 +22,7 @@ namespace {
         return Format(u"GG%1,%2,\"%3\"\r\n", { N(x), N(y), name });
     }
 
-    QString Command(ProgramWriter& writer, CPrintContentType& o)
+    QString Command(ProgramWriter& writer, const CPrintContentType& o)
     {
         const int model = writer.Model();
         switch (o.m_nKind) {
@@ -68,7 +68,7 @@ namespace {
 QString CompileEpl(ProgramWriter& writer)
 {
     QString program = Header(writer);
-    for (CPrintContentType& object : writer.Objects())
+    for (const CPrintContentType& object : writer.Objects())
         program += Command(writer, object);
     return program + Format(u"P%1\r\n", { N(writer.Paper().m_nCopies) }) + ProgramEnd(writer.Madd());
 }

@@ -35,7 +35,7 @@ namespace {
                 N(o.m_nRotate), o.m_strText });
     }
 
-    QString Command(ProgramWriter& writer, CPrintContentType& o)
+    QString Command(ProgramWriter& writer, const CPrintContentType& o)
     {
         const int model = writer.Model();
         switch (o.m_nKind) {
@@ -76,7 +76,7 @@ namespace {
 QString CompileGodex(ProgramWriter& writer)
 {
     QString program = Header(writer);
-    for (CPrintContentType& object : writer.Objects())
+    for (const CPrintContentType& object : writer.Objects())
         program += Command(writer, object);
     return program + QStringLiteral("E\r\n") + ProgramEnd(writer.Madd());
 }

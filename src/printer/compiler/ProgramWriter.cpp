@@ -35,7 +35,7 @@ QString ProgramEnd(bool madd)
 
 int ProgramWriter::DotsPerMm() const { return DotsPerMillimetre(m_doc.m_paper.m_nFlags); }
 
-PlacedPicture ProgramWriter::PlacePicture(CPrintContentType& object)
+PlacedPicture ProgramWriter::PlacePicture(const CPrintContentType& object)
 {
     int x = object.m_nX;
     int y = object.m_nY;
@@ -60,14 +60,17 @@ PlacedPicture ProgramWriter::PlacePicture(CPrintContentType& object)
     }
     x = std::max(x, 0);
     y = std::max(y, 0);
-    object.m_strPicName = (textPicture ? QStringLiteral("I%1TP%2") : QStringLiteral("I%1BP%2"))
-                              .arg(m_labelNumber)
-                              .arg(m_nextPicture++);
+    const QString name = (textPicture ? QStringLiteral("I%1TP%2") : QStringLiteral("I%1BP%2"))
+                             .arg(m_labelNumber)
+                             .arg(m_nextPicture++);
+    // The picture is drawn on a copy: the label stays as it is.
+    CPrintContentType drawn = object;
     const QSize limit = PictureLimit(m_doc.m_paper);
-    const QString refusal = textPicture ? RenderTextPicture(object, limit) : RenderFixedQr(object, limit);
+    const QString refusal = textPicture ? RenderTextPicture(drawn, limit) : RenderFixedQr(drawn, limit);
     if (!refusal.isEmpty())
         Refuse(object, refusal);
-    return { x, y, object.m_strPicName };
+    m_rendered.push_back({ int(&object - m_doc.m_objects.data()), name, drawn.m_pData, true });
+    return { x, y, name };
 }
 
 void ProgramWriter::Refuse(const CPrintContentType& object, const QString& why)

@@ -4,6 +4,7 @@
 // the madd marks and the command templates.
 
 #include "label/QuilletDoc.h"
+#include "printer/LabelCompiler.h"
 
 #include <QString>
 
@@ -32,7 +33,7 @@ struct PlacedPicture
 class ProgramWriter
 {
 public:
-    ProgramWriter(CQuilletDoc& doc, int labelNumber, int codePage)
+    ProgramWriter(const CQuilletDoc& doc, int labelNumber, int codePage)
         : m_doc(doc)
         , m_labelNumber(labelNumber)
         , m_codePage(codePage)
@@ -40,16 +41,19 @@ public:
     }
 
     const CPrintPaperType& Paper() const { return m_doc.m_paper; }
-    std::vector<CPrintContentType>& Objects() { return m_doc.m_objects; }
+    const std::vector<CPrintContentType>& Objects() const { return m_doc.m_objects; }
     int Model() const { return m_doc.m_paper.m_nPrinter; }
     int CodePage() const { return m_codePage; }
     bool Madd() const { return m_doc.m_paper.m_bMaddMark != 0; }
     int DotsPerMm() const;
 
-    // Moves a text picture's anchor to its picture's top left corner (a fixed QR code keeps
-    // its anchor), raises both to 0, names the picture and renders it into the object. A
-    // picture the label cannot hold is refused (see Refusal) and the compile goes on.
-    PlacedPicture PlacePicture(CPrintContentType& object);
+    // Places a text picture at its picture's top left corner (a fixed QR code at its anchor),
+    // raised to 0, names the picture and renders it (see Rendered). A picture the label cannot
+    // hold is refused (see Refusal) and the compile goes on.
+    PlacedPicture PlacePicture(const CPrintContentType& object);
+
+    // The pictures placed so far, in the order placed.
+    const std::vector<CompiledPicture>& Rendered() const { return m_rendered; }
 
     // Why the program cannot be sent, naming the object at fault (the first one); empty
     // when it can.
@@ -57,11 +61,12 @@ public:
     void Refuse(const CPrintContentType& object, const QString& why);
 
 private:
-    CQuilletDoc& m_doc;
+    const CQuilletDoc& m_doc;
     int m_labelNumber;
     int m_codePage;
     int m_nextPicture = 0;
     QString m_refusal;
+    std::vector<CompiledPicture> m_rendered;
 };
 
 // One language each.

@@ -49,7 +49,7 @@ namespace {
         }
     }
 
-    QString Command(ProgramWriter& writer, CPrintContentType& o)
+    QString Command(ProgramWriter& writer, const CPrintContentType& o)
     {
         const int model = writer.Model();
         switch (o.m_nKind) {
@@ -87,7 +87,7 @@ namespace {
 QString CompileTspl(ProgramWriter& writer)
 {
     QString program = Header(writer);
-    for (CPrintContentType& object : writer.Objects())
+    for (const CPrintContentType& object : writer.Objects())
         program += Command(writer, object);
     return program + Format(u"PRINT %1\r\n", { N(writer.Paper().m_nCopies) }) + ProgramEnd(writer.Madd());
 }
