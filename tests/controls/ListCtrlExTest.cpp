@@ -321,9 +321,11 @@ TEST_F(ListCtrlExTest, CalendarSitsAtTheCellsRightEdgeAndStoresTheDate)
     EXPECT_EQ(Changes().size(), 1u);
 }
 
-TEST_F(ListCtrlExTest, DalvexTabCommitsAndEditsTheNextCellWithAnEntry)
+TEST_F(ListCtrlExTest, TabToTheNextCellCommitsAndEditsTheNextCellWithAnEntry)
 {
-    list->SetBuild(CMFCListCtrlEx::DALVEX_BUILD);
+    CMFCListCtrlEx::Options options;
+    options.tabEditsNextCell = true;
+    list->SetOptions(options);
     list->SetCellEditor(2, 0, CMFCListCtrlEx::CELL_EDIT);
     list->SetCellEditor(2, 2, CMFCListCtrlEx::CELL_EDIT);
     list->SetCellEditor(3, 1, CMFCListCtrlEx::CELL_EDIT); // another row
@@ -344,7 +346,7 @@ TEST_F(ListCtrlExTest, DalvexTabCommitsAndEditsTheNextCellWithAnEntry)
     EXPECT_EQ(Changes(), (std::vector<Cell> { { 2, 0 }, { 2, 2 } }));
 }
 
-TEST_F(ListCtrlExTest, QuilletTabOnlyCommits)
+TEST_F(ListCtrlExTest, TabOnlyCommitsByDefault)
 {
     list->SetCellEditor(2, 0, CMFCListCtrlEx::CELL_EDIT);
     list->SetCellEditor(2, 2, CMFCListCtrlEx::CELL_EDIT);
@@ -661,10 +663,13 @@ TEST_F(ContextMenuTest, OffersPasteOnlyOverCellsThatTakeText)
     EXPECT_EQ(MenuAt(0, 0), (QStringList { "Copy", "Copy one line" }));
 }
 
-TEST_F(ContextMenuTest, DalvexShowsTheChineseTexts)
+TEST_F(ContextMenuTest, ShowsTheTextsOfTheOptions)
 {
-    list->SetBuild(CMFCListCtrlEx::DALVEX_BUILD);
-    list->SetMenuTexts(QStringLiteral("Copy"), QStringLiteral("Copy one line"), QStringLiteral("Paste"));
+    CMFCListCtrlEx::Options options;
+    options.copyText = QStringLiteral("复制");
+    options.copyRowText = QStringLiteral("复制整行");
+    options.pasteText = QStringLiteral("粘贴");
+    list->SetOptions(options);
     list->SetCellEditor(1, 1, CMFCListCtrlEx::CELL_EDIT);
     EXPECT_EQ(MenuAt(1, 1), (QStringList { "复制", "复制整行", "粘贴" }));
 }

@@ -33,9 +33,6 @@ QClipboard* Clipboard()
 
 CMFCListCtrlEx::Private::Private(CMFCListCtrlEx* list)
     : q(list)
-    , copyText(QStringLiteral("Copy"))
-    , copyRowText(QStringLiteral("Copy one line"))
-    , pasteText(QStringLiteral("Paste"))
 {
 }
 
@@ -328,16 +325,21 @@ CMFCListCtrlEx::~CMFCListCtrlEx()
     d->delegate = nullptr;
 }
 
-void CMFCListCtrlEx::SetBuild(Build build)
+void CMFCListCtrlEx::SetOptions(const Options& options)
 {
-    d->build = build;
+    d->options = options;
+}
+
+const CMFCListCtrlEx::Options& CMFCListCtrlEx::GetOptions() const
+{
+    return d->options;
 }
 
 void CMFCListCtrlEx::SetMenuTexts(const QString& copy, const QString& copyRow, const QString& paste)
 {
-    d->copyText = copy;
-    d->copyRowText = copyRow;
-    d->pasteText = paste;
+    d->options.copyText = copy;
+    d->options.copyRowText = copyRow;
+    d->options.pasteText = paste;
 }
 
 int CMFCListCtrlEx::InsertColumn(int column, const QString& heading, int width)
@@ -827,16 +829,15 @@ void CMFCListCtrlEx::contextMenuEvent(QContextMenuEvent* event)
     }
     if (!index.isValid())
         return;
-    const bool dalvex = d->build == DALVEX_BUILD;
     QMenu menu(this);
-    QAction* copy = menu.addAction(dalvex ? QStringLiteral("复制") : d->copyText);
+    QAction* copy = menu.addAction(d->options.copyText);
     copy->setData(1025);
     connect(copy, &QAction::triggered, this, &CMFCListCtrlEx::Copy);
-    QAction* copyRow = menu.addAction(dalvex ? QStringLiteral("复制整行") : d->copyRowText);
+    QAction* copyRow = menu.addAction(d->options.copyRowText);
     copyRow->setData(1026);
     connect(copyRow, &QAction::triggered, this, &CMFCListCtrlEx::CopyWholeRows);
     if (TakesText(d->EntryType(index.row(), index.column()))) {
-        QAction* paste = menu.addAction(dalvex ? QStringLiteral("粘贴") : d->pasteText);
+        QAction* paste = menu.addAction(d->options.pasteText);
         paste->setData(1027);
         connect(paste, &QAction::triggered, this, &CMFCListCtrlEx::Paste);
     }

@@ -40,15 +40,24 @@ public:
         SORT_TEXT_REVERSED = 4,
     };
 
-    // Which program the control serves: in Dalvex, Tab in a single-line editor commits and edits
-    // the next cell to the right that has an editor, and the context menu is always in Chinese.
-    enum Build { QUILLET_BUILD, DALVEX_BUILD };
+    // What the owner chooses of the control's behaviour.
+    struct Options
+    {
+        // Tab in a single-line editor commits and goes on to edit the next cell to the right that
+        // has an editor; otherwise Tab only commits.
+        bool tabEditsNextCell = false;
+        // The context menu's texts for "Copy", "Copy one line" and "Paste".
+        QString copyText = QStringLiteral("Copy");
+        QString copyRowText = QStringLiteral("Copy one line");
+        QString pasteText = QStringLiteral("Paste");
+    };
 
     explicit CMFCListCtrlEx(QWidget* parent = nullptr);
     ~CMFCListCtrlEx() override;
 
-    void SetBuild(Build build);
-    // The context menu's texts for "Copy", "Copy one line" and "Paste" (Quillet's current language).
+    void SetOptions(const Options& options);
+    const Options& GetOptions() const;
+    // The context menu's texts alone (an owner that follows its current language).
     void SetMenuTexts(const QString& copy, const QString& copyRow, const QString& paste);
 
     // Ordinary list operations.

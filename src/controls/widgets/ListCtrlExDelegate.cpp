@@ -387,8 +387,7 @@ bool ListCtrlExDelegate::eventFilter(QObject* object, QEvent* event)
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        if (key->key() == Qt::Key_Tab && d.build == CMFCListCtrlEx::DALVEX_BUILD
-            && type == CMFCListCtrlEx::CELL_EDIT)
+        if (key->key() == Qt::Key_Tab && d.options.tabEditsNextCell && type == CMFCListCtrlEx::CELL_EDIT)
             d.EditNextInRow(editor);
         else
             CommitAndClose(editor);

@@ -160,7 +160,7 @@ struct CMFCListCtrlEx::Private
     // Stores an editor's value: only a value that differs from the cell's text is written and
     // notified.
     void CommitValue(int row, int column, const QString& value);
-    // Dalvex's Tab: commits and edits the next cell with an entry to the right.
+    // Tab with Options::tabEditsNextCell: commits and edits the next cell with an entry to the right.
     void EditNextInRow(QWidget* editor);
     void ToggleCheck(int row, int column);
     // The rectangle an editor or a cell window covers: the cell, reaching to the span end.
@@ -175,10 +175,7 @@ struct CMFCListCtrlEx::Private
     CMFCListCtrlEx* q;
     ListCtrlExModel* model = nullptr;
     ListCtrlExDelegate* delegate = nullptr;
-    Build build = QUILLET_BUILD;
-    QString copyText;
-    QString copyRowText;
-    QString pasteText;
+    Options options;
 
     std::map<CellKey, Entry> entries;
     std::vector<ColoredRow> colors;

@@ -95,7 +95,13 @@ CDalvexDlg::CDalvexDlg(const DalvexSettings& settings, std::vector<SerialPortInf
     m_port->setMinimumWidth(160);
     m_status->setMinimumWidth(120);
 
-    m_list->SetBuild(CMFCListCtrlEx::DALVEX_BUILD);
+    // Tab goes on along the row, and the list's menu is in Chinese whatever the language.
+    CMFCListCtrlEx::Options options;
+    options.tabEditsNextCell = true;
+    options.copyText = QStringLiteral("复制");
+    options.copyRowText = QStringLiteral("复制整行");
+    options.pasteText = QStringLiteral("粘贴");
+    m_list->SetOptions(options);
     connect(m_list, &CMFCListCtrlEx::cellChanged, this, &CDalvexDlg::OnCellChanged);
     connect(m_list, &CMFCListCtrlEx::columnClicked, this, &CDalvexDlg::OnSorted);
 
