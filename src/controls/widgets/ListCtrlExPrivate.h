@@ -1,8 +1,8 @@
 #pragma once
 
 // The parts of CMFCListCtrlEx that only its own files see: the table model that holds the texts
-// and item data, the delegate that draws the cells and makes the in-place editors, and the
-// control's state.
+// and item data of the list's own rows, the delegate that draws the cells and makes the in-place
+// editors, and the control's state.
 
 #include "controls/widgets/ListCtrlEx.h"
 
@@ -70,6 +70,12 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(
         QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Check cells toggle through the control alone: a click or Space never reaches the model here.
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
+    // The tooltip: the model's own, or the cell's text cut to kMaxTipText characters.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
 
     // Stores the editor's value and closes it.
     void CommitAndClose(QWidget* editor);
@@ -138,11 +144,31 @@ struct CMFCListCtrlEx::Private
 
     explicit Private(CMFCListCtrlEx* list);
 
+    // The model shown: the list's own rows, or the owner's model.
+    QAbstractItemModel* Model() const { return q->model(); }
+    bool ShowsOwnRows() const { return q->model() == ownModel; }
+    int Rows() const { return Model()->rowCount(); }
+    int Columns() const { return Model()->columnCount(); }
+    QModelIndex Index(int row, int column) const { return Model()->index(row, column); }
+    QString Text(int row, int column) const;
+    // Writes a cell's text into the model shown; false when the model refuses it.
+    bool WriteText(int row, int column, const QString& text);
+
+    // The entries of the list's own rows, as SetCellEditor and the like leave them.
     Entry* FindEntry(int row, int column);
     const Entry* FindEntry(int row, int column) const;
-    int EntryType(int row, int column) const;
+    // The entry of a cell shown: none over the owner's model, which describes its cells itself.
+    const Entry* ShownEntry(int row, int column) const;
+    // A cell's type (-1 for a cell without an editor): its entry's, or what the owner's model
+    // says through the cell's flags (ItemIsUserCheckable: a check cell, ItemIsEditable: a
+    // single-line editor).
+    int CellTypeAt(int row, int column) const;
+    // Whether a check cell shows its tick: its entry's state, or the model's Qt::CheckStateRole.
+    bool IsChecked(int row, int column) const;
+    // A colour role of a cell of the owner's model; invalid when it gives none.
+    QColor ModelColor(int row, int column, int role) const;
 
-    // The colour entry that applies to a row, or nullptr.
+    // The colour entry that applies to a row of the list's own, or nullptr.
     const ColoredRow* ColorOf(int row) const;
     // Whether some row carries the key as its item data.
     bool KeyIsItemData(qint64 key) const;
@@ -157,6 +183,8 @@ struct CMFCListCtrlEx::Private
 
     // Ends the edit in progress, storing the editor's value when commit is true.
     void EndEdit(bool commit);
+    // Forgets the range, the anchor and the last sort, as when the rows are all replaced.
+    void ForgetRows();
     // Stores an editor's value: only a value that differs from the cell's text is written and
     // notified.
     void CommitValue(int row, int column, const QString& value);
@@ -173,7 +201,8 @@ struct CMFCListCtrlEx::Private
     void MoveForOrder(const std::vector<int>& order);
 
     CMFCListCtrlEx* q;
-    ListCtrlExModel* model = nullptr;
+    ListCtrlExModel* ownModel = nullptr; // the list's own rows
+    std::vector<QMetaObject::Connection> modelConnections; // to the owner's model
     ListCtrlExDelegate* delegate = nullptr;
     Options options;
 
