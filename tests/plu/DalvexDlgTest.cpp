@@ -374,6 +374,24 @@ TEST_F(DalvexWindow, SortingKeepsTheTableInTheListsOrder)
     EXPECT_EQ(Background(window, (newRow + 1) % 4), kWhite);
 }
 
+TEST_F(DalvexWindow, DeletingAfterASortNumbersEveryRowAsTheTableDoes)
+{
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "sort.csv");
+    ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,10,a,A,x\n2,9,b,B,x\n3,9.5,c,C,x\n"));
+    CDalvexDlg window(DalvexSettings {}, {});
+    window.show();
+    window.ImportTable(csv);
+    window.List()->SortByColumn(2, Qt::DescendingOrder);
+    window.List()->selectRow(int(window.Table().RowCount()) - 1);
+    window.DeleteRow();
+    ASSERT_EQ(window.List()->GetItemCount(), window.Table().RowCount());
+    for (int row = 0; row < window.List()->GetItemCount(); ++row) {
+        EXPECT_EQ(window.List()->GetItemText(row, 0), QString::number(row + 1)) << row;
+        EXPECT_EQ(window.List()->GetItemText(row, 1), window.Table().Cell(row, 1)) << row;
+    }
+}
+
 TEST_F(DalvexWindow, ALanguageCommandWritesTheSettingAndRestarts)
 {
     int restarts = 0;
