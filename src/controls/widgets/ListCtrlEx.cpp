@@ -106,8 +106,7 @@ QColor CMFCListCtrlEx::Private::ModelColor(int row, int column, int role) const
 
 bool CMFCListCtrlEx::Private::KeyIsItemData(qint64 key) const
 {
-    ColorOf(-1); // brings the row tables up to date
-    return rowsWithData.contains(key);
+    return ownModel->RowsWithData(key) > 0;
 }
 
 const CMFCListCtrlEx::Private::ColoredRow* CMFCListCtrlEx::Private::ColorOf(int row) const
@@ -116,9 +115,6 @@ const CMFCListCtrlEx::Private::ColoredRow* CMFCListCtrlEx::Private::ColorOf(int 
         return nullptr;
     if (!colorsValid) {
         const int rows = ownModel->rowCount();
-        rowsWithData.clear();
-        for (int i = rows - 1; i >= 0; --i)
-            rowsWithData.insert(ownModel->RowData(i), i);
         colorOfRow.assign(size_t(rows), -1);
         // A key names the rows that carry it as item data; a key no row carries is a row index.
         // One pass over the colours and one over the rows, so that filling a long list stays fast.
@@ -132,7 +128,7 @@ const CMFCListCtrlEx::Private::ColoredRow* CMFCListCtrlEx::Private::ColorOf(int 
         }
         for (size_t i = 0; i < colors.size(); ++i) {
             const qint64 key = colors[i].key;
-            if (!rowsWithData.contains(key) && key >= 0 && key < rows && colorOfRow[size_t(key)] < 0)
+            if (!KeyIsItemData(key) && key >= 0 && key < rows && colorOfRow[size_t(key)] < 0)
                 colorOfRow[size_t(key)] = int(i);
         }
         colorsValid = true;
@@ -299,13 +295,11 @@ void CMFCListCtrlEx::Private::MoveForDeletedRow(int row)
     }
     entries = std::move(moved);
     const qint64 data = ownModel->RowData(row);
-    int carriers = 0;
-    for (int r = 0; r < ownModel->rowCount(); ++r)
-        carriers += ownModel->RowData(r) == data ? 1 : 0;
+    const bool onlyCarrier = ownModel->RowsWithData(data) == 1;
     std::vector<ColoredRow> kept;
     for (ColoredRow color : colors) {
         if (KeyIsItemData(color.key)) {
-            if (color.key == data && carriers == 1)
+            if (color.key == data && onlyCarrier)
                 continue; // the only row that carried it goes
         } else if (color.key == row) {
             continue;

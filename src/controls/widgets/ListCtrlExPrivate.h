@@ -47,12 +47,17 @@ public:
     bool SetText(int row, int column, const QString& text);
     qint64 RowData(int row) const;
     bool SetRowData(int row, qint64 data);
+    // How many rows carry the item data.
+    int RowsWithData(qint64 data) const { return m_rowsWithData.value(data); }
     // Puts the rows in a new order: new row i is the old row order[i]; indexes follow their rows.
     void Reorder(const std::vector<int>& order);
 
 private:
+    void CountData(qint64 data, int change);
+
     QStringList m_headings;
     std::vector<Row> m_rows;
+    QHash<qint64, int> m_rowsWithData; // kept as rows come, go and change their data
 };
 
 // Draws the cells (colours, range highlight, check boxes) and makes the editors of the cells
@@ -231,5 +236,4 @@ struct CMFCListCtrlEx::Private
     // Which colour entry each row shows, rebuilt after changes.
     mutable bool colorsValid = false;
     mutable std::vector<int> colorOfRow;
-    mutable QHash<qint64, int> rowsWithData;
 };
