@@ -71,8 +71,9 @@ public:
     // its use here.
     void setModel(QAbstractItemModel* model) override;
 
-    // Ordinary list operations. The counts and GetItemText read the model shown; the others
-    // change the list's own rows.
+    // Ordinary list operations. The operations that read (the counts, texts, cell types, check
+    // states, row backgrounds, the selection) read the model shown; those that change rows,
+    // columns, texts, item data, editors and colours change the list's own rows.
     int InsertColumn(int column, const QString& heading, int width);
     bool DeleteColumn(int column);
     int GetColumnCount() const;
