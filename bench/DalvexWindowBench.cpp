@@ -1,5 +1,6 @@
-// The PLU window with a full table: importing 1,008 rows into the list, sorting them by a
-// column, and deleting a row near the top (which renumbers all that follow).
+// The PLU window with a full table: importing 1,008 and 10,000 rows into the list (filling the
+// window grows linearly with the rows: 10,000 take about ten times as long as 1,008), sorting
+// them by a column, and deleting a row near the top (which renumbers all that follow).
 
 #include "controls/widgets/ListCtrlEx.h"
 #include "plu/widgets/DalvexDlg.h"
@@ -12,10 +13,10 @@
 
 namespace {
 
-QString WriteTable(const QTemporaryDir& dir)
+QString WriteTable(const QTemporaryDir& dir, int rows = 1008)
 {
     QByteArray csv = "PLU,Price,Id,Name,Spec,Remark,Days,ByQuantity\n";
-    for (int plu = 1; plu <= 1008; ++plu)
+    for (int plu = 1; plu <= rows; ++plu)
         csv += QStringLiteral("%1,%2.%3,ID%1,Goods %1,Spec,Remark,%4,%5\n")
                    .arg(plu)
                    .arg(plu % 97)
@@ -37,16 +38,18 @@ DalvexSettings Pricing()
     return settings;
 }
 
-void BM_Import1008Rows(benchmark::State& state)
+void BM_ImportRows(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const QString path = WriteTable(dir);
+    const QString path = WriteTable(dir, int(state.range(0)));
     CDalvexDlg window(Pricing(), {});
     for (auto _ : state)
         window.ImportTable(path);
     state.counters["rows"] = window.List()->GetItemCount();
+    state.counters["per_row"] = benchmark::Counter(
+        double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Import1008Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportRows)->Arg(1008)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_Sort1008RowsByPrice(benchmark::State& state)
 {

@@ -60,13 +60,27 @@ void CPluTable::SetCell(int row, int column, const QString& text)
 
 bool CPluTable::DeleteRow(int row)
 {
+    if (!RemoveRow(row))
+        return false;
+    Renumber();
+    // The last row stays a new row, also when the new row itself was deleted.
+    EnsureNewRow();
+    return true;
+}
+
+bool CPluTable::RemoveRow(int row)
+{
     if (row < 0 || row >= RowCount())
         return false;
     m_rows.erase(m_rows.begin() + row);
-    Renumber();
-    // The last row stays a new row, also when the new row itself was deleted.
-    if (m_rows.empty() || IsComplete(RowCount() - 1))
-        AppendNewRow();
+    return true;
+}
+
+bool CPluTable::EnsureNewRow()
+{
+    if (!m_rows.empty() && !IsComplete(RowCount() - 1))
+        return false;
+    AppendNewRow();
     return true;
 }
 

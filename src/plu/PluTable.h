@@ -49,6 +49,13 @@ public:
     void SetCell(int row, int column, const QString& text);
     // Removes a row and numbers the rest again; false when there is no such row.
     bool DeleteRow(int row);
+    // DeleteRow in its steps, for an owner that tells its views of each change (the window's
+    // model): RemoveRow takes the row out and leaves the numbers as they were, Renumber numbers
+    // the rows 1, 2, ... again, and EnsureNewRow appends a new row when the last row is complete
+    // or none is left (true when it did).
+    bool RemoveRow(int row);
+    void Renumber();
+    bool EnsureNewRow();
     // Puts the rows in a new order, as sorting the list does: row r becomes the row that was at
     // order[r]. The row numbers stay with their rows. Ignored unless order is a permutation.
     void Reorder(const std::vector<int>& order);
@@ -62,8 +69,6 @@ public:
     void MarkExported() { m_bNotExported = false; }
 
 private:
-    void Renumber();
-
     Mode m_nPluMode = COUNTING;
     bool m_bLimits = false;
     bool m_bNotExported = false;

@@ -6,15 +6,18 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -321,9 +324,11 @@ TEST_F(ListCtrlExTest, CalendarSitsAtTheCellsRightEdgeAndStoresTheDate)
     EXPECT_EQ(Changes().size(), 1u);
 }
 
-TEST_F(ListCtrlExTest, DalvexTabCommitsAndEditsTheNextCellWithAnEntry)
+TEST_F(ListCtrlExTest, TabToTheNextCellCommitsAndEditsTheNextCellWithAnEntry)
 {
-    list->SetBuild(CMFCListCtrlEx::DALVEX_BUILD);
+    CMFCListCtrlEx::Options options;
+    options.tabEditsNextCell = true;
+    list->SetOptions(options);
     list->SetCellEditor(2, 0, CMFCListCtrlEx::CELL_EDIT);
     list->SetCellEditor(2, 2, CMFCListCtrlEx::CELL_EDIT);
     list->SetCellEditor(3, 1, CMFCListCtrlEx::CELL_EDIT); // another row
@@ -344,7 +349,7 @@ TEST_F(ListCtrlExTest, DalvexTabCommitsAndEditsTheNextCellWithAnEntry)
     EXPECT_EQ(Changes(), (std::vector<Cell> { { 2, 0 }, { 2, 2 } }));
 }
 
-TEST_F(ListCtrlExTest, QuilletTabOnlyCommits)
+TEST_F(ListCtrlExTest, TabOnlyCommitsByDefault)
 {
     list->SetCellEditor(2, 0, CMFCListCtrlEx::CELL_EDIT);
     list->SetCellEditor(2, 2, CMFCListCtrlEx::CELL_EDIT);
@@ -661,10 +666,13 @@ TEST_F(ContextMenuTest, OffersPasteOnlyOverCellsThatTakeText)
     EXPECT_EQ(MenuAt(0, 0), (QStringList { "Copy", "Copy one line" }));
 }
 
-TEST_F(ContextMenuTest, DalvexShowsTheChineseTexts)
+TEST_F(ContextMenuTest, ShowsTheTextsOfTheOptions)
 {
-    list->SetBuild(CMFCListCtrlEx::DALVEX_BUILD);
-    list->SetMenuTexts(QStringLiteral("Copy"), QStringLiteral("Copy one line"), QStringLiteral("Paste"));
+    CMFCListCtrlEx::Options options;
+    options.copyText = QStringLiteral("复制");
+    options.copyRowText = QStringLiteral("复制整行");
+    options.pasteText = QStringLiteral("粘贴");
+    list->SetOptions(options);
     list->SetCellEditor(1, 1, CMFCListCtrlEx::CELL_EDIT);
     EXPECT_EQ(MenuAt(1, 1), (QStringList { "复制", "复制整行", "粘贴" }));
 }
@@ -759,6 +767,204 @@ TEST_F(ListCtrlExTest, KeepsTheFixedRowHeight)
     EXPECT_EQ(list->rowHeight(0), 18);
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_TRUE(list->showGrid());
+}
+
+// ---- A model of the owner's ---------------------------------------------------------------
+
+// The list showing a model of its owner's: 4 rows of a number the model keeps read-only, a name
+// it lets edit and a check cell.
+class OwnerModelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        model.setHorizontalHeaderLabels({ "No", "Name", "Check" });
+        const char* const names[] = { "pear", "apple", "fig", "date" };
+        for (int row = 0; row < 4; ++row) {
+            auto* number = new QStandardItem(QString::number(row + 1));
+            number->setEditable(false);
+            auto* check = new QStandardItem(row % 2 ? QStringLiteral("yes") : QStringLiteral("no"));
+            check->setEditable(false);
+            check->setCheckable(true);
+            check->setCheckState(row % 2 ? Qt::Checked : Qt::Unchecked);
+            model.appendRow({ number, new QStandardItem(QString::fromUtf8(names[row])), check });
+        }
+        m_window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(m_window.get());
+        list = new CMFCListCtrlEx;
+        layout->addWidget(list);
+        list->setModel(&model);
+        m_window->resize(480, 300);
+        m_window->show();
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        m_changes = std::make_unique<QSignalSpy>(list, &CMFCListCtrlEx::cellChanged);
+    }
+
+    QPoint Center(int row, int column) const { return list->visualRect(model.index(row, column)).center(); }
+
+    std::vector<Cell> Changes() const
+    {
+        std::vector<Cell> cells;
+        for (const QList<QVariant>& arguments : *m_changes)
+            cells.emplace_back(arguments[0].toInt(), arguments[1].toInt());
+        return cells;
+    }
+
+    QStringList Column(int column) const
+    {
+        QStringList texts;
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            texts.append(list->GetItemText(row, column));
+        return texts;
+    }
+
+    QStandardItemModel model; // outlives the window and its list
+    CMFCListCtrlEx* list = nullptr;
+
+private:
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<QSignalSpy> m_changes;
+};
+
+TEST_F(OwnerModelTest, TheModelsFlagsSayWhichCellsEdit)
+{
+    EXPECT_EQ(list->GetItemCount(), 4);
+    EXPECT_EQ(list->GetColumnCount(), 3);
+    const std::pair<int, int> types[]
+        = { { 0, -1 }, { 1, CMFCListCtrlEx::CELL_EDIT }, { 2, CMFCListCtrlEx::CELL_CHECK } };
+    for (const auto& [column, type] : types) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(list->CellType(1, column), type);
+        EXPECT_EQ(list->BeginEdit(1, column), type == CMFCListCtrlEx::CELL_EDIT);
+        list->EndEdit(false);
+    }
+}
+
+TEST_F(OwnerModelTest, AnEditGoesIntoTheModel)
+{
+    ASSERT_TRUE(list->BeginEdit(0, 1));
+    auto* edit = qobject_cast<QLineEdit*>(list->Editor());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QStringLiteral("pear"));
+    QTest::keyClicks(edit, QStringLiteral("quince"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_FALSE(list->IsEditing());
+    EXPECT_EQ(model.item(0, 1)->text(), QStringLiteral("quince"));
+    EXPECT_EQ(list->GetItemText(0, 1), QStringLiteral("quince"));
+    EXPECT_EQ(Changes(), (std::vector<Cell> { { 0, 1 } }));
+}
+
+TEST_F(OwnerModelTest, AClickTogglesTheModelsCheckStateAndSpaceDoesNot)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, Center(0, 2));
+    EXPECT_EQ(model.item(0, 2)->checkState(), Qt::Checked);
+    EXPECT_EQ(list->GetCheckState(0, 2), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, Center(0, 2));
+    EXPECT_EQ(model.item(0, 2)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(list->GetCheckState(0, 2), 0);
+    EXPECT_EQ(list->GetItemText(0, 2), QStringLiteral("no"));
+    EXPECT_EQ(Changes(), (std::vector<Cell> { { 0, 2 }, { 0, 2 } }));
+
+    // Only the list toggles a check cell, so that every change is heard of.
+    list->setCurrentIndex(model.index(1, 2));
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(model.item(1, 2)->checkState(), Qt::Checked);
+}
+
+TEST_F(OwnerModelTest, CopyAndPasteGoThroughTheModel)
+{
+    list->SetRange(0, 0, 1, 2);
+    list->Copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1\tpear\tno\r\n2\tapple\tyes"));
+
+    // Fields for cells the model keeps read-only, and for check cells, are dropped.
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\tc\nd\te\tf"));
+    list->SetRange(1, 0, 1, 0);
+    list->Paste();
+    EXPECT_EQ(Column(0), (QStringList { "1", "2", "3", "4" }));
+    EXPECT_EQ(Column(1), (QStringList { "pear", "b", "e", "date" }));
+    EXPECT_EQ(Column(2), (QStringList { "no", "yes", "no", "yes" }));
+    EXPECT_EQ(Changes(), (std::vector<Cell> { { 1, 1 }, { 2, 1 } }));
+}
+
+TEST_F(OwnerModelTest, DrawsTheModelsRowColours)
+{
+    const QColor colour(250, 200, 100);
+    for (int column = 0; column < 3; ++column)
+        model.item(2, column)->setBackground(colour);
+    EXPECT_EQ(list->GetRowBackground(2), colour);
+    EXPECT_FALSE(list->GetRowBackground(1).isValid());
+    list->clearSelection();
+    const QImage image = list->grab().toImage();
+    const QPoint at
+        = list->viewport()->mapTo(list, list->visualRect(model.index(2, 1)).bottomRight() - QPoint(2, 2));
+    EXPECT_EQ(QColor(image.pixel(at)), colour);
+}
+
+TEST_F(OwnerModelTest, AHeaderClickSortsTheModel)
+{
+    QSignalSpy clicked(list, &CMFCListCtrlEx::columnClicked);
+    QHeaderView* header = list->horizontalHeader();
+    const QPoint section(header->sectionViewportPosition(1) + 10, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, section);
+    EXPECT_EQ(Column(1), (QStringList { "apple", "date", "fig", "pear" }));
+    EXPECT_EQ(Column(0), (QStringList { "2", "4", "3", "1" }));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, section);
+    EXPECT_EQ(Column(1), (QStringList { "pear", "fig", "date", "apple" }));
+    EXPECT_EQ(clicked.size(), 2);
+}
+
+TEST_F(OwnerModelTest, AResetEndsTheEditWithoutStoringItAndForgetsTheRange)
+{
+    list->SetRange(0, 0, 1, 1);
+    ASSERT_TRUE(list->BeginEdit(2, 1));
+    QTest::keyClicks(list->Editor(), QStringLiteral("typed"));
+    model.clear();
+    EXPECT_FALSE(list->IsEditing());
+    EXPECT_FALSE(list->HasRange());
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_TRUE(Changes().empty());
+}
+
+TEST_F(OwnerModelTest, TheEditFollowsItsRowWhenRowsComeAndGo)
+{
+    CMFCListCtrlEx::Options options;
+    options.tabEditsNextCell = true;
+    list->SetOptions(options);
+    for (int row = 0; row < 4; ++row) {
+        model.item(row, 2)->setCheckable(false);
+        model.item(row, 2)->setEditable(true);
+    }
+    ASSERT_TRUE(list->BeginEdit(2, 1));
+    model.insertRow(0, { new QStandardItem(QStringLiteral("0")), new QStandardItem, new QStandardItem });
+    QTest::keyClicks(list->Editor(), QStringLiteral("kiwi"));
+    QTest::keyClick(list->Editor(), Qt::Key_Tab);
+    EXPECT_EQ(model.item(3, 1)->text(), QStringLiteral("kiwi"));
+    ASSERT_TRUE(list->IsEditing());
+    EXPECT_EQ(list->Editor()->geometry(), list->visualRect(model.index(3, 2)));
+
+    // Rows going above the edit: it stays on its row. The edited row going ends it unstored.
+    model.removeRows(0, 2);
+    QTest::keyClicks(list->Editor(), QStringLiteral("green"));
+    QTest::keyClick(list->Editor(), Qt::Key_Return);
+    EXPECT_EQ(model.item(1, 2)->text(), QStringLiteral("green"));
+    ASSERT_TRUE(list->BeginEdit(1, 1));
+    QTest::keyClicks(list->Editor(), QStringLiteral("lost"));
+    model.removeRow(1);
+    EXPECT_FALSE(list->IsEditing());
+    EXPECT_EQ(Column(1), (QStringList { "apple", "date" }));
+    EXPECT_EQ(Changes(), (std::vector<Cell> { { 3, 1 }, { 1, 2 } }));
+}
+
+TEST_F(OwnerModelTest, TooltipShowsAtMost79CharactersOfTheModelsText)
+{
+    model.item(1, 1)->setText(QString(100, QLatin1Char('t')));
+    const QPoint pos = Center(1, 1);
+    QHelpEvent event(QEvent::ToolTip, pos, list->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(list->viewport(), &event);
+    EXPECT_EQ(QToolTip::text(), QString(79, QLatin1Char('t')));
+    QToolTip::hideText();
 }
 
 } // namespace

@@ -12,9 +12,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -194,6 +196,46 @@ TEST_F(DalvexWindow, DeleteRenumbersAndWithoutASelectionSaysSo)
     EXPECT_EQ(Background(window, 3), kWhite);
 }
 
+TEST_F(DalvexWindow, TabGoesOnToTheNextCellOfTheRow)
+{
+    CDalvexDlg window(DalvexSettings {}, {});
+    window.show();
+    CMFCListCtrlEx* list = window.List();
+    ASSERT_TRUE(list->BeginEdit(0, 1));
+    QTest::keyClicks(list->Editor(), QStringLiteral("12"));
+    QTest::keyClick(list->Editor(), Qt::Key_Tab);
+    EXPECT_EQ(window.Table().Cell(0, 1), u"12");
+    ASSERT_TRUE(list->IsEditing());
+    EXPECT_EQ(list->Editor()->geometry(), list->visualRect(list->model()->index(0, 2)));
+    // The row's last text cell: Tab commits and the edit ends.
+    list->EndEdit(false);
+    ASSERT_TRUE(list->BeginEdit(0, 5));
+    QTest::keyClicks(list->Editor(), QStringLiteral("kg"));
+    QTest::keyClick(list->Editor(), Qt::Key_Tab);
+    EXPECT_FALSE(list->IsEditing());
+    EXPECT_EQ(window.Table().Cell(0, 5), u"kg");
+}
+
+TEST_F(DalvexWindow, TheListsMenuIsInChineseWhateverTheLanguage)
+{
+    CDalvexDlg window(DalvexSettings {}, {});
+    window.show();
+    CMFCListCtrlEx* list = window.List();
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                texts.append(action->text());
+            menu->close();
+        }
+    });
+    const QPoint pos = list->visualRect(list->model()->index(0, 1)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, list->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(list->viewport(), &event);
+    EXPECT_EQ(window.windowTitle(), u"Plu setting");
+    EXPECT_EQ(texts, QStringList({ "复制", "复制整行", "粘贴" }));
+}
+
 TEST_F(DalvexWindow, NewAsksOnlyWhileRowsWaitForAnExport)
 {
     QTemporaryDir dir;
@@ -330,6 +372,24 @@ TEST_F(DalvexWindow, SortingKeepsTheTableInTheListsOrder)
     ASSERT_GE(newRow, 0);
     EXPECT_EQ(Background(window, newRow), kRed);
     EXPECT_EQ(Background(window, (newRow + 1) % 4), kWhite);
+}
+
+TEST_F(DalvexWindow, DeletingAfterASortNumbersEveryRowAsTheTableDoes)
+{
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "sort.csv");
+    ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,10,a,A,x\n2,9,b,B,x\n3,9.5,c,C,x\n"));
+    CDalvexDlg window(DalvexSettings {}, {});
+    window.show();
+    window.ImportTable(csv);
+    window.List()->SortByColumn(2, Qt::DescendingOrder);
+    window.List()->selectRow(int(window.Table().RowCount()) - 1);
+    window.DeleteRow();
+    ASSERT_EQ(window.List()->GetItemCount(), window.Table().RowCount());
+    for (int row = 0; row < window.List()->GetItemCount(); ++row) {
+        EXPECT_EQ(window.List()->GetItemText(row, 0), QString::number(row + 1)) << row;
+        EXPECT_EQ(window.List()->GetItemText(row, 1), window.Table().Cell(row, 1)) << row;
+    }
 }
 
 TEST_F(DalvexWindow, ALanguageCommandWritesTheSettingAndRestarts)

@@ -33,9 +33,6 @@ QClipboard* Clipboard()
 
 CMFCListCtrlEx::Private::Private(CMFCListCtrlEx* list)
     : q(list)
-    , copyText(QStringLiteral("Copy"))
-    , copyRowText(QStringLiteral("Copy one line"))
-    , pasteText(QStringLiteral("Paste"))
 {
 }
 
@@ -51,25 +48,73 @@ const CMFCListCtrlEx::Private::Entry* CMFCListCtrlEx::Private::FindEntry(int row
     return found == entries.end() ? nullptr : &found->second;
 }
 
-int CMFCListCtrlEx::Private::EntryType(int row, int column) const
+const CMFCListCtrlEx::Private::Entry* CMFCListCtrlEx::Private::ShownEntry(int row, int column) const
 {
-    const Entry* entry = FindEntry(row, column);
-    return entry ? entry->type : -1;
+    return ShowsOwnRows() ? FindEntry(row, column) : nullptr;
+}
+
+QString CMFCListCtrlEx::Private::Text(int row, int column) const
+{
+    if (ShowsOwnRows())
+        return ownModel->Text(row, column);
+    return Model()->data(Index(row, column), Qt::DisplayRole).toString();
+}
+
+bool CMFCListCtrlEx::Private::WriteText(int row, int column, const QString& text)
+{
+    if (ShowsOwnRows())
+        return ownModel->SetText(row, column, text);
+    const QModelIndex index = Index(row, column);
+    return index.isValid() && Model()->setData(index, text, Qt::EditRole);
+}
+
+int CMFCListCtrlEx::Private::CellTypeAt(int row, int column) const
+{
+    if (ShowsOwnRows()) {
+        const Entry* entry = FindEntry(row, column);
+        return entry ? entry->type : -1;
+    }
+    const QModelIndex index = Index(row, column);
+    if (!index.isValid())
+        return -1;
+    const Qt::ItemFlags flags = Model()->flags(index);
+    if (flags & Qt::ItemIsUserCheckable)
+        return CELL_CHECK;
+    if (flags & Qt::ItemIsEditable)
+        return CELL_EDIT;
+    return -1;
+}
+
+bool CMFCListCtrlEx::Private::IsChecked(int row, int column) const
+{
+    if (ShowsOwnRows()) {
+        const Entry* entry = FindEntry(row, column);
+        return entry && entry->type == CELL_CHECK && entry->state == 1;
+    }
+    return Model()->data(Index(row, column), Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+QColor CMFCListCtrlEx::Private::ModelColor(int row, int column, int role) const
+{
+    if (ShowsOwnRows())
+        return {};
+    const QVariant value = Model()->data(Index(row, column), role);
+    if (value.typeId() == QMetaType::QBrush)
+        return value.value<QBrush>().color();
+    return value.value<QColor>();
 }
 
 bool CMFCListCtrlEx::Private::KeyIsItemData(qint64 key) const
 {
-    ColorOf(-1); // brings the row tables up to date
-    return rowsWithData.contains(key);
+    return ownModel->RowsWithData(key) > 0;
 }
 
 const CMFCListCtrlEx::Private::ColoredRow* CMFCListCtrlEx::Private::ColorOf(int row) const
 {
+    if (!ShowsOwnRows())
+        return nullptr;
     if (!colorsValid) {
-        const int rows = model->rowCount();
-        rowsWithData.clear();
-        for (int i = rows - 1; i >= 0; --i)
-            rowsWithData.insert(model->RowData(i), i);
+        const int rows = ownModel->rowCount();
         colorOfRow.assign(size_t(rows), -1);
         // A key names the rows that carry it as item data; a key no row carries is a row index.
         // One pass over the colours and one over the rows, so that filling a long list stays fast.
@@ -77,13 +122,13 @@ const CMFCListCtrlEx::Private::ColoredRow* CMFCListCtrlEx::Private::ColorOf(int 
         for (size_t i = 0; i < colors.size(); ++i)
             colorOfKey.insert(colors[i].key, int(i)); // a later entry for the same key wins
         for (int r = 0; r < rows; ++r) {
-            const auto found = colorOfKey.constFind(model->RowData(r));
+            const auto found = colorOfKey.constFind(ownModel->RowData(r));
             if (found != colorOfKey.cend())
                 colorOfRow[size_t(r)] = found.value();
         }
         for (size_t i = 0; i < colors.size(); ++i) {
             const qint64 key = colors[i].key;
-            if (!rowsWithData.contains(key) && key >= 0 && key < rows && colorOfRow[size_t(key)] < 0)
+            if (!KeyIsItemData(key) && key >= 0 && key < rows && colorOfRow[size_t(key)] < 0)
                 colorOfRow[size_t(key)] = int(i);
         }
         colorsValid = true;
@@ -98,9 +143,9 @@ bool CMFCListCtrlEx::Private::RangeBounds(int& top, int& left, int& bottom, int&
     if (!rangeActive || anchorRow < 0 || anchorColumn < 0 || endRow < 0 || endColumn < 0)
         return false;
     top = std::min(anchorRow, endRow);
-    bottom = std::min(std::max(anchorRow, endRow), model->rowCount() - 1);
+    bottom = std::min(std::max(anchorRow, endRow), Rows() - 1);
     left = std::min(anchorColumn, endColumn);
-    right = std::min(std::max(anchorColumn, endColumn), model->columnCount() - 1);
+    right = std::min(std::max(anchorColumn, endColumn), Columns() - 1);
     return top <= bottom && left <= right;
 }
 
@@ -141,14 +186,21 @@ void CMFCListCtrlEx::Private::EndEdit(bool commit)
     q->closeEditor(live, QAbstractItemDelegate::NoHint);
 }
 
+void CMFCListCtrlEx::Private::ForgetRows()
+{
+    ClearRange();
+    anchorRow = anchorColumn = endRow = endColumn = -1;
+    lastSortColumn = -1;
+}
+
 void CMFCListCtrlEx::Private::CommitValue(int row, int column, const QString& value)
 {
-    if (row < 0 || row >= model->rowCount() || column < 0 || column >= model->columnCount())
+    if (row < 0 || row >= Rows() || column < 0 || column >= Columns())
         return;
-    if (model->Text(row, column) == value)
+    if (Text(row, column) == value)
         return;
-    model->SetText(row, column, value);
-    emit q->cellChanged(row, column);
+    if (WriteText(row, column, value))
+        emit q->cellChanged(row, column);
 }
 
 void CMFCListCtrlEx::Private::EditNextInRow(QWidget* live)
@@ -157,28 +209,38 @@ void CMFCListCtrlEx::Private::EditNextInRow(QWidget* live)
     const int column = editColumn;
     q->commitData(live);
     q->closeEditor(live, QAbstractItemDelegate::NoHint);
-    const auto next = entries.upper_bound({ row, column });
-    if (next != entries.end() && next->first.first == row && next->first.second < model->columnCount())
-        q->BeginEdit(row, next->first.second);
+    // The next cell of the row with an entry, or that the owner's model lets edit: when it is
+    // a check cell, the edit ends there.
+    for (int next = column + 1; next < Columns(); ++next) {
+        if (CellTypeAt(row, next) >= 0) {
+            q->BeginEdit(row, next);
+            return;
+        }
+    }
 }
 
 void CMFCListCtrlEx::Private::ToggleCheck(int row, int column)
 {
-    Entry* entry = FindEntry(row, column);
-    if (!entry || entry->type != CELL_CHECK)
+    if (CellTypeAt(row, column) != CELL_CHECK)
         return;
-    entry->state = entry->state == 1 ? 0 : 1;
-    model->SetText(row, column, entry->state == 1 ? QStringLiteral("√") : QStringLiteral("×"));
-    q->viewport()->update(q->visualRect(model->index(row, column)));
+    if (ShowsOwnRows()) {
+        Entry* entry = FindEntry(row, column);
+        entry->state = entry->state == 1 ? 0 : 1;
+        ownModel->SetText(row, column, entry->state == 1 ? QStringLiteral("√") : QStringLiteral("×"));
+    } else if (!Model()->setData(Index(row, column), IsChecked(row, column) ? Qt::Unchecked : Qt::Checked,
+                   Qt::CheckStateRole)) {
+        return;
+    }
+    q->viewport()->update(q->visualRect(Index(row, column)));
     emit q->cellChanged(row, column);
 }
 
 QRect CMFCListCtrlEx::Private::EditorRect(int row, int column) const
 {
-    const Entry* entry = FindEntry(row, column);
-    QRect rect = q->visualRect(model->index(row, column));
-    if (entry && entry->spanEnd > column && entry->spanEnd < model->columnCount()) {
-        const int right = q->visualRect(model->index(row, entry->spanEnd)).right();
+    const Entry* entry = ShownEntry(row, column);
+    QRect rect = q->visualRect(Index(row, column));
+    if (entry && entry->spanEnd > column && entry->spanEnd < Columns()) {
+        const int right = q->visualRect(Index(row, entry->spanEnd)).right();
         if (right > rect.right())
             rect.setRight(right);
     }
@@ -192,7 +254,7 @@ void CMFCListCtrlEx::Private::PlaceWindows()
         if (!entry.window)
             continue;
         const auto [row, column] = key;
-        const bool exists = row < model->rowCount() && column < model->columnCount();
+        const bool exists = ShowsOwnRows() && row < Rows() && column < Columns();
         const QRect rect = exists ? EditorRect(row, column) : QRect();
         if (exists && rect.isValid() && rect.intersects(visible)) {
             if (entry.window->geometry() != rect)
@@ -232,14 +294,12 @@ void CMFCListCtrlEx::Private::MoveForDeletedRow(int row)
         moved.emplace(CellKey { key.first > row ? key.first - 1 : key.first, key.second }, std::move(entry));
     }
     entries = std::move(moved);
-    const qint64 data = model->RowData(row);
-    int carriers = 0;
-    for (int r = 0; r < model->rowCount(); ++r)
-        carriers += model->RowData(r) == data ? 1 : 0;
+    const qint64 data = ownModel->RowData(row);
+    const bool onlyCarrier = ownModel->RowsWithData(data) == 1;
     std::vector<ColoredRow> kept;
     for (ColoredRow color : colors) {
         if (KeyIsItemData(color.key)) {
-            if (color.key == data && carriers == 1)
+            if (color.key == data && onlyCarrier)
                 continue; // the only row that carried it goes
         } else if (color.key == row) {
             continue;
@@ -278,9 +338,9 @@ CMFCListCtrlEx::CMFCListCtrlEx(QWidget* parent)
     : QTableView(parent)
     , d(std::make_unique<Private>(this))
 {
-    d->model = new ListCtrlExModel(this);
+    d->ownModel = new ListCtrlExModel(this);
     d->delegate = new ListCtrlExDelegate(this);
-    setModel(d->model);
+    setModel(d->ownModel);
     setItemDelegate(d->delegate);
 
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -321,6 +381,8 @@ CMFCListCtrlEx::~CMFCListCtrlEx()
     // viewport that holds them.
     d->EndEdit(false);
     d->entries.clear();
+    for (const QMetaObject::Connection& connection : d->modelConnections)
+        disconnect(connection);
     // The delegate filters the editors' events and reads this list's state. An editor closed
     // above is only deleted later, with the children, after that state is gone: the delegate
     // goes first, so that no event of an editor being torn down reaches it.
@@ -328,22 +390,73 @@ CMFCListCtrlEx::~CMFCListCtrlEx()
     d->delegate = nullptr;
 }
 
-void CMFCListCtrlEx::SetBuild(Build build)
+void CMFCListCtrlEx::SetOptions(const Options& options)
 {
-    d->build = build;
+    d->options = options;
+}
+
+const CMFCListCtrlEx::Options& CMFCListCtrlEx::GetOptions() const
+{
+    return d->options;
 }
 
 void CMFCListCtrlEx::SetMenuTexts(const QString& copy, const QString& copyRow, const QString& paste)
 {
-    d->copyText = copy;
-    d->copyRowText = copyRow;
-    d->pasteText = paste;
+    d->options.copyText = copy;
+    d->options.copyRowText = copyRow;
+    d->options.pasteText = paste;
+}
+
+void CMFCListCtrlEx::setModel(QAbstractItemModel* source)
+{
+    if (!source)
+        source = d->ownModel;
+    if (source == model())
+        return;
+    d->EndEdit(true);
+    d->ForgetRows();
+    horizontalHeader()->setSortIndicatorShown(false);
+    for (const QMetaObject::Connection& connection : d->modelConnections)
+        disconnect(connection);
+    d->modelConnections.clear();
+    QTableView::setModel(source);
+    if (source == d->ownModel)
+        return; // the list operations keep the list's state in step with its own rows
+
+    // Rows of the owner's model come and go on their own: the edit and the range follow.
+    d->modelConnections = {
+        connect(source, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] {
+                d->EndEdit(false);
+                d->ForgetRows();
+                horizontalHeader()->setSortIndicatorShown(false);
+            }),
+        connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex& parent, int first, int last) {
+                if (!parent.isValid() && d->editRow >= first && d->editRow <= last)
+                    d->EndEdit(false);
+            }),
+        connect(source, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex& parent, int first, int last) {
+                if (parent.isValid())
+                    return;
+                if (d->editRow > last)
+                    d->editRow -= last - first + 1;
+                if (d->Rows() == 0)
+                    d->ClearRange();
+            }),
+        connect(source, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex& parent, int first, int last) {
+                if (!parent.isValid() && d->editRow >= first)
+                    d->editRow += last - first + 1;
+            }),
+    };
 }
 
 int CMFCListCtrlEx::InsertColumn(int column, const QString& heading, int width)
 {
     d->EndEdit(true);
-    const int count = d->model->columnCount();
+    const int count = d->ownModel->columnCount();
     const int at = column < 0 || column > count ? count : column;
     // Entries and sort types of the columns from there on move right with their columns.
     std::map<Private::CellKey, Private::Entry> moved;
@@ -355,7 +468,7 @@ int CMFCListCtrlEx::InsertColumn(int column, const QString& heading, int width)
     for (const auto& [sortColumn, type] : d->sortTypes)
         sortTypes[sortColumn >= at ? sortColumn + 1 : sortColumn] = type;
     d->sortTypes = std::move(sortTypes);
-    d->model->InsertColumn(at, heading);
+    d->ownModel->InsertColumn(at, heading);
     if (width >= 0)
         setColumnWidth(at, width);
     d->ClearRange();
@@ -364,7 +477,7 @@ int CMFCListCtrlEx::InsertColumn(int column, const QString& heading, int width)
 
 bool CMFCListCtrlEx::DeleteColumn(int column)
 {
-    if (column < 0 || column >= d->model->columnCount())
+    if (column < 0 || column >= d->ownModel->columnCount())
         return false;
     d->EndEdit(true);
     std::map<Private::CellKey, Private::Entry> moved;
@@ -386,21 +499,21 @@ bool CMFCListCtrlEx::DeleteColumn(int column)
     else if (d->lastSortColumn > column)
         --d->lastSortColumn;
     d->ClearRange();
-    return d->model->RemoveColumn(column);
+    return d->ownModel->RemoveColumn(column);
 }
 
 int CMFCListCtrlEx::GetColumnCount() const
 {
-    return d->model->columnCount();
+    return d->Columns();
 }
 
 int CMFCListCtrlEx::InsertItem(int row, const QString& text)
 {
     d->EndEdit(true);
-    const int count = d->model->rowCount();
+    const int count = d->ownModel->rowCount();
     const int at = row < 0 || row > count ? count : row;
     d->MoveForInsertedRow(at);
-    d->model->InsertRow(at, text);
+    d->ownModel->InsertRow(at, text);
     d->InvalidateColors();
     viewport()->update();
     return at;
@@ -408,16 +521,16 @@ int CMFCListCtrlEx::InsertItem(int row, const QString& text)
 
 bool CMFCListCtrlEx::DeleteItem(int row)
 {
-    if (row < 0 || row >= d->model->rowCount())
+    if (row < 0 || row >= d->ownModel->rowCount())
         return false;
     d->EndEdit(d->editRow != row);
     // The commit may have let the owner change the rows.
-    if (row >= d->model->rowCount())
+    if (row >= d->ownModel->rowCount())
         return false;
     d->MoveForDeletedRow(row);
-    d->model->RemoveRow(row);
+    d->ownModel->RemoveRow(row);
     d->InvalidateColors();
-    if (d->model->rowCount() == 0)
+    if (d->ownModel->rowCount() == 0)
         d->ClearRange();
     viewport()->update();
     return true;
@@ -428,36 +541,34 @@ void CMFCListCtrlEx::DeleteAllItems()
     d->EndEdit(false);
     d->entries.clear();
     d->colors.clear();
-    d->ClearRange();
-    d->anchorRow = d->anchorColumn = d->endRow = d->endColumn = -1;
-    d->lastSortColumn = -1;
-    d->model->Clear();
+    d->ForgetRows();
+    d->ownModel->Clear();
     d->InvalidateColors();
 }
 
 int CMFCListCtrlEx::GetItemCount() const
 {
-    return d->model->rowCount();
+    return d->Rows();
 }
 
 QString CMFCListCtrlEx::GetItemText(int row, int column) const
 {
-    return d->model->Text(row, column);
+    return d->Text(row, column);
 }
 
 bool CMFCListCtrlEx::SetItemText(int row, int column, const QString& text)
 {
-    return d->model->SetText(row, column, text);
+    return d->ownModel->SetText(row, column, text);
 }
 
 qint64 CMFCListCtrlEx::GetItemData(int row) const
 {
-    return d->model->RowData(row);
+    return d->ownModel->RowData(row);
 }
 
 bool CMFCListCtrlEx::SetItemData(int row, qint64 value)
 {
-    if (!d->model->SetRowData(row, value))
+    if (!d->ownModel->SetRowData(row, value))
         return false;
     d->InvalidateColors();
     viewport()->update();
@@ -493,7 +604,7 @@ void CMFCListCtrlEx::SetCheckCell(int row, int column, int state)
         return;
     SetCellEditor(row, column, CELL_CHECK);
     d->FindEntry(row, column)->state = state;
-    d->model->SetText(row, column, state == 1 ? QStringLiteral("√") : QStringLiteral("×"));
+    d->ownModel->SetText(row, column, state == 1 ? QStringLiteral("√") : QStringLiteral("×"));
 }
 
 void CMFCListCtrlEx::SetCheckCellPale(int row, int column, bool pale)
@@ -506,6 +617,8 @@ void CMFCListCtrlEx::SetCheckCellPale(int row, int column, bool pale)
 
 int CMFCListCtrlEx::GetCheckState(int row, int column) const
 {
+    if (!d->ShowsOwnRows())
+        return d->CellTypeAt(row, column) == CELL_CHECK && d->IsChecked(row, column) ? 1 : 0;
     const Private::Entry* entry = d->FindEntry(row, column);
     return entry && entry->type == CELL_CHECK ? entry->state : 0;
 }
@@ -536,7 +649,7 @@ void CMFCListCtrlEx::RemoveAllCellEditors()
 
 int CMFCListCtrlEx::CellType(int row, int column) const
 {
-    return d->EntryType(row, column);
+    return d->CellTypeAt(row, column);
 }
 
 void CMFCListCtrlEx::SetRowColor(int row, QColor background)
@@ -556,7 +669,7 @@ void CMFCListCtrlEx::SetRowColor(int row, QColor background)
 QColor CMFCListCtrlEx::GetRowBackground(int row) const
 {
     const Private::ColoredRow* colour = d->ColorOf(row);
-    return colour ? colour->background : QColor();
+    return colour ? colour->background : d->ModelColor(row, 0, Qt::BackgroundRole);
 }
 
 void CMFCListCtrlEx::SetColumnSortType(int column, int type)
@@ -566,29 +679,33 @@ void CMFCListCtrlEx::SetColumnSortType(int column, int type)
 
 void CMFCListCtrlEx::SortByColumn(int column, Qt::SortOrder order)
 {
-    if (column < 0 || column >= d->model->columnCount())
+    if (column < 0 || column >= d->Columns())
         return;
     d->EndEdit(true);
-    if (column >= d->model->columnCount()) // the commit may have let the owner change the columns
+    if (column >= d->Columns()) // the commit may have let the owner change the columns
         return;
     if (column != d->lastSortColumn)
         d->ClearRange();
     const auto sortType = d->sortTypes.find(column);
     const int type = sortType == d->sortTypes.end() ? SORT_TEXT : sortType->second;
 
-    std::vector<int> sorted(size_t(d->model->rowCount()));
-    std::iota(sorted.begin(), sorted.end(), 0);
-    std::vector<QString> texts;
-    texts.reserve(sorted.size());
-    for (int row : sorted)
-        texts.push_back(d->model->Text(row, column));
-    std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
-        const int compared = CompareTexts(texts[size_t(a)], texts[size_t(b)], type);
-        return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
-    });
-    d->MoveForOrder(sorted);
-    d->model->Reorder(sorted);
-    d->InvalidateColors();
+    if (d->ShowsOwnRows()) {
+        std::vector<int> sorted(size_t(d->ownModel->rowCount()));
+        std::iota(sorted.begin(), sorted.end(), 0);
+        std::vector<QString> texts;
+        texts.reserve(sorted.size());
+        for (int row : sorted)
+            texts.push_back(d->ownModel->Text(row, column));
+        std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+            const int compared = CompareTexts(texts[size_t(a)], texts[size_t(b)], type);
+            return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
+        });
+        d->MoveForOrder(sorted);
+        d->ownModel->Reorder(sorted);
+        d->InvalidateColors();
+    } else {
+        d->Model()->sort(column, order); // the owner's model knows how its columns compare
+    }
 
     d->lastSortColumn = column;
     d->lastSortType = type;
@@ -601,8 +718,8 @@ void CMFCListCtrlEx::SortByColumn(int column, Qt::SortOrder order)
 
 void CMFCListCtrlEx::SetRange(int anchorRow, int anchorColumn, int endRow, int endColumn)
 {
-    const int rows = d->model->rowCount();
-    const int columns = d->model->columnCount();
+    const int rows = d->Rows();
+    const int columns = d->Columns();
     auto valid
         = [&](int row, int column) { return row >= 0 && row < rows && column >= 0 && column < columns; };
     if (!valid(anchorRow, anchorColumn) || !valid(endRow, endColumn))
@@ -630,14 +747,14 @@ void CMFCListCtrlEx::CopyRange(bool wholeRows)
         return;
     if (wholeRows) {
         left = 0;
-        right = d->model->columnCount() - 1;
+        right = d->Columns() - 1;
     }
     // Cells joined by TAB, rows by CR LF, no line break at the end.
     QStringList lines;
     for (int row = top; row <= bottom; ++row) {
         QStringList cells;
         for (int column = left; column <= right; ++column)
-            cells.append(d->model->Text(row, column));
+            cells.append(d->Text(row, column));
         lines.append(cells.join(QLatin1Char('\t')));
     }
     clipboard->setText(lines.join(QLatin1String("\r\n")));
@@ -656,8 +773,8 @@ void CMFCListCtrlEx::Paste()
     QStringList lines = text.split(QLatin1Char('\n'));
     if (lines.size() > 1 && lines.last().isEmpty())
         lines.removeLast(); // the break after the last line
-    const int rows = d->model->rowCount();
-    const int columns = d->model->columnCount();
+    const int rows = d->Rows();
+    const int columns = d->Columns();
     for (int n = 0; n < lines.size() && top + n < rows; ++n) {
         const int row = top + n;
         const QStringList fields = QString(lines[n]).remove(QLatin1Char('\r')).split(QLatin1Char('\t'));
@@ -665,23 +782,23 @@ void CMFCListCtrlEx::Paste()
         // and the next field goes on to the next column, so the fields stay in their columns.
         for (int k = 0; k < fields.size() && left + k < columns; ++k) {
             const int column = left + k;
-            if (!TakesText(d->EntryType(row, column)))
+            if (!TakesText(d->CellTypeAt(row, column)))
                 continue;
-            d->model->SetText(row, column, fields[k]);
-            emit cellChanged(row, column);
+            if (d->WriteText(row, column, fields[k]))
+                emit cellChanged(row, column);
         }
     }
 }
 
 bool CMFCListCtrlEx::BeginEdit(int row, int column)
 {
-    if (row < 0 || row >= d->model->rowCount() || column < 0 || column >= d->model->columnCount())
+    if (row < 0 || row >= d->Rows() || column < 0 || column >= d->Columns())
         return false;
-    if (!HasEditor(d->EntryType(row, column)))
+    if (!HasEditor(d->CellTypeAt(row, column)))
         return false;
     d->EndEdit(true);
     d->ClearRange();
-    const QModelIndex index = d->model->index(row, column);
+    const QModelIndex index = d->Index(row, column);
     d->editRow = row;
     d->editColumn = column;
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
@@ -737,7 +854,7 @@ void CMFCListCtrlEx::mousePressEvent(QMouseEvent* event)
         d->dragging = true;
         if (shift)
             return;
-        const int type = d->EntryType(row, column);
+        const int type = d->CellTypeAt(row, column);
         if (type == CELL_CHECK) {
             d->ClearRange();
             d->ToggleCheck(row, column);
@@ -760,8 +877,8 @@ void CMFCListCtrlEx::mouseMoveEvent(QMouseEvent* event)
         d->dragging = false;
         return;
     }
-    const int rows = d->model->rowCount();
-    const int columns = d->model->columnCount();
+    const int rows = d->Rows();
+    const int columns = d->Columns();
     if (rows == 0 || columns == 0)
         return;
     const QPoint pos = event->position().toPoint();
@@ -795,7 +912,7 @@ void CMFCListCtrlEx::mouseMoveEvent(QMouseEvent* event)
         d->anchorColumn = anchorColumn;
     }
     d->SetRangeCell(row, column, true);
-    scrollTo(d->model->index(row, column));
+    scrollTo(d->Index(row, column));
 }
 
 void CMFCListCtrlEx::mouseReleaseEvent(QMouseEvent* event)
@@ -827,16 +944,15 @@ void CMFCListCtrlEx::contextMenuEvent(QContextMenuEvent* event)
     }
     if (!index.isValid())
         return;
-    const bool dalvex = d->build == DALVEX_BUILD;
     QMenu menu(this);
-    QAction* copy = menu.addAction(dalvex ? QStringLiteral("复制") : d->copyText);
+    QAction* copy = menu.addAction(d->options.copyText);
     copy->setData(1025);
     connect(copy, &QAction::triggered, this, &CMFCListCtrlEx::Copy);
-    QAction* copyRow = menu.addAction(dalvex ? QStringLiteral("复制整行") : d->copyRowText);
+    QAction* copyRow = menu.addAction(d->options.copyRowText);
     copyRow->setData(1026);
     connect(copyRow, &QAction::triggered, this, &CMFCListCtrlEx::CopyWholeRows);
-    if (TakesText(d->EntryType(index.row(), index.column()))) {
-        QAction* paste = menu.addAction(dalvex ? QStringLiteral("粘贴") : d->pasteText);
+    if (TakesText(d->CellTypeAt(index.row(), index.column()))) {
+        QAction* paste = menu.addAction(d->options.pasteText);
         paste->setData(1027);
         connect(paste, &QAction::triggered, this, &CMFCListCtrlEx::Paste);
     }
@@ -857,8 +973,8 @@ void CMFCListCtrlEx::paintEvent(QPaintEvent* event)
     int top, left, bottom, right;
     if (!d->RangeBounds(top, left, bottom, right))
         return;
-    const QRect first = visualRect(d->model->index(top, left));
-    const QRect last = visualRect(d->model->index(bottom, right));
+    const QRect first = visualRect(d->Index(top, left));
+    const QRect last = visualRect(d->Index(bottom, right));
     const QRect frame = first.united(last).adjusted(-1, -1, 1, 1);
     QPainter painter(viewport());
     painter.fillRect(QRect(frame.left(), frame.top(), frame.width(), 2), Qt::black);

@@ -13,8 +13,15 @@ class QWidget;
 // sort types, a rectangular range selection with copy and paste as tab-separated text on the
 // system clipboard, and a tooltip with a cell's text.
 //
-// The owner fills it through the ordinary list operations (columns, rows, item texts, item data)
-// and hears of changes through cellChanged() and columnClicked().
+// The owner either fills the list's own rows through the ordinary list operations (columns, rows,
+// item texts, item data, cell editors, row colours) or shows a model of its own with setModel().
+// A model of the owner's holds the rows and describes its cells: Qt::DisplayRole is a cell's
+// text, edits and pastes arrive through setData() with Qt::EditRole, a cell with ItemIsEditable
+// takes text in a single-line editor, a cell with ItemIsUserCheckable is a check cell that
+// Qt::CheckStateRole reads and toggles, Qt::BackgroundRole and Qt::ForegroundRole colour a cell,
+// and sort() puts the rows in the order a header click asks for. The list then keeps only what
+// belongs to the view: the edit in progress, the range, the last sort. Either way the owner
+// hears of changes through cellChanged() and columnClicked().
 class CMFCListCtrlEx : public QTableView
 {
     Q_OBJECT
@@ -40,18 +47,33 @@ public:
         SORT_TEXT_REVERSED = 4,
     };
 
-    // Which program the control serves: in Dalvex, Tab in a single-line editor commits and edits
-    // the next cell to the right that has an editor, and the context menu is always in Chinese.
-    enum Build { QUILLET_BUILD, DALVEX_BUILD };
+    // What the owner chooses of the control's behaviour.
+    struct Options
+    {
+        // Tab in a single-line editor commits and goes on to edit the next cell to the right that
+        // has an editor; otherwise Tab only commits.
+        bool tabEditsNextCell = false;
+        // The context menu's texts for "Copy", "Copy one line" and "Paste".
+        QString copyText = QStringLiteral("Copy");
+        QString copyRowText = QStringLiteral("Copy one line");
+        QString pasteText = QStringLiteral("Paste");
+    };
 
     explicit CMFCListCtrlEx(QWidget* parent = nullptr);
     ~CMFCListCtrlEx() override;
 
-    void SetBuild(Build build);
-    // The context menu's texts for "Copy", "Copy one line" and "Paste" (Quillet's current language).
+    void SetOptions(const Options& options);
+    const Options& GetOptions() const;
+    // The context menu's texts alone (an owner that follows its current language).
     void SetMenuTexts(const QString& copy, const QString& copyRow, const QString& paste);
 
-    // Ordinary list operations.
+    // Shows a model of the owner's, or the list's own rows again (nullptr). The model outlives
+    // its use here.
+    void setModel(QAbstractItemModel* model) override;
+
+    // Ordinary list operations. The operations that read (the counts, texts, cell types, check
+    // states, row backgrounds, the selection) read the model shown; those that change rows,
+    // columns, texts, item data, editors and colours change the list's own rows.
     int InsertColumn(int column, const QString& heading, int width);
     bool DeleteColumn(int column);
     int GetColumnCount() const;

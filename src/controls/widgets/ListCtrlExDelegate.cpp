@@ -3,12 +3,14 @@
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolTip>
 
 using namespace listctrlex;
 
@@ -127,17 +129,24 @@ void ListCtrlExDelegate::paint(
     const CMFCListCtrlEx::Private& d = D();
     const int row = index.row();
     const int column = index.column();
-    const CMFCListCtrlEx::Private::Entry* entry = d.FindEntry(row, column);
+    const CMFCListCtrlEx::Private::Entry* entry = d.ShownEntry(row, column);
     if (entry && entry->type == CMFCListCtrlEx::CELL_WINDOW)
         return; // the entry's window covers the cell
 
     const QPalette& palette = m_list->palette();
-    const CMFCListCtrlEx::Private::ColoredRow* colored = d.ColorOf(row);
-    const QColor rowText = colored ? colored->text : palette.color(QPalette::Active, QPalette::Text);
-    const QColor rowBackground
-        = colored ? colored->background : palette.color(QPalette::Active, QPalette::Base);
-    QColor background = rowBackground;
-    QColor text = rowText;
+    QColor text = palette.color(QPalette::Active, QPalette::Text);
+    QColor background = palette.color(QPalette::Active, QPalette::Base);
+    if (const CMFCListCtrlEx::Private::ColoredRow* colored = d.ColorOf(row)) {
+        text = colored->text;
+        background = colored->background;
+    } else {
+        const QColor modelText = d.ModelColor(row, column, Qt::ForegroundRole);
+        const QColor modelBackground = d.ModelColor(row, column, Qt::BackgroundRole);
+        if (modelText.isValid())
+            text = modelText;
+        if (modelBackground.isValid())
+            background = modelBackground;
+    }
     if (option.state & QStyle::State_Selected) {
         if (m_list->hasFocus()) {
             background = palette.color(QPalette::Active, QPalette::Highlight);
@@ -153,8 +162,8 @@ void ListCtrlExDelegate::paint(
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->fillRect(option.rect, background);
 
-    if (entry && entry->type == CMFCListCtrlEx::CELL_CHECK) {
-        const bool pale = entry->grey != 0;
+    if (d.CellTypeAt(row, column) == CMFCListCtrlEx::CELL_CHECK) {
+        const bool pale = entry && entry->grey != 0;
         const QRect box(option.rect.left() + (option.rect.width() - 15) / 2,
             option.rect.top() + (option.rect.height() - 15) / 2, 15, 15);
         painter->setPen(pale ? QColor(212, 213, 213) : QColor(142, 143, 143));
@@ -163,7 +172,7 @@ void ListCtrlExDelegate::paint(
         painter->setPen(QColor(184, 187, 191));
         painter->setBrush(QColor(230, 230, 240));
         painter->drawRect(QRect(box.topLeft() + QPoint(2, 2), QSize(10, 10)));
-        if (entry->state == 1) {
+        if (d.IsChecked(row, column)) {
             QPen tick(pale ? QColor(163, 221, 152) : QColor(113, 171, 22), 2);
             tick.setCapStyle(Qt::FlatCap);
             tick.setJoinStyle(Qt::MiterJoin);
@@ -189,12 +198,10 @@ QWidget* ListCtrlExDelegate::createEditor(
     QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     CMFCListCtrlEx::Private& d = D();
-    const CMFCListCtrlEx::Private::Entry* entry = d.FindEntry(index.row(), index.column());
-    if (!entry)
-        return nullptr;
+    const int type = d.CellTypeAt(index.row(), index.column());
     auto* self = const_cast<ListCtrlExDelegate*>(this);
     QWidget* editor = nullptr;
-    switch (entry->type) {
+    switch (type) {
     case CMFCListCtrlEx::CELL_EDIT: {
         auto* edit = new QLineEdit(parent);
         edit->setObjectName(QStringLiteral("CEditEx"));
@@ -221,14 +228,13 @@ QWidget* ListCtrlExDelegate::createEditor(
     case CMFCListCtrlEx::CELL_DROPLIST:
     case CMFCListCtrlEx::CELL_MULTICOLUMN: {
         auto* combo = new QComboBox(parent);
-        combo->setObjectName(entry->type == CMFCListCtrlEx::CELL_MULTICOLUMN
-                ? QStringLiteral("CComboBoxMCExt")
-                : QStringLiteral("CComboBoxExt"));
-        combo->setEditable(entry->type == CMFCListCtrlEx::CELL_COMBO);
+        combo->setObjectName(type == CMFCListCtrlEx::CELL_MULTICOLUMN ? QStringLiteral("CComboBoxMCExt")
+                                                                      : QStringLiteral("CComboBoxExt"));
+        combo->setEditable(type == CMFCListCtrlEx::CELL_COMBO);
         if (combo->isEditable())
             combo->setInsertPolicy(QComboBox::NoInsert);
         const int itemHeight = std::max(m_list->rowHeight(index.row()) - 7, 14);
-        if (entry->type == CMFCListCtrlEx::CELL_MULTICOLUMN)
+        if (type == CMFCListCtrlEx::CELL_MULTICOLUMN)
             combo->setItemDelegate(new MultiColumnItemDelegate(itemHeight, combo));
         else
             combo->setItemDelegate(new ComboItemDelegate(itemHeight, combo));
@@ -266,10 +272,10 @@ void ListCtrlExDelegate::setEditorData(QWidget* editor, const QModelIndex& index
         return;
     editor->setProperty(kFilledProperty, true);
     const CMFCListCtrlEx::Private& d = D();
-    const CMFCListCtrlEx::Private::Entry* entry = d.FindEntry(index.row(), index.column());
-    if (!entry)
+    const int type = d.CellTypeAt(index.row(), index.column());
+    if (type < 0)
         return;
-    const QString text = d.model->Text(index.row(), index.column());
+    const QString text = d.Text(index.row(), index.column());
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         edit->setText(text.left(kMaxEditorText));
         edit->selectAll();
@@ -282,7 +288,8 @@ void ListCtrlExDelegate::setEditorData(QWidget* editor, const QModelIndex& index
         cursor.clearSelection();
         rich->setTextCursor(cursor);
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        combo->addItems(entry->items.split(QLatin1Char('$'), Qt::SkipEmptyParts));
+        if (const CMFCListCtrlEx::Private::Entry* entry = d.ShownEntry(index.row(), index.column()))
+            combo->addItems(entry->items.split(QLatin1Char('$'), Qt::SkipEmptyParts));
         int found = -1;
         for (int i = 0; i < combo->count(); ++i) {
             if (combo->itemText(i).startsWith(text, Qt::CaseInsensitive)) {
@@ -297,7 +304,7 @@ void ListCtrlExDelegate::setEditorData(QWidget* editor, const QModelIndex& index
         combo->setCurrentIndex(found);
         if (combo->lineEdit())
             combo->lineEdit()->selectAll();
-        if (entry->type != CMFCListCtrlEx::CELL_COMBO)
+        if (type != CMFCListCtrlEx::CELL_COMBO)
             QTimer::singleShot(0, combo, [combo] {
                 if (combo->isVisible())
                     combo->showPopup();
@@ -319,15 +326,15 @@ void ListCtrlExDelegate::setModelData(QWidget* editor, QAbstractItemModel*, cons
         value = edit->text();
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor)) {
         value = plain->toPlainText();
-        if (value == WithLfBreaks(d.model->Text(row, column)))
+        if (value == WithLfBreaks(d.Text(row, column)))
             return;
     } else if (auto* rich = qobject_cast<QTextEdit*>(editor)) {
         value = rich->toPlainText();
-        if (value == WithLfBreaks(d.model->Text(row, column)))
+        if (value == WithLfBreaks(d.Text(row, column)))
             return;
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         value = combo->currentText();
-        if (d.EntryType(row, column) == CMFCListCtrlEx::CELL_MULTICOLUMN) {
+        if (d.CellTypeAt(row, column) == CMFCListCtrlEx::CELL_MULTICOLUMN) {
             const qsizetype tab = value.indexOf(QLatin1Char('\t'));
             value = value.left(tab >= 0 ? tab : value.indexOf(QLatin1Char('|')));
         }
@@ -351,6 +358,24 @@ void ListCtrlExDelegate::updateEditorGeometry(
         return;
     }
     editor->setGeometry(d.EditorRect(index.row(), index.column()));
+}
+
+bool ListCtrlExDelegate::editorEvent(
+    QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex&)
+{
+    return false;
+}
+
+bool ListCtrlExDelegate::helpEvent(
+    QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (!event || event->type() != QEvent::ToolTip || !index.isValid()
+        || index.data(Qt::ToolTipRole).isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString tip = index.data(Qt::DisplayRole).toString().left(kMaxTipText);
+    QToolTip::showText(event->globalPos(), tip, view, option.rect);
+    event->setAccepted(!tip.isEmpty());
+    return true;
 }
 
 void ListCtrlExDelegate::CommitAndClose(QWidget* editor)
@@ -379,7 +404,7 @@ bool ListCtrlExDelegate::eventFilter(QObject* object, QEvent* event)
     } else if (event->type() != QEvent::KeyPress) {
         return QStyledItemDelegate::eventFilter(object, event); // focus loss commits
     }
-    const int type = d.EntryType(d.editRow, d.editColumn);
+    const int type = d.CellTypeAt(d.editRow, d.editColumn);
     const auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {
     case Qt::Key_Escape:
@@ -387,8 +412,7 @@ bool ListCtrlExDelegate::eventFilter(QObject* object, QEvent* event)
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        if (key->key() == Qt::Key_Tab && d.build == CMFCListCtrlEx::DALVEX_BUILD
-            && type == CMFCListCtrlEx::CELL_EDIT)
+        if (key->key() == Qt::Key_Tab && d.options.tabEditsNextCell && type == CMFCListCtrlEx::CELL_EDIT)
             d.EditNextInRow(editor);
         else
             CommitAndClose(editor);

@@ -90,6 +90,7 @@ int ListCtrlExModel::InsertRow(int row, const QString& text)
         added.texts.append(QString());
     added.texts[0] = text;
     m_rows.insert(m_rows.begin() + row, std::move(added));
+    CountData(0, 1);
     endInsertRows();
     return row;
 }
@@ -99,6 +100,7 @@ bool ListCtrlExModel::RemoveRow(int row)
     if (row < 0 || row >= int(m_rows.size()))
         return false;
     beginRemoveRows({}, row, row);
+    CountData(m_rows[size_t(row)].data, -1);
     m_rows.erase(m_rows.begin() + row);
     endRemoveRows();
     return true;
@@ -108,6 +110,7 @@ void ListCtrlExModel::Clear()
 {
     beginResetModel();
     m_rows.clear();
+    m_rowsWithData.clear();
     endResetModel();
 }
 
@@ -145,6 +148,8 @@ bool ListCtrlExModel::SetRowData(int row, qint64 data)
 {
     if (row < 0 || row >= int(m_rows.size()))
         return false;
+    CountData(m_rows[size_t(row)].data, -1);
+    CountData(data, 1);
     m_rows[size_t(row)].data = data;
     if (!m_headings.isEmpty())
         emit dataChanged(index(row, 0), index(row, int(m_headings.size()) - 1));
@@ -171,4 +176,12 @@ void ListCtrlExModel::Reorder(const std::vector<int>& order)
     m_rows = std::move(rows);
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void ListCtrlExModel::CountData(qint64 data, int change)
+{
+    int& count = m_rowsWithData[data];
+    count += change;
+    if (count <= 0)
+        m_rowsWithData.remove(data);
 }

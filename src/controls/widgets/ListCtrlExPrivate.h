@@ -1,8 +1,8 @@
 #pragma once
 
 // The parts of CMFCListCtrlEx that only its own files see: the table model that holds the texts
-// and item data, the delegate that draws the cells and makes the in-place editors, and the
-// control's state.
+// and item data of the list's own rows, the delegate that draws the cells and makes the in-place
+// editors, and the control's state.
 
 #include "controls/widgets/ListCtrlEx.h"
 
@@ -47,12 +47,17 @@ public:
     bool SetText(int row, int column, const QString& text);
     qint64 RowData(int row) const;
     bool SetRowData(int row, qint64 data);
+    // How many rows carry the item data.
+    int RowsWithData(qint64 data) const { return m_rowsWithData.value(data); }
     // Puts the rows in a new order: new row i is the old row order[i]; indexes follow their rows.
     void Reorder(const std::vector<int>& order);
 
 private:
+    void CountData(qint64 data, int change);
+
     QStringList m_headings;
     std::vector<Row> m_rows;
+    QHash<qint64, int> m_rowsWithData; // kept as rows come, go and change their data
 };
 
 // Draws the cells (colours, range highlight, check boxes) and makes the editors of the cells
@@ -70,6 +75,12 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(
         QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Check cells toggle through the control alone: a click or Space never reaches the model here.
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
+    // The tooltip: the model's own, or the cell's text cut to kMaxTipText characters.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
 
     // Stores the editor's value and closes it.
     void CommitAndClose(QWidget* editor);
@@ -138,11 +149,31 @@ struct CMFCListCtrlEx::Private
 
     explicit Private(CMFCListCtrlEx* list);
 
+    // The model shown: the list's own rows, or the owner's model.
+    QAbstractItemModel* Model() const { return q->model(); }
+    bool ShowsOwnRows() const { return q->model() == ownModel; }
+    int Rows() const { return Model()->rowCount(); }
+    int Columns() const { return Model()->columnCount(); }
+    QModelIndex Index(int row, int column) const { return Model()->index(row, column); }
+    QString Text(int row, int column) const;
+    // Writes a cell's text into the model shown; false when the model refuses it.
+    bool WriteText(int row, int column, const QString& text);
+
+    // The entries of the list's own rows, as SetCellEditor and the like leave them.
     Entry* FindEntry(int row, int column);
     const Entry* FindEntry(int row, int column) const;
-    int EntryType(int row, int column) const;
+    // The entry of a cell shown: none over the owner's model, which describes its cells itself.
+    const Entry* ShownEntry(int row, int column) const;
+    // A cell's type (-1 for a cell without an editor): its entry's, or what the owner's model
+    // says through the cell's flags (ItemIsUserCheckable: a check cell, ItemIsEditable: a
+    // single-line editor).
+    int CellTypeAt(int row, int column) const;
+    // Whether a check cell shows its tick: its entry's state, or the model's Qt::CheckStateRole.
+    bool IsChecked(int row, int column) const;
+    // A colour role of a cell of the owner's model; invalid when it gives none.
+    QColor ModelColor(int row, int column, int role) const;
 
-    // The colour entry that applies to a row, or nullptr.
+    // The colour entry that applies to a row of the list's own, or nullptr.
     const ColoredRow* ColorOf(int row) const;
     // Whether some row carries the key as its item data.
     bool KeyIsItemData(qint64 key) const;
@@ -157,10 +188,12 @@ struct CMFCListCtrlEx::Private
 
     // Ends the edit in progress, storing the editor's value when commit is true.
     void EndEdit(bool commit);
+    // Forgets the range, the anchor and the last sort, as when the rows are all replaced.
+    void ForgetRows();
     // Stores an editor's value: only a value that differs from the cell's text is written and
     // notified.
     void CommitValue(int row, int column, const QString& value);
-    // Dalvex's Tab: commits and edits the next cell with an entry to the right.
+    // Tab with Options::tabEditsNextCell: commits and edits the next cell with an entry to the right.
     void EditNextInRow(QWidget* editor);
     void ToggleCheck(int row, int column);
     // The rectangle an editor or a cell window covers: the cell, reaching to the span end.
@@ -173,12 +206,10 @@ struct CMFCListCtrlEx::Private
     void MoveForOrder(const std::vector<int>& order);
 
     CMFCListCtrlEx* q;
-    ListCtrlExModel* model = nullptr;
+    ListCtrlExModel* ownModel = nullptr; // the list's own rows
+    std::vector<QMetaObject::Connection> modelConnections; // to the owner's model
     ListCtrlExDelegate* delegate = nullptr;
-    Build build = QUILLET_BUILD;
-    QString copyText;
-    QString copyRowText;
-    QString pasteText;
+    Options options;
 
     std::map<CellKey, Entry> entries;
     std::vector<ColoredRow> colors;
@@ -205,5 +236,4 @@ struct CMFCListCtrlEx::Private
     // Which colour entry each row shows, rebuilt after changes.
     mutable bool colorsValid = false;
     mutable std::vector<int> colorOfRow;
-    mutable QHash<qint64, int> rowsWithData;
 };

@@ -18,7 +18,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -30,22 +29,6 @@
 namespace {
 
 constexpr int kLargestPort = 99;
-const QColor kNewRowColour(240, 100, 100);
-const QColor kRowColour(255, 255, 255);
-
-// The list's sort type for a column's comparison.
-int SortType(PluColumn::Sort sort)
-{
-    switch (sort) {
-    case PluColumn::AS_REAL:
-        return CMFCListCtrlEx::SORT_FLOAT;
-    case PluColumn::AS_INTEGER:
-        return CMFCListCtrlEx::SORT_INT;
-    case PluColumn::AS_TEXT:
-        break;
-    }
-    return CMFCListCtrlEx::SORT_TEXT;
-}
 
 struct LanguageCommand
 {
@@ -66,13 +49,15 @@ constexpr LanguageCommand kLanguages[] = {
 
 } // namespace
 
-CDalvexDlg::CDalvexDlg(const DalvexSettings& settings, std::vector<SerialPortInfo> ports, Restarter restarter, QWidget* parent)
+CDalvexDlg::CDalvexDlg(
+    const DalvexSettings& settings, std::vector<SerialPortInfo> ports, Restarter restarter, QWidget* parent)
     : QDialog(parent)
     , m_language(LanguageOfLocale(Locale::Current()))
     , m_ports(std::move(ports))
     , m_restarter(std::move(restarter))
     , m_nPluMode(settings.pluMode == 0 ? CPluTable::PRICING : CPluTable::COUNTING)
     , m_bLimits(false)
+    , m_model(new PluTableModel(m_language, this))
     , m_toolbar(new QToolBar)
     , m_port(new QComboBox)
     , m_baud(new QComboBox)
@@ -95,9 +80,16 @@ CDalvexDlg::CDalvexDlg(const DalvexSettings& settings, std::vector<SerialPortInf
     m_port->setMinimumWidth(160);
     m_status->setMinimumWidth(120);
 
-    m_list->SetBuild(CMFCListCtrlEx::DALVEX_BUILD);
-    connect(m_list, &CMFCListCtrlEx::cellChanged, this, &CDalvexDlg::OnCellChanged);
-    connect(m_list, &CMFCListCtrlEx::columnClicked, this, &CDalvexDlg::OnSorted);
+    // Tab goes on along the row, and the list's menu is in Chinese whatever the language.
+    CMFCListCtrlEx::Options options;
+    options.tabEditsNextCell = true;
+    options.copyText = QStringLiteral("复制");
+    options.copyRowText = QStringLiteral("复制整行");
+    options.pasteText = QStringLiteral("粘贴");
+    m_list->SetOptions(options);
+    m_list->setModel(m_model);
+    // A new layout or an import starts the list over, with the layout's column widths.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CDalvexDlg::SizeColumns);
 
     BuildToolbar();
 
@@ -126,7 +118,12 @@ CDalvexDlg::CDalvexDlg(const DalvexSettings& settings, std::vector<SerialPortInf
     resize(760, 520);
 }
 
-CDalvexDlg::~CDalvexDlg() = default;
+CDalvexDlg::~CDalvexDlg()
+{
+    // The list lets go of the table before the window's children go, the model among them.
+    m_list->EndEdit(false);
+    m_list->setModel(nullptr);
+}
 
 QString CDalvexDlg::Text(int id) const { return PluText(id, m_language); }
 
@@ -197,77 +194,19 @@ void CDalvexDlg::BuildToolbar()
 
 void CDalvexDlg::RebuildTable()
 {
-    m_table.Rebuild(m_nPluMode, m_bLimits);
-    ShowTable();
+    m_model->ResetTable([this](CPluTable& table) { table.Rebuild(m_nPluMode, m_bLimits); });
 }
 
-void CDalvexDlg::ShowTable()
+void CDalvexDlg::SizeColumns()
 {
-    m_list->DeleteAllItems();
-    m_list->RemoveAllCellEditors();
-    m_keys.clear();
-    while (m_list->GetColumnCount() > 0)
-        m_list->DeleteColumn(0);
-    for (const PluColumn& c : PluColumns(m_table.GetMode(), m_table.HasLimits())) {
-        m_list->InsertColumn(c.column, Text(c.header), c.width);
-        if (c.sort != PluColumn::AS_TEXT) // a column without a sort type sorts as text
-            m_list->SetColumnSortType(c.column, SortType(c.sort));
-    }
-    for (int row = 0; row < m_table.RowCount(); ++row)
-        ShowRow(row);
-}
-
-void CDalvexDlg::ShowRow(int row)
-{
-    // Every row carries a key of its own as its item data; its colour is kept under that key, so
-    // that the colour stays with the row when the list sorts or deletes rows.
-    m_keys.insert(m_keys.begin() + row, m_nNextKey++);
-    m_list->InsertItem(row, m_table.Cell(row, CPluTable::COL_NUMBER));
-    m_list->SetItemData(row, m_keys[size_t(row)]);
-    const int shown = m_table.ShownColumns();
-    for (int column = 1; column < shown; ++column)
-        m_list->SetItemText(row, column, m_table.Cell(row, column));
-    // Columns 1 to 7 take text in both layouts; the pricing layout's last one is a check cell.
-    for (int column = 1; column <= 7 && column < shown; ++column)
-        m_list->SetCellEditor(row, column, CMFCListCtrlEx::CELL_EDIT);
-    if (m_table.GetMode() == CPluTable::PRICING)
-        m_list->SetCheckCell(row, CPluTable::COL_BY_QUANTITY, m_table.Cell(row, CPluTable::COL_BY_QUANTITY) == CPluTable::kTicked ? 1 : 0);
-    ColourRow(row);
-}
-
-void CDalvexDlg::ColourRow(int row)
-{
-    // A row the download would skip shows in the new row's colour until it is complete.
-    m_list->SetRowColor(int(m_keys[size_t(row)]), m_table.IsComplete(row) ? kRowColour : kNewRowColour);
-}
-
-void CDalvexDlg::OnCellChanged(int row, int column)
-{
-    const int before = m_table.RowCount();
-    m_table.SetCell(row, column, m_list->GetItemText(row, column));
-    ColourRow(row);
-    for (int added = before; added < m_table.RowCount(); ++added)
-        ShowRow(added);
-}
-
-void CDalvexDlg::OnSorted()
-{
-    // The list reordered its rows: the table and the keys take the same order.
-    QHash<qint64, int> rowOfKey;
-    for (int row = 0; row < int(m_keys.size()); ++row)
-        rowOfKey.insert(m_keys[size_t(row)], row);
-    std::vector<int> order;
-    for (int row = 0; row < m_list->GetItemCount(); ++row)
-        order.push_back(rowOfKey.value(m_list->GetItemData(row), -1));
-    m_table.Reorder(order);
-    for (int row = 0; row < m_list->GetItemCount(); ++row)
-        m_keys[size_t(row)] = m_list->GetItemData(row);
+    for (const PluColumn& c : PluColumns(Table().GetMode(), Table().HasLimits()))
+        m_list->setColumnWidth(c.column, c.width);
 }
 
 void CDalvexDlg::NewTable()
 {
     m_list->EndEdit(true);
-    if (m_table.NotExported()) {
+    if (Table().NotExported()) {
         QApplication::beep();
         QMessageBox box(QMessageBox::Warning, QString(), Text(IDS_NOT_EXPORTED), QMessageBox::Ok | QMessageBox::Cancel, this);
         box.setDefaultButton(QMessageBox::Cancel);
@@ -280,8 +219,7 @@ void CDalvexDlg::NewTable()
 void CDalvexDlg::AddRow()
 {
     m_list->EndEdit(true);
-    m_table.AppendNewRow();
-    ShowRow(m_table.RowCount() - 1);
+    m_model->AppendNewRow();
 }
 
 void CDalvexDlg::DeleteRow()
@@ -292,14 +230,7 @@ void CDalvexDlg::DeleteRow()
         QMessageBox::information(this, QString(), Text(IDS_UNSELECTED));
         return;
     }
-    m_table.DeleteRow(row);
-    m_list->DeleteItem(row);
-    m_keys.erase(m_keys.begin() + row);
-    for (int r = row; r < m_list->GetItemCount(); ++r)
-        m_list->SetItemText(r, CPluTable::COL_NUMBER, m_table.Cell(r, CPluTable::COL_NUMBER));
-    // The table always ends with a new row: deleting it brings another.
-    for (int added = m_list->GetItemCount(); added < m_table.RowCount(); ++added)
-        ShowRow(added);
+    m_model->DeleteRow(row);
 }
 
 void CDalvexDlg::SetMode(CPluTable::Mode mode)
@@ -338,16 +269,18 @@ void CDalvexDlg::ImportTable(const QString& path)
 {
     m_list->EndEdit(true);
     // The import replaces the rows; whether rows wait for an export is kept.
-    m_table.Rebuild(m_nPluMode, m_bLimits);
-    const ImportResult result = ImportTableFile(path, m_table);
+    ImportResult result;
+    m_model->ResetTable([&](CPluTable& table) {
+        table.Rebuild(m_nPluMode, m_bLimits);
+        result = ImportTableFile(path, table);
+    });
     // The file decides the limits of a counting table, and a pricing table has none; the setting
     // follows.
-    if (m_table.HasLimits() != m_bLimits) {
-        m_bLimits = m_table.HasLimits();
+    if (Table().HasLimits() != m_bLimits) {
+        m_bLimits = Table().HasLimits();
         m_limits->setChecked(m_bLimits);
         DalvexSettings::SaveLimits(DalvexProfile(), m_bLimits ? 1 : 0);
     }
-    ShowTable();
     if (!result.ok)
         Message(result.message.isEmpty() ? kOpenFileFail : result.message);
 }
@@ -363,13 +296,13 @@ void CDalvexDlg::ChooseExport()
 void CDalvexDlg::ExportTable(const QString& path)
 {
     m_list->EndEdit(true);
-    const QString written = ExportWorkbook(m_table, path, ColumnHeaders(m_table, m_language));
+    const QString written = ExportWorkbook(Table(), path, ColumnHeaders(Table(), m_language));
     if (written.isEmpty()) {
         // Nothing was written: the rows still wait for an export.
         Message(Text(IDS_FAIL) + QStringLiteral(": ") + path);
         return;
     }
-    m_table.MarkExported();
+    m_model->MarkExported();
 }
 
 void CDalvexDlg::Download()
@@ -378,7 +311,7 @@ void CDalvexDlg::Download()
     if (m_download.IsRunning())
         return;
     m_line = std::make_unique<SerialScaleLine>(PortDevicePath(m_ports, m_port->currentIndex()), m_baud->currentText().toInt());
-    m_download.Start(m_table, *m_line, TextCodePageOfChoice(m_codePage->currentIndex(), Locale::Current()));
+    m_download.Start(Table(), *m_line, TextCodePageOfChoice(m_codePage->currentIndex(), Locale::Current()));
 }
 
 QString CDalvexDlg::StatusText() const { return m_status->text(); }

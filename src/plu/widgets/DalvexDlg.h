@@ -6,6 +6,7 @@
 #include "plu/DalvexSettings.h"
 #include "plu/PluDownload.h"
 #include "plu/PluTable.h"
+#include "plu/PluTableModel.h"
 #include "variables/Catalogue.h"
 
 #include <QDialog>
@@ -20,8 +21,9 @@ class QLabel;
 class QToolBar;
 
 // Dalvex's main window: the toolbar with the program's commands, the port, baud and code page
-// boxes, the status text and the PLU table. It keeps the table (CPluTable) and shows it in the
-// list; every edit of a cell goes to the table, which decides when a row is complete.
+// boxes, the status text and the PLU table. The table lives in its model (PluTableModel), which
+// the list shows and edits; every edit of a cell goes to the table, which decides when a row is
+// complete.
 class CDalvexDlg : public QDialog
 {
     Q_OBJECT
@@ -43,7 +45,7 @@ public:
     void ToggleLimits();
     void SwitchLanguage(int language);
 
-    const CPluTable& Table() const { return m_table; }
+    const CPluTable& Table() const { return m_model->Table(); }
     CMFCListCtrlEx* List() const { return m_list; }
     QString StatusText() const;
     QAction* Action(const QString& name) const;
@@ -61,11 +63,7 @@ private:
     QString Text(int id) const;
     void BuildToolbar();
     void RebuildTable();
-    void ShowTable();
-    void ShowRow(int row);
-    void ColourRow(int row);
-    void OnCellChanged(int row, int column);
-    void OnSorted();
+    void SizeColumns();
     void SetMode(CPluTable::Mode mode);
     void ChooseImport();
     void ChooseExport();
@@ -78,9 +76,7 @@ private:
     CPluTable::Mode m_nPluMode;
     bool m_bLimits;
     bool m_bRestart = false;
-    CPluTable m_table;
-    std::vector<qint64> m_keys; // the item data of each row of the list, in the table's order
-    qint64 m_nNextKey = 0;
+    PluTableModel* m_model;
 
     QToolBar* m_toolbar;
     QComboBox* m_port;

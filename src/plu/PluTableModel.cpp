@@ -1,0 +1,235 @@
+#include "plu/PluTableModel.h"
+
+#include "plu/PluColumns.h"
+#include "plu/PluStrings.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+const QColor PluTableModel::kRowColour(255, 255, 255);
+const QColor PluTableModel::kNewRowColour(240, 100, 100);
+
+namespace {
+
+// The leading decimal integer of a text (0 when there is none).
+qint64 LeadingInteger(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    constexpr qint64 kLimit = std::numeric_limits<qint64>::max() / 10 - 1;
+    qint64 value = 0;
+    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
+        if (value < kLimit)
+            value = value * 10 + (text[i].unicode() - '0');
+    }
+    return negative ? -value : value;
+}
+
+// The leading floating-point number of a text (0 when there is none): "2.25kg" is 2.25.
+double LeadingReal(const QString& text)
+{
+    static const QRegularExpression kNumber(
+        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch match = kNumber.match(text);
+    if (!match.hasMatch())
+        return 0;
+    return match.captured(0).trimmed().toDouble();
+}
+
+template <typename T> int Sign(const T& a, const T& b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// The order that sorts the texts stably under the column's comparison: entry i is the index of
+// the text that goes to place i.
+template <typename Key>
+std::vector<int> SortedOrder(const std::vector<QString>& texts, Key key, Qt::SortOrder order)
+{
+    std::vector<decltype(key(QString()))> keys;
+    keys.reserve(texts.size());
+    for (const QString& text : texts)
+        keys.push_back(key(text));
+    std::vector<int> sorted(texts.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+        const int compared = Sign(keys[size_t(a)], keys[size_t(b)]);
+        return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
+    });
+    return sorted;
+}
+
+} // namespace
+
+PluTableModel::PluTableModel(UiLanguage language, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_language(language)
+    , m_nShownRows(m_table.RowCount())
+{
+}
+
+void PluTableModel::ResetTable(const std::function<void(CPluTable&)>& change)
+{
+    beginResetModel();
+    change(m_table);
+    m_nShownRows = m_table.RowCount();
+    endResetModel();
+}
+
+void PluTableModel::AppendNewRow()
+{
+    m_table.AppendNewRow();
+    AnnounceAppendedRows();
+}
+
+bool PluTableModel::DeleteRow(int row)
+{
+    if (row < 0 || row >= m_nShownRows)
+        return false;
+    beginRemoveRows({}, row, row);
+    m_table.RemoveRow(row);
+    --m_nShownRows;
+    endRemoveRows();
+    m_table.Renumber();
+    if (m_nShownRows > 0)
+        emit dataChanged(index(0, CPluTable::COL_NUMBER), index(m_nShownRows - 1, CPluTable::COL_NUMBER),
+            { Qt::DisplayRole, Qt::EditRole });
+    m_table.EnsureNewRow();
+    AnnounceAppendedRows();
+    return true;
+}
+
+void PluTableModel::AnnounceAppendedRows()
+{
+    const int rows = m_table.RowCount();
+    if (rows <= m_nShownRows)
+        return;
+    beginInsertRows({}, m_nShownRows, rows - 1);
+    m_nShownRows = rows;
+    endInsertRows();
+}
+
+bool PluTableModel::IsCheckCell(int column) const
+{
+    return m_table.GetMode() == CPluTable::PRICING && column == CPluTable::COL_BY_QUANTITY;
+}
+
+int PluTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_nShownRows;
+}
+
+int PluTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_table.ShownColumns();
+}
+
+QVariant PluTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const int row = index.row();
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return m_table.Cell(row, column);
+    case Qt::CheckStateRole:
+        if (!IsCheckCell(column))
+            return {};
+        return int(m_table.Cell(row, column) == CPluTable::kTicked ? Qt::Checked : Qt::Unchecked);
+    case Qt::BackgroundRole:
+        return m_table.IsComplete(row) ? kRowColour : kNewRowColour;
+    case Qt::ForegroundRole:
+        return QColor(Qt::black);
+    default:
+        return {};
+    }
+}
+
+QVariant PluTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const std::vector<PluColumn>& columns = PluColumns(m_table.GetMode(), m_table.HasLimits());
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0
+        && section < int(columns.size()))
+        return PluText(columns[size_t(section)].header, m_language);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags PluTableModel::flags(const QModelIndex& index) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == CPluTable::COL_NUMBER)
+        return flags;
+    if (IsCheckCell(index.column()))
+        return flags | Qt::ItemIsUserCheckable;
+    return flags | Qt::ItemIsEditable;
+}
+
+bool PluTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return false;
+    const int row = index.row();
+    const int column = index.column();
+    QString text;
+    if (role == Qt::CheckStateRole && IsCheckCell(column))
+        text = value.toInt() == Qt::Checked ? CPluTable::kTicked : CPluTable::kUnticked;
+    else if (role == Qt::EditRole && (flags(index) & Qt::ItemIsEditable))
+        text = value.toString();
+    else
+        return false;
+    m_table.SetCell(row, column, text);
+    // The whole row: its colour follows whether it is complete.
+    emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
+    AnnounceAppendedRows();
+    return true;
+}
+
+void PluTableModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    std::vector<QString> texts;
+    texts.reserve(size_t(m_nShownRows));
+    for (int row = 0; row < m_nShownRows; ++row)
+        texts.push_back(m_table.Cell(row, column));
+    std::vector<int> sorted;
+    switch (PluColumns(m_table.GetMode(), m_table.HasLimits())[size_t(column)].sort) {
+    case PluColumn::AS_REAL:
+        sorted = SortedOrder(texts, LeadingReal, order);
+        break;
+    case PluColumn::AS_INTEGER:
+        sorted = SortedOrder(texts, LeadingInteger, order);
+        break;
+    case PluColumn::AS_TEXT:
+        // Case-sensitive, by UTF-16 code units.
+        sorted = SortedOrder(
+            texts, [](const QString& text) { return text; }, order);
+        break;
+    }
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newRowOf(sorted.size());
+    for (size_t i = 0; i < sorted.size(); ++i)
+        newRowOf[size_t(sorted[i])] = int(i);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& old : before)
+        after.append(index(newRowOf[size_t(old.row())], old.column()));
+    m_table.Reorder(sorted);
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
