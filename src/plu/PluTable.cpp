@@ -27,16 +27,18 @@ void CPluTable::AppendNewRow()
     m_rows.push_back(row);
 }
 
-void CPluTable::LoadRows(bool limits, const std::vector<QStringList>& rows)
+void CPluTable::LoadRows(bool limits, std::vector<QStringList> rows)
 {
     m_bLimits = m_nPluMode == COUNTING && limits;
     m_rows.clear();
-    for (const QStringList& imported : rows) {
+    m_rows.reserve(rows.size() + 1);
+    for (QStringList& imported : rows) {
         QStringList row(kColumnCount);
         row[COL_NUMBER] = QString::number(m_rows.size() + 1);
         for (qsizetype j = 0; j < imported.size() && j + 1 < kColumnCount; ++j)
-            row[j + 1] = imported[j];
-        m_rows.push_back(row);
+            row[j + 1] = std::move(imported[j]);
+        imported = QStringList(); // a large import holds each row once
+        m_rows.push_back(std::move(row));
     }
     AppendNewRow();
 }

@@ -43,7 +43,7 @@ public:
     void AppendNewRow();
     // Replaces every row by imported ones (cells 1 on; column 0 gets the row number), with the
     // limits setting the file calls for, then appends the new row.
-    void LoadRows(bool limits, const std::vector<QStringList>& rows);
+    void LoadRows(bool limits, std::vector<QStringList> rows);
     // Sets a cell as an editor does; completing a row turns it into a PLU row, sets the
     // not-exported flag, and appends a new row when it was the last one.
     void SetCell(int row, int column, const QString& text);

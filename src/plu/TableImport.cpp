@@ -27,17 +27,26 @@ QString QuantityCellText(const QString& field)
     return !field.isEmpty() && field != u"0" ? CPluTable::kTicked : CPluTable::kUnticked;
 }
 
-int CsvColumnCount(const QString& header) { return std::min<int>(int(header.split(u',').size()), kMaxColumns); }
+int CsvColumnCount(QStringView header)
+{
+    return std::min<int>(int(header.count(u',') + 1), kMaxColumns);
+}
 
-std::vector<QStringList> CsvRows(const QStringList& lines, int columnCount, CPluTable::Mode mode)
+std::vector<QStringList> CsvRows(const QList<QStringView>& lines, int columnCount, CPluTable::Mode mode)
 {
     std::vector<QStringList> rows;
-    for (const QString& line : lines) {
-        QStringList fields = line.split(u',').mid(0, columnCount);
+    rows.reserve(size_t(lines.size()));
+    for (QStringView line : lines) {
+        QStringList fields;
+        for (QStringView field : line.split(u',')) {
+            if (fields.size() == columnCount)
+                break;
+            fields.append(field.toString());
+        }
         if (mode == CPluTable::PRICING && fields.size() > kQuantityField) {
             fields[kQuantityField] = QuantityCellText(fields[kQuantityField]);
         }
-        rows.push_back(fields);
+        rows.push_back(std::move(fields));
     }
     return rows;
 }
@@ -49,13 +58,22 @@ ImportResult ImportCsv(const QString& path, CPluTable& table)
         table.LoadRows(table.HasLimits(), {});
         return { false, kOpenFileFail, true };
     }
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty()) {
+    if (file.size() > kMaxImportedText) {
         table.LoadRows(table.HasLimits(), {});
-        return { false, kEmptyFile };
+        return { false, kTooMuchText };
     }
-    QStringList lines = DecodeCsv(bytes).split(u'\n');
-    for (QString& line : lines) {
+    QString text;
+    {
+        const QByteArray bytes = file.readAll();
+        if (bytes.isEmpty()) {
+            table.LoadRows(table.HasLimits(), {});
+            return { false, kEmptyFile };
+        }
+        text = DecodeCsv(bytes);
+    }
+    // The lines are views into the text: the fields are the only copies made.
+    QList<QStringView> lines = QStringView(text).split(u'\n');
+    for (QStringView& line : lines) {
         if (line.endsWith(u'\r'))
             line.chop(1);
     }
@@ -65,7 +83,14 @@ ImportResult ImportCsv(const QString& path, CPluTable& table)
         table.LoadRows(table.HasLimits(), {});
         return { false, kEmptyFile };
     }
+    if (lines.size() - 1 > kMaxImportedRows) {
+        table.LoadRows(table.HasLimits(), {});
+        return { false, kTooManyRows };
+    }
     const int columns = CsvColumnCount(lines.takeFirst());
-    table.LoadRows(columns == 7, CsvRows(lines, columns, table.GetMode()));
+    std::vector<QStringList> rows = CsvRows(lines, columns, table.GetMode());
+    lines.clear();
+    text.clear();
+    table.LoadRows(columns == 7, std::move(rows));
     return {};
 }

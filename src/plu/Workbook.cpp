@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -50,6 +51,19 @@ QString CellText(const WorkbookDetail::CellValue& cell, int column, CPluTable::M
     return text;
 }
 
+QString ProblemText(WorkbookDetail::BookProblem problem, bool xls)
+{
+    switch (problem) {
+    case WorkbookDetail::BookProblem::TOO_MANY_ROWS:
+        return kTooManyRows;
+    case WorkbookDetail::BookProblem::TOO_MUCH_TEXT:
+        return kTooMuchText;
+    case WorkbookDetail::BookProblem::DAMAGED:
+        break;
+    }
+    return xls ? kNoXlsBook : kNoXlsxBook;
+}
+
 int ExportedColumns(const CPluTable& table)
 {
     return table.GetMode() == CPluTable::COUNTING && !table.HasLimits() ? 5 : 7;
@@ -75,24 +89,31 @@ ImportResult ImportWorkbook(const QString& path, CPluTable& table)
     QFile file(path);
     QString problem;
     std::optional<WorkbookDetail::Sheet> sheet;
+    WorkbookDetail::BookProblem why = WorkbookDetail::BookProblem::DAMAGED;
     if (!file.open(QIODevice::ReadOnly))
         problem = kOpenFileFail;
     else if (file.size() == 0)
         problem = kEmptyFile;
-    else if (!(sheet = xls ? WorkbookDetail::ReadXls(path) : WorkbookDetail::ReadXlsx(path)))
-        problem = xls ? kNoXlsBook : kNoXlsxBook;
+    else if (!(sheet = xls ? WorkbookDetail::ReadXls(path, &why) : WorkbookDetail::ReadXlsx(path, &why)))
+        problem = ProblemText(why, xls);
     if (!sheet) {
         table.LoadRows(table.HasLimits(), {});
         return { false, problem };
     }
+    // Sheet columns beyond the kept ones have no table column.
+    const int columns = std::min(sheet->usedColumns, WorkbookDetail::Sheet::kKeptColumns);
     std::vector<QStringList> rows;
+    rows.reserve(size_t(std::max(sheet->usedRows - 1, 0)));
     for (int row = 1; row < sheet->usedRows; ++row) {
         QStringList fields;
-        for (int column = 0; column < sheet->usedColumns; ++column)
+        fields.reserve(columns);
+        for (int column = 0; column < columns; ++column)
             fields.append(CellText(sheet->At(row, column), column, table.GetMode()));
-        rows.push_back(fields);
+        rows.push_back(std::move(fields));
     }
-    table.LoadRows(sheet->usedColumns == 7, rows);
+    const bool limits = sheet->usedColumns == 7;
+    sheet.reset();
+    table.LoadRows(limits, std::move(rows));
     return {};
 }
 

@@ -228,6 +228,9 @@ bool WriteXls(const QString& path, const std::vector<QStringList>& rows)
     return ok;
 }
 
-std::optional<Sheet> ReadXls(const QString& path) { return ReadBiff8(path); }
+std::optional<Sheet> ReadXls(const QString& path, BookProblem* problem)
+{
+    return ReadBiff8(path, problem);
+}
 
 } // namespace WorkbookDetail
