@@ -3,16 +3,11 @@
 #include "plu/PluColumns.h"
 #include "plu/PluStrings.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 namespace {
 
@@ -137,28 +132,9 @@ QString ExportWorkbook(const CPluTable& table, const QString& path, const QStrin
         rows.push_back(row);
     }
 
-    // The book goes to a scratch file next to the target and replaces it only when complete.
-    const QFileInfo info(target);
-    QTemporaryFile scratch(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
-    if (!scratch.open())
-        return {};
-    scratch.close();
-    const bool written = xlsx ? WorkbookDetail::WriteXlsx(scratch.fileName(), rows) : WorkbookDetail::WriteXls(scratch.fileName(), rows);
-    if (!written)
-        return {};
-    // A scratch file is private to its owner; the book gets the permissions of the file it
-    // replaces, or the usual ones.
-    const QFileDevice::Permissions permissions = info.exists()
-        ? QFile::permissions(info.absoluteFilePath())
-        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    QFile::setPermissions(scratch.fileName(), permissions);
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(scratch.fileName()).toStdString()),
-                            std::filesystem::path(QFile::encodeName(info.absoluteFilePath()).toStdString()), error);
-    if (error)
-        return {};
-    scratch.setAutoRemove(false);
-    return target;
+    const bool written
+        = xlsx ? WorkbookDetail::WriteXlsx(target, rows) : WorkbookDetail::WriteXls(target, rows);
+    return written ? target : QString();
 }
 
 ImportResult ImportTableFile(const QString& path, CPluTable& table)

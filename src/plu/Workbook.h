@@ -91,7 +91,9 @@ std::optional<Sheet> ReadXlsx(const QString& path, BookProblem* problem = nullpt
 std::optional<Sheet> ReadXls(const QString& path, BookProblem* problem = nullptr);
 std::optional<Sheet> ReadBiff8(const QString& path, BookProblem* problem = nullptr);
 
-// Both write a complete book to path (which is replaced); false on any failure.
+// Both write a complete book to path; false on any failure. An existing file is replaced whole
+// or not at all (through QSaveFile), and nothing is left in path's folder, however the program
+// ends.
 bool WriteXlsx(const QString& path, const std::vector<QStringList>& rows);
 bool WriteXls(const QString& path, const std::vector<QStringList>& rows);
 

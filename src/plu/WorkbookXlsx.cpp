@@ -1,6 +1,10 @@
 #include "plu/Workbook.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QXmlStreamReader>
 
 #include <minizip/unzip.h>
@@ -8,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace WorkbookDetail {
 
@@ -459,7 +464,45 @@ std::optional<Sheet> ReadXlsx(const QString& path, BookProblem* problem)
     return sheet;
 }
 
-bool WriteXlsx(const QString& path, const std::vector<QStringList>& rows)
+namespace {
+
+// libxlsxwriter writes a book to a named file. The name given is that of an unnamed file in the
+// temporary folder (/proc/self/fd/N of a QTemporaryFile, which Qt opens with O_TMPFILE), so that
+// the scratch is gone however the program ends; without /proc, a file in a folder of its own.
+class Scratch
+{
+public:
+    bool Open()
+    {
+        if (QFileInfo(QStringLiteral("/proc/self/fd")).isDir()) {
+            if (!m_file.open())
+                return false;
+            m_name = QStringLiteral("/proc/self/fd/%1").arg(m_file.handle());
+            return true;
+        }
+        m_folder.emplace();
+        m_name = m_folder->filePath(QStringLiteral("book.xlsx"));
+        return m_folder->isValid();
+    }
+    QString Name() const { return m_name; }
+    // The scratch file as written, from its start.
+    QIODevice* Written()
+    {
+        if (m_folder) {
+            m_written.setFileName(m_name);
+            return m_written.open(QIODevice::ReadOnly) ? &m_written : nullptr;
+        }
+        return m_file.seek(0) ? &m_file : nullptr;
+    }
+
+private:
+    QTemporaryFile m_file;
+    std::optional<QTemporaryDir> m_folder;
+    QFile m_written;
+    QString m_name;
+};
+
+bool WriteBook(const QString& path, const std::vector<QStringList>& rows)
 {
     lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
     if (!book)
@@ -477,6 +520,25 @@ bool WriteXlsx(const QString& path, const std::vector<QStringList>& rows)
     }
     const bool closed = workbook_close(book) == LXW_NO_ERROR;
     return ok && closed;
+}
+
+} // namespace
+
+bool WriteXlsx(const QString& path, const std::vector<QStringList>& rows)
+{
+    QSaveFile file(path);
+    Scratch scratch;
+    if (!file.open(QIODevice::WriteOnly) || !scratch.Open() || !WriteBook(scratch.Name(), rows))
+        return false;
+    QIODevice* written = scratch.Written();
+    if (!written)
+        return false;
+    while (!written->atEnd()) {
+        const QByteArray chunk = written->read(1 << 20);
+        if (chunk.isEmpty() || file.write(chunk) != chunk.size())
+            return false;
+    }
+    return file.commit();
 }
 
 } // namespace WorkbookDetail
