@@ -1,8 +1,9 @@
-// dalvex-cli on files that must not cost it its life: crafted books, a conversion killed while it
-// writes.
+// dalvex-cli on what must not cost it its life or send the scale nonsense: crafted books, a
+// conversion killed while it writes, limits that do not fit their fields.
 
 #include "plu/Workbook.h"
 #include "support/TestFiles.h"
+#include "support/VirtualScale.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -150,6 +151,23 @@ TEST(DalvexCliConvert, AKilledConvertLeavesNothingBehind)
             }
         }
     }
+}
+
+// The first row is sent; the second one's upper limit, 1e300, would reach the scale as
+// "10000000": its record is not sent, the row is named and the run fails.
+TEST(DalvexCliDownload, ALimitThatDoesNotFitItsFieldEndsTheRun)
+{
+    VirtualScale scale(QStringLiteral(SCALESIM), {});
+    ASSERT_FALSE(scale.Port().isEmpty());
+    const Result run
+        = DalvexCli({ "download", FixturePath("plu/counting_bad_limits.csv"), "--port", scale.Port() });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, " 0%\n20%\nRow 2: the limit \"1e300\" is not a number that fits 8 characters\nFail\n");
+    EXPECT_EQ(run.err, (scale.Port() + QStringLiteral(": the PLU download failed\n")).toUtf8());
+    const QList<QByteArray> records = scale.Stored("plu-records.txt").trimmed().split('\n');
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(QByteArray::fromHex(records[0]).mid(0, 7), "\x02SP0001");
+    EXPECT_EQ(QByteArray::fromHex(records[0]).mid(75, 16), "12.500001.500000");
 }
 
 } // namespace
