@@ -32,23 +32,18 @@ int CsvColumnCount(QStringView header)
     return std::min<int>(int(header.count(u',') + 1), kMaxColumns);
 }
 
-std::vector<QStringList> CsvRows(const QList<QStringView>& lines, int columnCount, CPluTable::Mode mode)
+QStringList CsvFields(QStringView line, int columnCount, CPluTable::Mode mode)
 {
-    std::vector<QStringList> rows;
-    rows.reserve(size_t(lines.size()));
-    for (QStringView line : lines) {
-        QStringList fields;
-        for (QStringView field : line.split(u',')) {
-            if (fields.size() == columnCount)
-                break;
-            fields.append(field.toString());
-        }
-        if (mode == CPluTable::PRICING && fields.size() > kQuantityField) {
-            fields[kQuantityField] = QuantityCellText(fields[kQuantityField]);
-        }
-        rows.push_back(std::move(fields));
+    QStringList fields;
+    for (QStringView field : line.split(u',')) {
+        if (fields.size() == columnCount)
+            break;
+        fields.append(field.toString());
     }
-    return rows;
+    if (mode == CPluTable::PRICING && fields.size() > kQuantityField) {
+        fields[kQuantityField] = QuantityCellText(fields[kQuantityField]);
+    }
+    return fields;
 }
 
 ImportResult ImportCsv(const QString& path, CPluTable& table)
@@ -71,7 +66,7 @@ ImportResult ImportCsv(const QString& path, CPluTable& table)
         }
         text = DecodeCsv(bytes);
     }
-    // The lines are views into the text: the fields are the only copies made.
+    // The lines are views into the text: the table's rows are the only copies made.
     QList<QStringView> lines = QStringView(text).split(u'\n');
     for (QStringView& line : lines) {
         if (line.endsWith(u'\r'))
@@ -88,9 +83,8 @@ ImportResult ImportCsv(const QString& path, CPluTable& table)
         return { false, kTooManyRows };
     }
     const int columns = CsvColumnCount(lines.takeFirst());
-    std::vector<QStringList> rows = CsvRows(lines, columns, table.GetMode());
-    lines.clear();
-    text.clear();
-    table.LoadRows(columns == 7, std::move(rows));
+    const CPluTable::Mode mode = table.GetMode();
+    table.LoadRows(columns == 7, size_t(lines.size()),
+        [&](size_t i) { return CsvFields(lines[qsizetype(i)], columns, mode); });
     return {};
 }

@@ -40,7 +40,8 @@ QString QuantityCellText(const QString& field);
 // leaves only the new row.
 ImportResult ImportCsv(const QString& path, CPluTable& table);
 
-// The rows of a CSV text (header first) as the table takes them: at most columnCount fields a
-// row, the quantity-pricing field as the check cell's text in pricing mode.
+// The column count of a CSV file by its header line, and the fields of a further line as the
+// table takes them: at most columnCount fields, the quantity-pricing field as the check cell's
+// text in pricing mode.
 int CsvColumnCount(QStringView header);
-std::vector<QStringList> CsvRows(const QList<QStringView>& lines, int columnCount, CPluTable::Mode mode);
+QStringList CsvFields(QStringView line, int columnCount, CPluTable::Mode mode);

@@ -97,18 +97,13 @@ ImportResult ImportWorkbook(const QString& path, CPluTable& table)
     }
     // Sheet columns beyond the kept ones have no table column.
     const int columns = std::min(sheet->usedColumns, WorkbookDetail::Sheet::kKeptColumns);
-    std::vector<QStringList> rows;
-    rows.reserve(size_t(std::max(sheet->usedRows - 1, 0)));
-    for (int row = 1; row < sheet->usedRows; ++row) {
+    const CPluTable::Mode mode = table.GetMode();
+    table.LoadRows(sheet->usedColumns == 7, size_t(std::max(sheet->usedRows - 1, 0)), [&](size_t i) {
         QStringList fields;
-        fields.reserve(columns);
         for (int column = 0; column < columns; ++column)
-            fields.append(CellText(sheet->At(row, column), column, table.GetMode()));
-        rows.push_back(std::move(fields));
-    }
-    const bool limits = sheet->usedColumns == 7;
-    sheet.reset();
-    table.LoadRows(limits, std::move(rows));
+            fields.append(CellText(sheet->At(int(i) + 1, column), column, mode));
+        return fields;
+    });
     return {};
 }
 
@@ -120,17 +115,18 @@ QString ExportWorkbook(const CPluTable& table, const QString& path, const QStrin
         target += QLatin1String(".xls");
 
     const int columns = ExportedColumns(table);
-    std::vector<QStringList> rows;
     QStringList header;
     for (int j = 0; j < columns; ++j)
         header.append(headers.value(j).left(kMaxHeaderLength));
-    rows.push_back(header);
-    for (int i = 0; i < table.RowCount(); ++i) {
-        QStringList row;
-        for (int j = 0; j < columns; ++j)
-            row.append(table.Cell(i, j + 1));
-        rows.push_back(row);
-    }
+    // The rows are made one at a time as the book is written.
+    const WorkbookDetail::SheetRows rows { size_t(table.RowCount()) + 1, [&](size_t i) {
+                                              if (i == 0)
+                                                  return header;
+                                              QStringList row;
+                                              for (int j = 0; j < columns; ++j)
+                                                  row.append(table.Cell(int(i) - 1, j + 1));
+                                              return row;
+                                          } };
 
     const bool written
         = xlsx ? WorkbookDetail::WriteXlsx(target, rows) : WorkbookDetail::WriteXls(target, rows);

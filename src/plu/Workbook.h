@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -91,14 +92,20 @@ std::optional<Sheet> ReadXlsx(const QString& path, BookProblem* problem = nullpt
 std::optional<Sheet> ReadXls(const QString& path, BookProblem* problem = nullptr);
 std::optional<Sheet> ReadBiff8(const QString& path, BookProblem* problem = nullptr);
 
+// The rows of a sheet to write, made one at a time: count rows, row(i) the texts of row i.
+struct SheetRows
+{
+    size_t count = 0;
+    std::function<QStringList(size_t)> row;
+};
+
 // Both write a complete book to path; false on any failure. An existing file is replaced whole
 // or not at all (through QSaveFile), and nothing is left in path's folder, however the program
 // ends.
-bool WriteXlsx(const QString& path, const std::vector<QStringList>& rows);
-bool WriteXls(const QString& path, const std::vector<QStringList>& rows);
-
+bool WriteXlsx(const QString& path, const SheetRows& rows);
+bool WriteXls(const QString& path, const SheetRows& rows);
 
 // The Workbook stream of an xls book with one sheet "Sheet1" of text cells (BIFF8 records).
-QByteArray XlsWorkbookStream(const std::vector<QStringList>& rows);
+QByteArray XlsWorkbookStream(const SheetRows& rows);
 
 } // namespace WorkbookDetail

@@ -502,9 +502,13 @@ private:
     QString m_name;
 };
 
-bool WriteBook(const QString& path, const std::vector<QStringList>& rows)
+bool WriteBook(const QString& path, const SheetRows& rows)
 {
-    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+    // Each row goes to the scratch when the next one starts: the cells are never all in memory.
+    // (The texts are then written into their cells, not into a table of shared strings.)
+    lxw_workbook_options options {};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     if (!book)
         return false;
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Sheet1");
@@ -513,9 +517,12 @@ bool WriteBook(const QString& path, const std::vector<QStringList>& rows)
     bool ok = sheet && text;
     if (ok) {
         format_set_num_format(text, "@");
-        for (size_t i = 0; i < rows.size() && ok; ++i) {
-            for (qsizetype j = 0; j < rows[i].size() && ok; ++j)
-                ok = worksheet_write_string(sheet, lxw_row_t(i), lxw_col_t(j), rows[i][j].toUtf8().constData(), text) == LXW_NO_ERROR;
+        for (size_t i = 0; i < rows.count && ok; ++i) {
+            const QStringList row = rows.row(i);
+            for (qsizetype j = 0; j < row.size() && ok; ++j)
+                ok = worksheet_write_string(
+                         sheet, lxw_row_t(i), lxw_col_t(j), row[j].toUtf8().constData(), text)
+                    == LXW_NO_ERROR;
         }
     }
     const bool closed = workbook_close(book) == LXW_NO_ERROR;
@@ -524,7 +531,7 @@ bool WriteBook(const QString& path, const std::vector<QStringList>& rows)
 
 } // namespace
 
-bool WriteXlsx(const QString& path, const std::vector<QStringList>& rows)
+bool WriteXlsx(const QString& path, const SheetRows& rows)
 {
     QSaveFile file(path);
     Scratch scratch;
