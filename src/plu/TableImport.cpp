@@ -66,6 +66,12 @@ ImportResult ImportCsv(const QString& path, CPluTable& table)
         }
         text = DecodeCsv(bytes);
     }
+    // Counted before they are split: a file of line ends alone would need far more room as a
+    // list of lines than as text.
+    if (text.count(u'\n') > kMaxImportedRows + 1) {
+        table.LoadRows(table.HasLimits(), {});
+        return { false, kTooManyRows };
+    }
     // The lines are views into the text: the table's rows are the only copies made.
     QList<QStringView> lines = QStringView(text).split(u'\n');
     for (QStringView& line : lines) {
