@@ -19,15 +19,15 @@ namespace WorkbookDetail {
 namespace {
 
 // The largest part read (a part larger than that is too much text): a sheet of kMaxImportedRows
-// rows of eight cells takes about 40 MB in the most long-winded form a spreadsheet program
-// writes. Parsing a part takes about a second per 30 MB.
+// rows takes about 45 MB as the export writes it, with inline texts. Parsing a part takes about a
+// second per 25 MB.
 constexpr quint64 kMaxPartSize = quint64(kMaxImportedText);
 // The most bytes a part may hold between two '<': a cell's text (at most 32,767 characters of up
 // to four bytes, or more as character references) fits many times over.
 constexpr int kMaxTokenBytes = 1024 * 1024;
 // The longest text read from one element: 32 times what a cell holds.
 constexpr qsizetype kMaxTextLength = 1024 * 1024;
-// Far deeper than any part a spreadsheet program writes (a cell's text is five levels down).
+// Far deeper than any part a spreadsheet program writes (a cell's text is six levels down).
 constexpr int kMaxDepth = 64;
 // The last cell of a sheet, XFD1048576.
 constexpr int kSheetRows = 1048576;
@@ -42,7 +42,7 @@ using Zip = std::unique_ptr<void, ZipCloser>;
 // One part of the archive as a sequential device: its bytes are inflated as the XML reader asks
 // for them, so that no part is ever held whole. The XML reader keeps a text, a comment or a tag
 // whole until its end, and expands the entities a DTD declares; the device therefore ends early
-// (and Failed() says so) at bytes that no spreadsheet program writes and that would let one of
+// (and Complete() says so) at bytes that no spreadsheet program writes and that would let one of
 // them grow without bound: a NUL byte (every UTF-16 and UTF-32 part has them), "<!" (a DTD, a
 // comment or a CDATA section), "<?" after the XML declaration, or more than kMaxTokenBytes bytes
 // without a '<'.
