@@ -30,6 +30,7 @@ PluTexts PluDownloadTexts(UiLanguage language)
     if (language == UiLanguage::SimplifiedChinese) {
         texts.badPluNumber = QStringLiteral("第%1行: PLU编号\"%2\"不是0到1008之间的数");
         texts.badValue = QStringLiteral("第%1行: 单重或单价\"%2\"不是大于0且不超过8个字符的数");
+        texts.badLimit = QStringLiteral("第%1行: 上下限\"%2\"不是不超过8个字符的数");
     }
     return texts;
 }
@@ -123,10 +124,25 @@ CPluDownload::Sent CPluDownload::SendRecord()
 
 void CPluDownload::TellBadRow()
 {
-    const bool badNumber = CheckPluRow(m_table, m_nBadRow) == PluRowCheck::BAD_PLU_NUMBER;
-    const QString& text = badNumber ? m_texts.badPluNumber : m_texts.badValue;
-    emit message(text.arg(m_table.Cell(m_nBadRow, CPluTable::COL_NUMBER),
-        m_table.Cell(m_nBadRow, badNumber ? CPluTable::COL_PLU : CPluTable::COL_VALUE)));
+    const QString* text = &m_texts.badValue;
+    int column = CPluTable::COL_VALUE;
+    switch (CheckPluRow(m_table, m_nBadRow)) {
+    case PluRowCheck::BAD_PLU_NUMBER:
+        text = &m_texts.badPluNumber;
+        column = CPluTable::COL_PLU;
+        break;
+    case PluRowCheck::BAD_HIGH_LIMIT:
+        text = &m_texts.badLimit;
+        column = CPluTable::COL_HIGH;
+        break;
+    case PluRowCheck::BAD_LOW_LIMIT:
+        text = &m_texts.badLimit;
+        column = CPluTable::COL_LOW;
+        break;
+    default:
+        break;
+    }
+    emit message(text->arg(m_table.Cell(m_nBadRow, CPluTable::COL_NUMBER), m_table.Cell(m_nBadRow, column)));
 }
 
 void CPluDownload::OnReply(quint64 session, CPluReplyParser::Reply reply)

@@ -34,8 +34,8 @@ private:
     int m_nLength = 0;
 };
 
-// The texts the download shows, in the window's language. badPluNumber and badValue name the
-// row that stopped a run: %1 is its Sr.No. (column 0), %2 the cell's text.
+// The texts the download shows, in the window's language. badPluNumber, badValue and badLimit
+// name the row that stopped a run: %1 is its Sr.No. (column 0), %2 the cell's text.
 struct PluTexts
 {
     QString noData = QStringLiteral("No data!");
@@ -43,6 +43,7 @@ struct PluTexts
     QString fail = QStringLiteral("Fail");
     QString badPluNumber = QStringLiteral("Row %1: the PLU number \"%2\" is not a number from 0 to 1008");
     QString badValue = QStringLiteral("Row %1: the unit weight or price \"%2\" is not a number above 0 that fits 8 characters");
+    QString badLimit = QStringLiteral("Row %1: the limit \"%2\" is not a number that fits 8 characters");
 };
 
 // The download's texts in an interface language: strings 128 to 130 of the string table, and

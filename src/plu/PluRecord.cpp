@@ -45,6 +45,23 @@ QByteArray PluValueText(double value, CPluTable::Mode mode)
     return Printf(kFormats[decimals], value);
 }
 
+// A limit's field: empty gives the default, anything else its "%8f" text cut to 8 characters.
+QByteArray LimitField(const QString& text, double empty)
+{
+    return Printf("%8f", text.isEmpty() ? empty : text.toDouble()).left(8);
+}
+
+// Whether a limit's text gives a field that says what it says: empty, or a finite number whose
+// digits before the point all fit the field.
+bool LimitFits(const QString& text)
+{
+    if (text.isEmpty())
+        return true;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) && Printf("%8f", value).indexOf('.') <= 8;
+}
+
 } // namespace
 
 QByteArray PluValueField(double value, CPluTable::Mode mode) { return PluValueText(value, mode).left(8); }
@@ -61,6 +78,12 @@ PluRowCheck CheckPluRow(const CPluTable& table, int row)
     const double value = table.Cell(row, CPluTable::COL_VALUE).trimmed().toDouble(&valueOk);
     if (!valueOk || !std::isfinite(value) || value <= 0 || PluValueText(value, table.GetMode()).size() > 8)
         return PluRowCheck::BAD_VALUE;
+    if (table.GetMode() == CPluTable::COUNTING && table.HasLimits()) {
+        if (!LimitFits(table.Cell(row, CPluTable::COL_HIGH).trimmed()))
+            return PluRowCheck::BAD_HIGH_LIMIT;
+        if (!LimitFits(table.Cell(row, CPluTable::COL_LOW).trimmed()))
+            return PluRowCheck::BAD_LOW_LIMIT;
+    }
     return PluRowCheck::OK;
 }
 
@@ -81,10 +104,8 @@ std::optional<QByteArray> BuildPluRecord(const CPluTable& table, int row, int te
         record += TextField(table.Cell(row, CPluTable::COL_NAME), 32, textCodePage, 32);
         record += TextField(table.Cell(row, CPluTable::COL_SPEC), 16, textCodePage, 16);
         if (table.HasLimits()) {
-            const QString high = cell(CPluTable::COL_HIGH);
-            const QString low = cell(CPluTable::COL_LOW);
-            record += Printf("%8f", high.isEmpty() ? -1.0 : high.toDouble()).left(8);
-            record += Printf("%8f", low.isEmpty() ? 0.0 : low.toDouble()).left(8);
+            record += LimitField(cell(CPluTable::COL_HIGH), -1.0);
+            record += LimitField(cell(CPluTable::COL_LOW), 0.0);
         }
     } else {
         record += TextField(table.Cell(row, CPluTable::COL_NAME), 16, textCodePage, 16);

@@ -11,9 +11,11 @@
 constexpr int kMaxPluNumber = 1008;
 
 // Whether a row can become a record: it must be complete, its PLU number a decimal number from 0
-// to 1008 (four digits), and its unit weight or price a finite number above 0 whose field text
-// fits 8 characters (below 100000000).
-enum class PluRowCheck { OK, INCOMPLETE, BAD_PLU_NUMBER, BAD_VALUE };
+// to 1008 (four digits), its unit weight or price a finite number above 0 whose field text fits
+// 8 characters (below 100000000), and in a counting table with limits each limit empty or a
+// finite number whose field keeps all its digits before the point (above -10000000 and below
+// 100000000: the field holds the first 8 characters of its "%8f" text).
+enum class PluRowCheck { OK, INCOMPLETE, BAD_PLU_NUMBER, BAD_VALUE, BAD_HIGH_LIMIT, BAD_LOW_LIMIT };
 PluRowCheck CheckPluRow(const CPluTable& table, int row);
 
 // The record of a row that CheckPluRow accepts; nothing for any other. Texts go in

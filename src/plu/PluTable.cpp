@@ -18,39 +18,77 @@ void CPluTable::Rebuild(Mode mode, bool limits)
     AppendNewRow();
 }
 
+CPluTable::Row::Row(const QStringList& cells)
+{
+    qsizetype length = 0;
+    for (qsizetype j = 0; j < cells.size() && j < kColumnCount; ++j)
+        length += cells[j].size();
+    m_text.reserve(length);
+    for (int j = 0; j < kColumnCount; ++j) {
+        if (j < cells.size())
+            m_text += cells[j];
+        m_ends[size_t(j)] = quint32(m_text.size());
+    }
+}
+
+QStringView CPluTable::Row::Cell(int column) const
+{
+    const qsizetype start = Start(column);
+    return QStringView(m_text).sliced(start, m_ends[size_t(column)] - start);
+}
+
+void CPluTable::Row::SetCell(int column, QStringView text)
+{
+    const qsizetype start = Start(column);
+    const qsizetype change = text.size() - (m_ends[size_t(column)] - start);
+    QString changed;
+    changed.reserve(m_text.size() + change);
+    changed.append(QStringView(m_text).left(start))
+        .append(text)
+        .append(QStringView(m_text).sliced(m_ends[size_t(column)]));
+    m_text = std::move(changed);
+    for (int j = column; j < kColumnCount; ++j)
+        m_ends[size_t(j)] = quint32(m_ends[size_t(j)] + change);
+}
+
 void CPluTable::AppendNewRow()
 {
     QStringList row(kColumnCount);
     row[COL_NUMBER] = QString::number(m_rows.size() + 1);
     if (m_nPluMode == PRICING)
         row[COL_BY_QUANTITY] = kUnticked;
-    m_rows.push_back(row);
+    m_rows.emplace_back(row);
 }
 
 void CPluTable::LoadRows(bool limits, const std::vector<QStringList>& rows)
 {
+    LoadRows(limits, rows.size(), [&rows](size_t i) { return rows[i]; });
+}
+
+void CPluTable::LoadRows(bool limits, size_t count, const std::function<QStringList(size_t)>& row)
+{
     m_bLimits = m_nPluMode == COUNTING && limits;
     m_rows.clear();
-    for (const QStringList& imported : rows) {
-        QStringList row(kColumnCount);
-        row[COL_NUMBER] = QString::number(m_rows.size() + 1);
-        for (qsizetype j = 0; j < imported.size() && j + 1 < kColumnCount; ++j)
-            row[j + 1] = imported[j];
-        m_rows.push_back(row);
+    m_rows.shrink_to_fit();
+    m_rows.reserve(count + 1);
+    for (size_t i = 0; i < count; ++i) {
+        QStringList cells = row(i);
+        cells.prepend(QString::number(i + 1));
+        m_rows.emplace_back(cells);
     }
     AppendNewRow();
 }
 
 bool CPluTable::IsComplete(int row) const
 {
-    return !m_rows[size_t(row)][COL_PLU].isEmpty() && !m_rows[size_t(row)][COL_VALUE].isEmpty();
+    return !m_rows[size_t(row)].Cell(COL_PLU).isEmpty() && !m_rows[size_t(row)].Cell(COL_VALUE).isEmpty();
 }
 
 void CPluTable::SetCell(int row, int column, const QString& text)
 {
     if (row < 0 || row >= RowCount() || column <= COL_NUMBER || column >= kColumnCount)
         return;
-    m_rows[size_t(row)][column] = text;
+    m_rows[size_t(row)].SetCell(column, text);
     if (!IsComplete(row))
         return;
     m_bNotExported = true;
@@ -94,15 +132,15 @@ void CPluTable::Reorder(const std::vector<int>& order)
             return;
         seen[size_t(from)] = true;
     }
-    std::vector<QStringList> sorted;
+    std::vector<Row> sorted;
     sorted.reserve(m_rows.size());
     for (int from : order)
-        sorted.push_back(m_rows[size_t(from)]);
+        sorted.push_back(std::move(m_rows[size_t(from)]));
     m_rows = std::move(sorted);
 }
 
 void CPluTable::Renumber()
 {
     for (size_t i = 0; i < m_rows.size(); ++i)
-        m_rows[i][COL_NUMBER] = QString::number(i + 1);
+        m_rows[i].SetCell(COL_NUMBER, QString::number(i + 1));
 }

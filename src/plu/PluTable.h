@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <functional>
 #include <vector>
 
 // The scale's PLU table as Dalvex keeps it: rows of text cells in a pricing or a counting
@@ -44,6 +46,9 @@ public:
     // Replaces every row by imported ones (cells 1 on; column 0 gets the row number), with the
     // limits setting the file calls for, then appends the new row.
     void LoadRows(bool limits, const std::vector<QStringList>& rows);
+    // The same with count rows that row(i) gives one at a time, so that a large import never
+    // holds its rows in two forms at once.
+    void LoadRows(bool limits, size_t count, const std::function<QStringList(size_t)>& row);
     // Sets a cell as an editor does; completing a row turns it into a PLU row, sets the
     // not-exported flag, and appends a new row when it was the last one.
     void SetCell(int row, int column, const QString& text);
@@ -61,7 +66,8 @@ public:
     void Reorder(const std::vector<int>& order);
 
     int RowCount() const { return int(m_rows.size()); }
-    const QString& Cell(int row, int column) const { return m_rows[size_t(row)][column]; }
+    // A copy of a cell's text.
+    QString Cell(int row, int column) const { return m_rows[size_t(row)].Cell(column).toString(); }
     bool IsComplete(int row) const;
     bool IsNewRow(int row) const { return row == RowCount() - 1; }
 
@@ -69,8 +75,26 @@ public:
     void MarkExported() { m_bNotExported = false; }
 
 private:
+    // A row keeps its cells one after another in one text, with the end of each: a table of
+    // many short cells takes a fraction of the memory of one text per cell (a file's worth of
+    // PLU rows takes about three times the file's size).
+    class Row
+    {
+    public:
+        explicit Row(const QStringList& cells);
+        QStringView Cell(int column) const;
+        void SetCell(int column, QStringView text);
+
+    private:
+        qsizetype Start(int column) const { return column == 0 ? 0 : m_ends[size_t(column - 1)]; }
+
+        QString m_text;
+        std::array<quint32, kColumnCount> m_ends {};
+    };
+
+
     Mode m_nPluMode = COUNTING;
     bool m_bLimits = false;
     bool m_bNotExported = false;
-    std::vector<QStringList> m_rows;
+    std::vector<Row> m_rows;
 };

@@ -27,19 +27,23 @@ QString QuantityCellText(const QString& field)
     return !field.isEmpty() && field != u"0" ? CPluTable::kTicked : CPluTable::kUnticked;
 }
 
-int CsvColumnCount(const QString& header) { return std::min<int>(int(header.split(u',').size()), kMaxColumns); }
-
-std::vector<QStringList> CsvRows(const QStringList& lines, int columnCount, CPluTable::Mode mode)
+int CsvColumnCount(QStringView header)
 {
-    std::vector<QStringList> rows;
-    for (const QString& line : lines) {
-        QStringList fields = line.split(u',').mid(0, columnCount);
-        if (mode == CPluTable::PRICING && fields.size() > kQuantityField) {
-            fields[kQuantityField] = QuantityCellText(fields[kQuantityField]);
-        }
-        rows.push_back(fields);
+    return std::min<int>(int(header.count(u',') + 1), kMaxColumns);
+}
+
+QStringList CsvFields(QStringView line, int columnCount, CPluTable::Mode mode)
+{
+    QStringList fields;
+    for (QStringView field : line.split(u',')) {
+        if (fields.size() == columnCount)
+            break;
+        fields.append(field.toString());
     }
-    return rows;
+    if (mode == CPluTable::PRICING && fields.size() > kQuantityField) {
+        fields[kQuantityField] = QuantityCellText(fields[kQuantityField]);
+    }
+    return fields;
 }
 
 ImportResult ImportCsv(const QString& path, CPluTable& table)
@@ -49,13 +53,28 @@ ImportResult ImportCsv(const QString& path, CPluTable& table)
         table.LoadRows(table.HasLimits(), {});
         return { false, kOpenFileFail, true };
     }
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty()) {
+    if (file.size() > kMaxImportedText) {
         table.LoadRows(table.HasLimits(), {});
-        return { false, kEmptyFile };
+        return { false, kTooMuchText };
     }
-    QStringList lines = DecodeCsv(bytes).split(u'\n');
-    for (QString& line : lines) {
+    QString text;
+    {
+        const QByteArray bytes = file.readAll();
+        if (bytes.isEmpty()) {
+            table.LoadRows(table.HasLimits(), {});
+            return { false, kEmptyFile };
+        }
+        text = DecodeCsv(bytes);
+    }
+    // Counted before they are split: a file of line ends alone would need far more room as a
+    // list of lines than as text.
+    if (text.count(u'\n') > kMaxImportedRows + 1) {
+        table.LoadRows(table.HasLimits(), {});
+        return { false, kTooManyRows };
+    }
+    // The lines are views into the text: the table's rows are the only copies made.
+    QList<QStringView> lines = QStringView(text).split(u'\n');
+    for (QStringView& line : lines) {
         if (line.endsWith(u'\r'))
             line.chop(1);
     }
@@ -65,7 +84,13 @@ ImportResult ImportCsv(const QString& path, CPluTable& table)
         table.LoadRows(table.HasLimits(), {});
         return { false, kEmptyFile };
     }
+    if (lines.size() - 1 > kMaxImportedRows) {
+        table.LoadRows(table.HasLimits(), {});
+        return { false, kTooManyRows };
+    }
     const int columns = CsvColumnCount(lines.takeFirst());
-    table.LoadRows(columns == 7, CsvRows(lines, columns, table.GetMode()));
+    const CPluTable::Mode mode = table.GetMode();
+    table.LoadRows(columns == 7, size_t(lines.size()),
+        [&](size_t i) { return CsvFields(lines[qsizetype(i)], columns, mode); });
     return {};
 }

@@ -22,15 +22,26 @@ struct ImportResult
 inline const QString kOpenFileFail = QStringLiteral("Open file fail");
 inline const QString kEmptyFile = QStringLiteral("The file is empty");
 
+// A PLU table has at most 1,009 PLU numbers. A file with far more rows or text than that is
+// refused before its table is built, so that a damaged or hostile file cannot take the
+// program's time and memory.
+constexpr int kMaxImportedRows = 100000; // after the header
+constexpr qint64 kMaxImportedText = 64 * 1024 * 1024; // bytes
+inline const QString kTooManyRows = QStringLiteral("The file has more than 100000 rows");
+inline const QString kTooMuchText = QStringLiteral("The file has more than 64 MB of text");
+
 // The check cell's text for a quantity-pricing field read from a file: ticked when the field is
 // not empty and not "0".
 QString QuantityCellText(const QString& field);
 
 // Replaces the table's rows by the file's. In counting mode the table gets limits exactly when
-// the file has 7 columns; in pricing mode limits are off. The new row is appended last.
+// the file has 7 columns; in pricing mode limits are off. The new row is appended last. A file
+// larger than kMaxImportedText, or with more than kMaxImportedRows lines after the header,
+// leaves only the new row.
 ImportResult ImportCsv(const QString& path, CPluTable& table);
 
-// The rows of a CSV text (header first) as the table takes them: at most columnCount fields a
-// row, the quantity-pricing field as the check cell's text in pricing mode.
-int CsvColumnCount(const QString& header);
-std::vector<QStringList> CsvRows(const QStringList& lines, int columnCount, CPluTable::Mode mode);
+// The column count of a CSV file by its header line, and the fields of a further line as the
+// table takes them: at most columnCount fields, the quantity-pricing field as the check cell's
+// text in pricing mode.
+int CsvColumnCount(QStringView header);
+QStringList CsvFields(QStringView line, int columnCount, CPluTable::Mode mode);

@@ -3,15 +3,11 @@
 #include "plu/PluColumns.h"
 #include "plu/PluStrings.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
+#include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 namespace {
 
@@ -50,6 +46,19 @@ QString CellText(const WorkbookDetail::CellValue& cell, int column, CPluTable::M
     return text;
 }
 
+QString ProblemText(WorkbookDetail::BookProblem problem, bool xls)
+{
+    switch (problem) {
+    case WorkbookDetail::BookProblem::TOO_MANY_ROWS:
+        return kTooManyRows;
+    case WorkbookDetail::BookProblem::TOO_MUCH_TEXT:
+        return kTooMuchText;
+    case WorkbookDetail::BookProblem::DAMAGED:
+        break;
+    }
+    return xls ? kNoXlsBook : kNoXlsxBook;
+}
+
 int ExportedColumns(const CPluTable& table)
 {
     return table.GetMode() == CPluTable::COUNTING && !table.HasLimits() ? 5 : 7;
@@ -75,24 +84,26 @@ ImportResult ImportWorkbook(const QString& path, CPluTable& table)
     QFile file(path);
     QString problem;
     std::optional<WorkbookDetail::Sheet> sheet;
+    WorkbookDetail::BookProblem why = WorkbookDetail::BookProblem::DAMAGED;
     if (!file.open(QIODevice::ReadOnly))
         problem = kOpenFileFail;
     else if (file.size() == 0)
         problem = kEmptyFile;
-    else if (!(sheet = xls ? WorkbookDetail::ReadXls(path) : WorkbookDetail::ReadXlsx(path)))
-        problem = xls ? kNoXlsBook : kNoXlsxBook;
+    else if (!(sheet = xls ? WorkbookDetail::ReadXls(path, &why) : WorkbookDetail::ReadXlsx(path, &why)))
+        problem = ProblemText(why, xls);
     if (!sheet) {
         table.LoadRows(table.HasLimits(), {});
         return { false, problem };
     }
-    std::vector<QStringList> rows;
-    for (int row = 1; row < sheet->usedRows; ++row) {
+    // Sheet columns beyond the kept ones have no table column.
+    const int columns = std::min(sheet->usedColumns, WorkbookDetail::Sheet::kKeptColumns);
+    const CPluTable::Mode mode = table.GetMode();
+    table.LoadRows(sheet->usedColumns == 7, size_t(std::max(sheet->usedRows - 1, 0)), [&](size_t i) {
         QStringList fields;
-        for (int column = 0; column < sheet->usedColumns; ++column)
-            fields.append(CellText(sheet->At(row, column), column, table.GetMode()));
-        rows.push_back(fields);
-    }
-    table.LoadRows(sheet->usedColumns == 7, rows);
+        for (int column = 0; column < columns; ++column)
+            fields.append(CellText(sheet->At(int(i) + 1, column), column, mode));
+        return fields;
+    });
     return {};
 }
 
@@ -104,40 +115,22 @@ QString ExportWorkbook(const CPluTable& table, const QString& path, const QStrin
         target += QLatin1String(".xls");
 
     const int columns = ExportedColumns(table);
-    std::vector<QStringList> rows;
     QStringList header;
     for (int j = 0; j < columns; ++j)
         header.append(headers.value(j).left(kMaxHeaderLength));
-    rows.push_back(header);
-    for (int i = 0; i < table.RowCount(); ++i) {
-        QStringList row;
-        for (int j = 0; j < columns; ++j)
-            row.append(table.Cell(i, j + 1));
-        rows.push_back(row);
-    }
+    // The rows are made one at a time as the book is written.
+    const WorkbookDetail::SheetRows rows { size_t(table.RowCount()) + 1, [&](size_t i) {
+                                              if (i == 0)
+                                                  return header;
+                                              QStringList row;
+                                              for (int j = 0; j < columns; ++j)
+                                                  row.append(table.Cell(int(i) - 1, j + 1));
+                                              return row;
+                                          } };
 
-    // The book goes to a scratch file next to the target and replaces it only when complete.
-    const QFileInfo info(target);
-    QTemporaryFile scratch(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
-    if (!scratch.open())
-        return {};
-    scratch.close();
-    const bool written = xlsx ? WorkbookDetail::WriteXlsx(scratch.fileName(), rows) : WorkbookDetail::WriteXls(scratch.fileName(), rows);
-    if (!written)
-        return {};
-    // A scratch file is private to its owner; the book gets the permissions of the file it
-    // replaces, or the usual ones.
-    const QFileDevice::Permissions permissions = info.exists()
-        ? QFile::permissions(info.absoluteFilePath())
-        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    QFile::setPermissions(scratch.fileName(), permissions);
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(scratch.fileName()).toStdString()),
-                            std::filesystem::path(QFile::encodeName(info.absoluteFilePath()).toStdString()), error);
-    if (error)
-        return {};
-    scratch.setAutoRemove(false);
-    return target;
+    const bool written
+        = xlsx ? WorkbookDetail::WriteXlsx(target, rows) : WorkbookDetail::WriteXls(target, rows);
+    return written ? target : QString();
 }
 
 ImportResult ImportTableFile(const QString& path, CPluTable& table)

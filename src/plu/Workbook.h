@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -19,8 +20,8 @@
 // column (and Hi/Lo when counting) as "%f" of the value in single precision, the quantity-pricing
 // column (pricing) as the check cell, the rest as "%d" of the truncated value. Counting gets
 // limits exactly when the sheet uses 7 columns. A file that cannot be opened, is empty, is no
-// book of its format or has no sheet leaves only the new row, and the result says why (the
-// window shows nothing for it).
+// book of its format, has no sheet or holds more than kMaxImportedRows rows after the header or
+// kMaxImportedText of text leaves only the new row, and the result says why.
 ImportResult ImportWorkbook(const QString& path, CPluTable& table);
 
 // The Import command's reading of a file: a path ending in ".csv" (any case) as CSV, anything
@@ -44,9 +45,12 @@ namespace WorkbookDetail {
 using CellValue = std::variant<double, QString>;
 
 // The first sheet of a book, as far as the import needs it. Rows and columns are counted from 0
-// up to the last one that holds a cell.
+// up to the last one that holds a cell; only the cells of the first kKeptColumns columns (the
+// table's columns) are kept, and rows without such cells take no room.
 struct Sheet
 {
+    static constexpr int kKeptColumns = 8;
+
     int usedRows = 0;
     int usedColumns = 0;
     std::vector<std::vector<CellValue>> cells; // [row][column], missing cells are empty texts
@@ -54,19 +58,54 @@ struct Sheet
     const CellValue& At(int row, int column) const;
 };
 
-// Both give nothing when the file is not a readable book or has no sheet.
-std::optional<Sheet> ReadXlsx(const QString& path);
+// Why a book was not read.
+enum class BookProblem {
+    DAMAGED, // no book of its format, no sheet, or damaged
+    TOO_MANY_ROWS, // a cell below row kMaxImportedRows (the header is row 0)
+    TOO_MUCH_TEXT, // texts that would take more than kMaxImportedText bytes
+};
+
+// The texts a book may hold, counted as the memory they take: two bytes a character and
+// kTextOverhead bytes for each text's bookkeeping.
+class TextBudget
+{
+public:
+    static constexpr qsizetype kTextOverhead = 40;
+
+    // Counts a text that is kept; false once the texts kept exceed the bound.
+    bool Take(qsizetype characters)
+    {
+        m_bytes += 2 * characters + kTextOverhead;
+        return !Exceeded();
+    }
+    bool Exceeded() const { return m_bytes > kMaxImportedText; }
+
+private:
+    qint64 m_bytes = 0;
+};
+
+// Both give nothing when the file is not a readable book, has no sheet, or is larger than a PLU
+// table can be; problem then says which.
+std::optional<Sheet> ReadXlsx(const QString& path, BookProblem* problem = nullptr);
 // xls books are read by our own BIFF8 reader, record by record, every length checked against
 // the bytes there are.
-std::optional<Sheet> ReadXls(const QString& path);
-std::optional<Sheet> ReadBiff8(const QString& path);
+std::optional<Sheet> ReadXls(const QString& path, BookProblem* problem = nullptr);
+std::optional<Sheet> ReadBiff8(const QString& path, BookProblem* problem = nullptr);
 
-// Both write a complete book to path (which is replaced); false on any failure.
-bool WriteXlsx(const QString& path, const std::vector<QStringList>& rows);
-bool WriteXls(const QString& path, const std::vector<QStringList>& rows);
+// The rows of a sheet to write, made one at a time: count rows, row(i) the texts of row i.
+struct SheetRows
+{
+    size_t count = 0;
+    std::function<QStringList(size_t)> row;
+};
 
+// Both write a complete book to path; false on any failure. An existing file is replaced whole
+// or not at all (through QSaveFile), and nothing is left in path's folder, however the program
+// ends.
+bool WriteXlsx(const QString& path, const SheetRows& rows);
+bool WriteXls(const QString& path, const SheetRows& rows);
 
 // The Workbook stream of an xls book with one sheet "Sheet1" of text cells (BIFF8 records).
-QByteArray XlsWorkbookStream(const std::vector<QStringList>& rows);
+QByteArray XlsWorkbookStream(const SheetRows& rows);
 
 } // namespace WorkbookDetail

@@ -248,9 +248,14 @@ double RkValue(quint32 rk)
     return (rk & 0x01) ? value / 100 : value;
 }
 
+// Notes a cell; only the cells of the table's columns are kept.
 void Put(Sheet& sheet, int row, int column, CellValue value)
 {
     if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns)
+        return;
+    sheet.usedRows = std::max(sheet.usedRows, row + 1);
+    sheet.usedColumns = std::max(sheet.usedColumns, column + 1);
+    if (column >= Sheet::kKeptColumns)
         return;
     if (size_t(row) >= sheet.cells.size())
         sheet.cells.resize(size_t(row) + 1);
@@ -258,14 +263,25 @@ void Put(Sheet& sheet, int row, int column, CellValue value)
     if (size_t(column) >= cells.size())
         cells.resize(size_t(column) + 1, QString());
     cells[size_t(column)] = std::move(value);
-    sheet.usedRows = std::max(sheet.usedRows, row + 1);
-    sheet.usedColumns = std::max(sheet.usedColumns, column + 1);
+}
+
+// Notes a text cell, counting the text against the budget when it is kept; false once the
+// budget is exceeded.
+bool PutText(Sheet& sheet, int row, int column, const QString& text, TextBudget& budget)
+{
+    if (column < Sheet::kKeptColumns && !budget.Take(text.size()))
+        return false;
+    Put(sheet, row, column, text);
+    return true;
 }
 
 } // namespace
 
-std::optional<Sheet> ReadBiff8(const QString& path)
+std::optional<Sheet> ReadBiff8(const QString& path, BookProblem* problem)
 {
+    BookProblem ignored = BookProblem::DAMAGED;
+    BookProblem& why = problem ? *problem : ignored;
+    why = BookProblem::DAMAGED;
     const QByteArray stream = WorkbookStream(path);
     Records globals(stream, 0);
     Record record;
@@ -277,6 +293,7 @@ std::optional<Sheet> ReadBiff8(const QString& path)
 
     std::optional<quint32> sheetAt;
     QStringList strings;
+    TextBudget budget;
     bool ended = false;
     while (!ended && globals.Next(record)) {
         switch (record.type) {
@@ -296,6 +313,10 @@ std::optional<Sheet> ReadBiff8(const QString& path)
             SstReader reader(std::move(parts));
             QString text;
             while (SharedString(reader, text)) {
+                if (!budget.Take(text.size())) {
+                    why = BookProblem::TOO_MUCH_TEXT;
+                    return std::nullopt;
+                }
                 strings.append(text);
                 text.clear();
             }
@@ -321,7 +342,8 @@ std::optional<Sheet> ReadBiff8(const QString& path)
     int stringRow = -1; // a formula cell whose text follows in a STRING record
     int stringColumn = -1;
     ended = false;
-    while (!ended && cells.Next(record)) {
+    bool withinBudget = true;
+    while (!ended && withinBudget && cells.Next(record)) {
         const QByteArrayView data = record.data;
         quint16 row = 0;
         quint16 column = 0;
@@ -360,7 +382,7 @@ std::optional<Sheet> ReadBiff8(const QString& path)
         case kRString: {
             QString text;
             if (located && UnicodeString(data, 6, text))
-                Put(sheet, row, column, text);
+                withinBudget = PutText(sheet, row, column, text, budget);
             break;
         }
         case kNumber: {
@@ -411,13 +433,17 @@ std::optional<Sheet> ReadBiff8(const QString& path)
         case kString: {
             QString text;
             if (stringRow >= 0 && UnicodeString(data, 0, text))
-                Put(sheet, stringRow, stringColumn, text);
+                withinBudget = PutText(sheet, stringRow, stringColumn, text, budget);
             stringRow = -1;
             break;
         }
         default:
             break;
         }
+    }
+    if (!withinBudget) {
+        why = BookProblem::TOO_MUCH_TEXT;
+        return std::nullopt;
     }
     if (!ended)
         return std::nullopt;

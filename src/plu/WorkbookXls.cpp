@@ -2,14 +2,14 @@
 
 #include "plu/Biff8Records.h"
 
-#include <QFile>
 #include <QHash>
+#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
 
 #include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-utils.h>
 
 namespace WorkbookDetail {
@@ -132,19 +132,17 @@ void SharedStrings(QByteArray& stream, const QStringList& strings, quint32 total
 
 } // namespace
 
-QByteArray XlsWorkbookStream(const std::vector<QStringList>& rows)
+QByteArray XlsWorkbookStream(const SheetRows& rows)
 {
-    const int rowCount = std::min<int>(int(rows.size()), kMaxRows);
+    const int rowCount = int(std::min<size_t>(rows.count, kMaxRows));
     int columnCount = 0;
-    for (int i = 0; i < rowCount; ++i)
-        columnCount = std::max<int>(columnCount, std::min<int>(int(rows[size_t(i)].size()), kMaxColumns));
-
     QStringList strings;
     QHash<QString, quint32> indexes;
     QByteArray cells;
     quint32 total = 0;
     for (int i = 0; i < rowCount; ++i) {
-        const QStringList& row = rows[size_t(i)];
+        const QStringList row = rows.row(size_t(i));
+        columnCount = std::max<int>(columnCount, std::min<int>(int(row.size()), kMaxColumns));
         for (int j = 0; j < std::min<int>(int(row.size()), kMaxColumns); ++j) {
             const QString text = row[j].left(kMaxTextLength);
             // An empty text is a blank cell: FreeXL refuses a book whose shared strings hold an
@@ -196,22 +194,25 @@ QByteArray XlsWorkbookStream(const std::vector<QStringList>& rows)
     return stream;
 }
 
-// The book opens in FreeXL and in LibreOffice Calc as well as in our reader.
-bool WriteXls(const QString& path, const std::vector<QStringList>& rows)
+// The book opens in FreeXL and in LibreOffice Calc as well as in our reader. It is made in memory
+// (it has at most 65,536 rows) and then written through QSaveFile.
+bool WriteXls(const QString& path, const SheetRows& rows)
 {
     // A table that does not fit a sheet is not cut short.
-    if (rows.size() > size_t(kMaxRows)
-        || std::any_of(rows.begin(), rows.end(), [](const QStringList& row) { return row.size() > kMaxColumns; }))
+    if (rows.count > size_t(kMaxRows))
+        return false;
+    for (size_t i = 0; i < rows.count; ++i) {
+        if (rows.row(i).size() > kMaxColumns)
+            return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray stream = XlsWorkbookStream(rows);
     gsf_init();
-    GError* error = nullptr;
-    GsfOutput* sink = gsf_output_stdio_new(QFile::encodeName(path).constData(), &error);
-    if (!sink) {
-        if (error)
-            g_error_free(error);
+    GsfOutput* sink = gsf_output_memory_new();
+    if (!sink)
         return false;
-    }
     bool ok = false;
     if (GsfOutfile* outfile = gsf_outfile_msole_new(sink)) {
         if (GsfOutput* workbook = gsf_outfile_new_child(outfile, "Workbook", FALSE)) {
@@ -224,10 +225,19 @@ bool WriteXls(const QString& path, const std::vector<QStringList>& rows)
     }
     if (!gsf_output_is_closed(sink))
         ok = gsf_output_close(sink) && ok;
+    if (ok) {
+        const qint64 size = gsf_output_size(sink);
+        const auto* bytes
+            = reinterpret_cast<const char*>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink)));
+        ok = bytes && file.write(bytes, size) == size && file.commit();
+    }
     g_object_unref(sink);
     return ok;
 }
 
-std::optional<Sheet> ReadXls(const QString& path) { return ReadBiff8(path); }
+std::optional<Sheet> ReadXls(const QString& path, BookProblem* problem)
+{
+    return ReadBiff8(path, problem);
+}
 
 } // namespace WorkbookDetail

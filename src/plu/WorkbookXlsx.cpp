@@ -1,16 +1,37 @@
 #include "plu/Workbook.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QXmlStreamReader>
 
 #include <minizip/unzip.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace WorkbookDetail {
 
 namespace {
+
+// The largest part read (a part larger than that is too much text): a sheet of kMaxImportedRows
+// rows takes about 45 MB as the export writes it, with inline texts. Parsing a part takes about a
+// second per 25 MB.
+constexpr quint64 kMaxPartSize = quint64(kMaxImportedText);
+// The most bytes a part may hold between two '<': a cell's text (at most 32,767 characters of up
+// to four bytes, or more as character references) fits many times over.
+constexpr int kMaxTokenBytes = 1024 * 1024;
+// The longest text read from one element: 32 times what a cell holds.
+constexpr qsizetype kMaxTextLength = 1024 * 1024;
+// Far deeper than any part a spreadsheet program writes (a cell's text is six levels down).
+constexpr int kMaxDepth = 64;
+// The last cell of a sheet, XFD1048576.
+constexpr int kSheetRows = 1048576;
+constexpr int kSheetColumns = 16384;
 
 // An xlsx book is a zip archive of XML parts, read with the same minizip that writes them.
 struct ZipCloser {
@@ -18,101 +39,308 @@ struct ZipCloser {
 };
 using Zip = std::unique_ptr<void, ZipCloser>;
 
-// The bytes of one part of the archive, empty when it has none of that name.
-QByteArray Member(const Zip& zip, const QString& name)
+// One part of the archive as a sequential device: its bytes are inflated as the XML reader asks
+// for them, so that no part is ever held whole. The XML reader keeps a text, a comment or a tag
+// whole until its end, and expands the entities a DTD declares; the device therefore ends early
+// (and Complete() says so) at bytes that no spreadsheet program writes and that would let one of
+// them grow without bound: a NUL byte (every UTF-16 and UTF-32 part has them), "<!" (a DTD, a
+// comment or a CDATA section), "<?" after the XML declaration, or more than kMaxTokenBytes bytes
+// without a '<'.
+class PartDevice : public QIODevice
 {
-    constexpr int kCaseInsensitive = 2;
-    if (unzLocateFile(zip.get(), name.toUtf8().constData(), kCaseInsensitive) != UNZ_OK)
-        return {};
-    unz_file_info info {};
-    if (unzGetCurrentFileInfo(zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK
-        || info.uncompressed_size > 256u * 1024 * 1024 || unzOpenCurrentFile(zip.get()) != UNZ_OK)
-        return {};
-    QByteArray bytes(qsizetype(info.uncompressed_size), Qt::Uninitialized);
-    const int read = unzReadCurrentFile(zip.get(), bytes.data(), unsigned(bytes.size()));
-    const bool complete = unzCloseCurrentFile(zip.get()) == UNZ_OK && read == bytes.size();
-    return complete ? bytes : QByteArray();
+public:
+    PartDevice(const Zip& zip, const QString& name)
+        : m_zip(zip.get())
+    {
+        constexpr int kCaseInsensitive = 2;
+        unz_file_info64 info {};
+        if (unzLocateFile(m_zip, name.toUtf8().constData(), kCaseInsensitive) != UNZ_OK
+            || unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+            m_ended = true;
+            return;
+        }
+        m_exists = true;
+        m_size = info.uncompressed_size;
+        m_failed = m_size > kMaxPartSize || unzOpenCurrentFile(m_zip) != UNZ_OK;
+        m_inflating = !m_failed;
+        open(QIODevice::ReadOnly);
+    }
+    ~PartDevice() override
+    {
+        if (m_inflating)
+            unzCloseCurrentFile(m_zip);
+    }
+    PartDevice(const PartDevice&) = delete;
+    PartDevice& operator=(const PartDevice&) = delete;
+
+    bool Exists() const { return m_exists; }
+    bool TooLarge() const { return m_size > kMaxPartSize; }
+    bool isSequential() const override { return true; }
+
+    // Reads what the XML reader left and tells whether the part was whole: every byte there,
+    // within the rules above, and the checksum right.
+    bool Complete()
+    {
+        char rest[16384];
+        while (!m_failed && !m_ended)
+            readData(rest, sizeof rest);
+        if (m_inflating) {
+            m_inflating = false;
+            m_failed = unzCloseCurrentFile(m_zip) != UNZ_OK || m_failed;
+        }
+        return m_exists && !m_failed && m_read == m_size;
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (m_failed || m_ended)
+            return -1;
+        if (maxSize <= 0)
+            return 0; // the device asks for nothing now and then
+        const int count = unzReadCurrentFile(m_zip, data, unsigned(std::min<qint64>(maxSize, 1 << 20)));
+        if (count <= 0) {
+            m_failed = count < 0;
+            m_ended = true;
+            return -1;
+        }
+        m_read += quint64(count);
+        if (!Allowed(data, count)) {
+            m_failed = true;
+            return -1;
+        }
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    bool Allowed(const char* data, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const char c = data[i];
+            if (c == '\0')
+                return false;
+            // Only the XML declaration, the first markup, may start with "<?".
+            if (m_afterLess && (c == '!' || (c == '?' && !m_atFirstLess)))
+                return false;
+            m_afterLess = c == '<';
+            if (m_afterLess) {
+                m_atFirstLess = !m_lessSeen;
+                m_lessSeen = true;
+                m_run = 0;
+            } else if (++m_run > kMaxTokenBytes) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void* m_zip;
+    bool m_exists = false;
+    bool m_inflating = false;
+    bool m_failed = false;
+    bool m_ended = false;
+    quint64 m_size = 0;
+    quint64 m_read = 0;
+    int m_run = 0;
+    bool m_afterLess = false;
+    bool m_atFirstLess = false;
+    bool m_lessSeen = false;
+};
+
+// The XML of one part, token by token; a part nested deeper than kMaxDepth is an error.
+class PartXml
+{
+public:
+    PartXml(const Zip& zip, const QString& name)
+        : m_device(zip, name)
+        , m_xml(&m_device)
+    {
+    }
+
+    bool Exists() const { return m_device.Exists(); }
+    bool TooLarge() const { return m_device.TooLarge(); }
+    bool AtEnd() const { return m_xml.atEnd(); }
+    QStringView Name() const { return m_xml.name(); }
+    QXmlStreamAttributes Attributes() const { return m_xml.attributes(); }
+    QStringView Text() const { return m_xml.text(); }
+
+    QXmlStreamReader::TokenType Next()
+    {
+        const QXmlStreamReader::TokenType token = m_xml.readNext();
+        if (token == QXmlStreamReader::StartElement && ++m_depth > kMaxDepth) {
+            m_xml.raiseError(QStringLiteral("nested too deeply"));
+            return QXmlStreamReader::Invalid;
+        }
+        if (token == QXmlStreamReader::EndElement)
+            --m_depth;
+        return token;
+    }
+
+    // Whether the part, as far as it was read, was well-formed, and whole (see PartDevice).
+    bool Finish() { return !m_xml.hasError() && m_device.Complete(); }
+
+private:
+    PartDevice m_device;
+    QXmlStreamReader m_xml;
+    int m_depth = 0;
+};
+
+// Appends the text of the element the reader stands on, the text of its child elements included
+// (as QXmlStreamReader::readElementText(IncludeChildElements) gives it, but without recursion).
+// The reader ends on the element's end. False when the part is damaged or the text longer than
+// kMaxTextLength.
+bool AppendElementText(PartXml& xml, QString& text)
+{
+    for (int level = 1; level > 0;) {
+        switch (xml.Next()) {
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            if (text.size() + xml.Text().size() > kMaxTextLength)
+                return false;
+            text += xml.Text();
+            break;
+        case QXmlStreamReader::StartElement:
+            ++level;
+            break;
+        case QXmlStreamReader::EndElement:
+            --level;
+            break;
+        case QXmlStreamReader::Invalid:
+        case QXmlStreamReader::EndDocument:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
 }
 
 // The part of the first sheet, from the book's part and its relationships.
 QString FirstSheetPart(const Zip& zip)
 {
     QString id;
-    QXmlStreamReader book(Member(zip, QStringLiteral("xl/workbook.xml")));
-    while (id.isEmpty() && !book.atEnd()) {
-        if (book.readNext() != QXmlStreamReader::StartElement || book.name() != u"sheet")
-            continue;
-        for (const QXmlStreamAttribute& attribute : book.attributes()) {
-            if (attribute.name() == u"id")
-                id = attribute.value().toString();
+    {
+        PartXml book(zip, QStringLiteral("xl/workbook.xml"));
+        while (id.isEmpty() && !book.AtEnd()) {
+            if (book.Next() != QXmlStreamReader::StartElement || book.Name() != u"sheet")
+                continue;
+            for (const QXmlStreamAttribute& attribute : book.Attributes()) {
+                if (attribute.name() == u"id")
+                    id = attribute.value().toString();
+            }
+            if (id.isEmpty())
+                return {};
         }
-        if (id.isEmpty())
+        if (id.isEmpty() || !book.Finish())
             return {};
     }
-    if (id.isEmpty())
-        return {};
-    QXmlStreamReader rels(Member(zip, QStringLiteral("xl/_rels/workbook.xml.rels")));
-    while (!rels.atEnd()) {
-        if (rels.readNext() == QXmlStreamReader::StartElement && rels.name() == u"Relationship"
-            && rels.attributes().value(QLatin1String("Id")) == id) {
-            const QString target = rels.attributes().value(QLatin1String("Target")).toString();
-            return target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
-        }
+    PartXml rels(zip, QStringLiteral("xl/_rels/workbook.xml.rels"));
+    QString target;
+    while (target.isEmpty() && !rels.AtEnd()) {
+        if (rels.Next() == QXmlStreamReader::StartElement && rels.Name() == u"Relationship"
+            && rels.Attributes().value(QLatin1String("Id")) == id)
+            target = rels.Attributes().value(QLatin1String("Target")).toString();
     }
-    return {};
+    if (target.isEmpty() || !rels.Finish())
+        return {};
+    return target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
 }
 
-// The text of an <si> or <is> element: its runs, without the phonetic ones. The reader stands on
-// the element's start and ends on its end.
-QString RichText(QXmlStreamReader& xml)
+// Appends the text of an <si> or <is> element: its runs, without the phonetic ones. The reader
+// stands on the element's start and ends on its end. False as AppendElementText.
+bool AppendRichText(PartXml& xml, QString& text)
 {
-    QString text;
     int phonetic = 0;
-    int level = 1;
-    while (level > 0 && !xml.atEnd()) {
-        switch (xml.readNext()) {
+    for (int level = 1; level > 0;) {
+        switch (xml.Next()) {
         case QXmlStreamReader::StartElement:
             ++level;
-            if (xml.name() == u"rPh")
+            if (xml.Name() == u"rPh") {
                 ++phonetic;
-            else if (xml.name() == u"t" && phonetic == 0) {
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            } else if (xml.Name() == u"t" && phonetic == 0) {
+                if (!AppendElementText(xml, text))
+                    return false;
                 --level;
             }
             break;
         case QXmlStreamReader::EndElement:
             --level;
-            if (xml.name() == u"rPh")
+            if (xml.Name() == u"rPh")
                 --phonetic;
             break;
+        case QXmlStreamReader::Invalid:
+        case QXmlStreamReader::EndDocument:
+            return false;
         default:
             break;
         }
     }
-    return text;
+    return true;
 }
 
-QStringList SharedStrings(const Zip& zip)
+// The book's shared strings (none when it has no part for them); nothing when the part is
+// damaged, too large or holds more text than the budget allows, and problem says which.
+std::optional<QStringList> SharedStrings(const Zip& zip, TextBudget& budget, BookProblem& problem)
 {
     QStringList strings;
-    QXmlStreamReader xml(Member(zip, QStringLiteral("xl/sharedStrings.xml")));
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
-            strings.append(RichText(xml));
+    PartXml xml(zip, QStringLiteral("xl/sharedStrings.xml"));
+    if (!xml.Exists())
+        return strings;
+    problem = BookProblem::TOO_MUCH_TEXT;
+    if (xml.TooLarge())
+        return std::nullopt;
+    while (!xml.AtEnd()) {
+        if (xml.Next() != QXmlStreamReader::StartElement || xml.Name() != u"si")
+            continue;
+        QString text;
+        if (!AppendRichText(xml, text)) {
+            problem = BookProblem::DAMAGED;
+            return std::nullopt;
+        }
+        if (!budget.Take(text.size()))
+            return std::nullopt;
+        strings.append(text);
     }
+    problem = BookProblem::DAMAGED;
+    if (!xml.Finish())
+        return std::nullopt;
     return strings;
 }
 
-// "BC12" → column 54, row 11; false when it is no cell reference.
+// A positive decimal number of at most max; false for anything else.
+bool ParseNumber(QStringView text, int max, int& number)
+{
+    number = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+        number = number * 10 + (c.unicode() - u'0');
+        if (number > max)
+            return false;
+    }
+    return number > 0;
+}
+
+// "BC12" → column 54, row 11; false when it is no reference to a cell of a sheet (A1 to
+// XFD1048576).
 bool ParseReference(QStringView reference, int& row, int& column)
 {
     qsizetype i = 0;
     int letters = 0;
-    for (; i < reference.size() && reference[i].isLetter(); ++i)
-        letters = letters * 26 + (reference[i].toUpper().unicode() - 'A' + 1);
-    bool ok = false;
-    const int number = reference.mid(i).toInt(&ok);
-    if (i == 0 || letters > 16384 || !ok || number < 1 || number > 1048576)
+    for (; i < reference.size(); ++i) {
+        const char16_t c = reference[i].unicode();
+        if (c >= u'a' && c <= u'z')
+            letters = letters * 26 + (c - u'a' + 1);
+        else if (c >= u'A' && c <= u'Z')
+            letters = letters * 26 + (c - u'A' + 1);
+        else
+            break;
+        if (letters > kSheetColumns)
+            return false;
+    }
+    int number = 0;
+    if (i == 0 || !ParseNumber(reference.mid(i), kSheetRows, number))
         return false;
     column = letters - 1;
     row = number - 1;
@@ -121,42 +349,62 @@ bool ParseReference(QStringView reference, int& row, int& column)
 
 } // namespace
 
-std::optional<Sheet> ReadXlsx(const QString& path)
+std::optional<Sheet> ReadXlsx(const QString& path, BookProblem* problem)
 {
+    BookProblem ignored = BookProblem::DAMAGED;
+    BookProblem& why = problem ? *problem : ignored;
+    why = BookProblem::DAMAGED;
     const Zip zip(unzOpen64(QFile::encodeName(path).constData()));
     if (!zip)
         return std::nullopt;
     const QString part = FirstSheetPart(zip);
     if (part.isEmpty())
         return std::nullopt;
-    const QByteArray data = Member(zip, part);
-    if (data.isEmpty())
+    TextBudget budget;
+    const std::optional<QStringList> strings = SharedStrings(zip, budget, why);
+    if (!strings)
         return std::nullopt;
-    const QStringList strings = SharedStrings(zip);
 
     Sheet sheet;
-    QXmlStreamReader xml(data);
+    PartXml xml(zip, part);
+    if (!xml.Exists())
+        return std::nullopt;
+    if (xml.TooLarge()) {
+        why = BookProblem::TOO_MUCH_TEXT;
+        return std::nullopt;
+    }
     int row = -1;
     int column = -1;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+    while (!xml.AtEnd()) {
+        if (xml.Next() != QXmlStreamReader::StartElement)
             continue;
-        if (xml.name() == u"row") {
-            bool ok = false;
-            const int number = xml.attributes().value(QLatin1String("r")).toInt(&ok);
-            row = ok && number >= 1 ? number - 1 : row + 1;
+        if (xml.Name() == u"row") {
+            // Without a number a row follows the one before.
+            const QStringView number = xml.Attributes().value(QLatin1String("r"));
+            int r = row + 2;
+            if (!number.isEmpty() && !ParseNumber(number, kSheetRows, r))
+                return std::nullopt;
+            if (r > kSheetRows)
+                return std::nullopt;
+            row = r - 1;
             column = -1;
             continue;
         }
-        if (xml.name() != u"c")
+        if (xml.Name() != u"c")
             continue;
-        const QXmlStreamAttributes attributes = xml.attributes();
+        const QXmlStreamAttributes attributes = xml.Attributes();
         int cellRow = row;
         int cellColumn = column + 1;
         if (attributes.hasAttribute(QLatin1String("r")) && !ParseReference(attributes.value(QLatin1String("r")), cellRow, cellColumn))
-            continue;
+            return std::nullopt;
         if (cellRow < 0)
             continue;
+        if (cellColumn >= kSheetColumns)
+            return std::nullopt;
+        if (cellRow > kMaxImportedRows) {
+            why = BookProblem::TOO_MANY_ROWS;
+            return std::nullopt;
+        }
         row = cellRow;
         column = cellColumn;
         const QStringView type = attributes.value(QLatin1String("t"));
@@ -164,29 +412,39 @@ std::optional<Sheet> ReadXlsx(const QString& path)
         QString value;
         QString inlineText;
         bool hasValue = false;
-        while (!xml.atEnd()) {
-            const QXmlStreamReader::TokenType token = xml.readNext();
-            if (token == QXmlStreamReader::EndElement && xml.name() == u"c")
+        while (!xml.AtEnd()) {
+            const QXmlStreamReader::TokenType token = xml.Next();
+            if (token == QXmlStreamReader::EndElement && xml.Name() == u"c")
                 break;
             if (token != QXmlStreamReader::StartElement)
                 continue;
-            if (xml.name() == u"v") {
-                value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            if (xml.Name() == u"v") {
+                value.clear();
+                if (!AppendElementText(xml, value))
+                    return std::nullopt;
                 hasValue = true;
-            } else if (xml.name() == u"is") {
-                inlineText = RichText(xml);
+            } else if (xml.Name() == u"is") {
+                inlineText.clear();
+                if (!AppendRichText(xml, inlineText))
+                    return std::nullopt;
             }
         }
 
+        sheet.usedRows = std::max(sheet.usedRows, row + 1);
+        sheet.usedColumns = std::max(sheet.usedColumns, column + 1);
+        if (column >= Sheet::kKeptColumns)
+            continue;
         CellValue cell = QString();
         if (type == u"s") {
             bool ok = false;
             const int index = value.trimmed().toInt(&ok);
-            cell = ok ? strings.value(index) : QString();
-        } else if (type == u"inlineStr") {
-            cell = inlineText;
-        } else if (type == u"str" || type == u"d") {
-            cell = value;
+            cell = ok ? strings->value(index) : QString();
+        } else if (type == u"inlineStr" || type == u"str" || type == u"d") {
+            cell = type == u"inlineStr" ? inlineText : value;
+            if (!budget.Take(std::get<QString>(cell).size())) {
+                why = BookProblem::TOO_MUCH_TEXT;
+                return std::nullopt;
+            }
         } else if ((type.isEmpty() || type == u"n") && hasValue) {
             bool ok = false;
             const double number = value.trimmed().toDouble(&ok);
@@ -200,17 +458,57 @@ std::optional<Sheet> ReadXlsx(const QString& path)
         if (size_t(column) >= cells.size())
             cells.resize(size_t(column) + 1, QString());
         cells[size_t(column)] = std::move(cell);
-        sheet.usedRows = std::max(sheet.usedRows, row + 1);
-        sheet.usedColumns = std::max(sheet.usedColumns, column + 1);
     }
-    if (xml.hasError())
+    if (!xml.Finish())
         return std::nullopt;
     return sheet;
 }
 
-bool WriteXlsx(const QString& path, const std::vector<QStringList>& rows)
+namespace {
+
+// libxlsxwriter writes a book to a named file. The name given is that of an unnamed file in the
+// temporary folder (/proc/self/fd/N of a QTemporaryFile, which Qt opens with O_TMPFILE), so that
+// the scratch is gone however the program ends; without /proc, a file in a folder of its own.
+class Scratch
 {
-    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+public:
+    bool Open()
+    {
+        if (QFileInfo(QStringLiteral("/proc/self/fd")).isDir()) {
+            if (!m_file.open())
+                return false;
+            m_name = QStringLiteral("/proc/self/fd/%1").arg(m_file.handle());
+            return true;
+        }
+        m_folder.emplace();
+        m_name = m_folder->filePath(QStringLiteral("book.xlsx"));
+        return m_folder->isValid();
+    }
+    QString Name() const { return m_name; }
+    // The scratch file as written, from its start.
+    QIODevice* Written()
+    {
+        if (m_folder) {
+            m_written.setFileName(m_name);
+            return m_written.open(QIODevice::ReadOnly) ? &m_written : nullptr;
+        }
+        return m_file.seek(0) ? &m_file : nullptr;
+    }
+
+private:
+    QTemporaryFile m_file;
+    std::optional<QTemporaryDir> m_folder;
+    QFile m_written;
+    QString m_name;
+};
+
+bool WriteBook(const QString& path, const SheetRows& rows)
+{
+    // Each row goes to the scratch when the next one starts: the cells are never all in memory.
+    // (The texts are then written into their cells, not into a table of shared strings.)
+    lxw_workbook_options options {};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     if (!book)
         return false;
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Sheet1");
@@ -219,13 +517,35 @@ bool WriteXlsx(const QString& path, const std::vector<QStringList>& rows)
     bool ok = sheet && text;
     if (ok) {
         format_set_num_format(text, "@");
-        for (size_t i = 0; i < rows.size() && ok; ++i) {
-            for (qsizetype j = 0; j < rows[i].size() && ok; ++j)
-                ok = worksheet_write_string(sheet, lxw_row_t(i), lxw_col_t(j), rows[i][j].toUtf8().constData(), text) == LXW_NO_ERROR;
+        for (size_t i = 0; i < rows.count && ok; ++i) {
+            const QStringList row = rows.row(i);
+            for (qsizetype j = 0; j < row.size() && ok; ++j)
+                ok = worksheet_write_string(
+                         sheet, lxw_row_t(i), lxw_col_t(j), row[j].toUtf8().constData(), text)
+                    == LXW_NO_ERROR;
         }
     }
     const bool closed = workbook_close(book) == LXW_NO_ERROR;
     return ok && closed;
+}
+
+} // namespace
+
+bool WriteXlsx(const QString& path, const SheetRows& rows)
+{
+    QSaveFile file(path);
+    Scratch scratch;
+    if (!file.open(QIODevice::WriteOnly) || !scratch.Open() || !WriteBook(scratch.Name(), rows))
+        return false;
+    QIODevice* written = scratch.Written();
+    if (!written)
+        return false;
+    while (!written->atEnd()) {
+        const QByteArray chunk = written->read(1 << 20);
+        if (chunk.isEmpty() || file.write(chunk) != chunk.size())
+            return false;
+    }
+    return file.commit();
 }
 
 } // namespace WorkbookDetail

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -22,9 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const auto& sheet : { WorkbookDetail::ReadXls(path), WorkbookDetail::ReadXlsx(path) }) {
         if (!sheet)
             continue;
-        // Every cell the sheet claims can be read.
+        // Every cell the sheet claims in the columns it keeps can be read.
+        const int columns = std::min(sheet->usedColumns, WorkbookDetail::Sheet::kKeptColumns);
         for (int row = 0; row < sheet->usedRows; ++row) {
-            for (int column = 0; column < sheet->usedColumns; ++column)
+            for (int column = 0; column < columns; ++column)
                 (void)sheet->At(row, column);
         }
     }

@@ -1,6 +1,7 @@
 // Importing tables that LibreOffice Calc wrote (tests/fixtures/make_plu_fixtures.py): the same two
 // sheets as xls, xlsx and CSV in UTF-16LE, UTF-8 with its mark and ANSI (code page 936).
 
+#include "plu/PluRecord.h"
 #include "plu/TableImport.h"
 #include "plu/Workbook.h"
 #include "support/TestFiles.h"
@@ -159,6 +160,31 @@ TEST_F(FixtureImport, CsvFilesInEveryTextFormGiveTheSameTable)
         const CPluTable priced = Import(pricingName.constData(), CPluTable::PRICING, false);
         EXPECT_FALSE(priced.HasLimits()) << form;
         EXPECT_EQ(Rows(priced, 8), pricing) << form;
+    }
+}
+
+// Limits the scale's fields cannot hold: the rows import as they are written, and the download
+// refuses them.
+TEST_F(FixtureImport, LimitsThatDoNotFitImportAsWrittenAndHaveNoRecord)
+{
+    const CPluTable table = Import("counting_bad_limits.csv", CPluTable::COUNTING, false);
+    ASSERT_TRUE(table.HasLimits());
+    ASSERT_EQ(table.RowCount(), 5);
+    const struct
+    {
+        const char* high;
+        const char* low;
+        PluRowCheck check;
+    } rows[] = {
+        { "12.5", "1.5", PluRowCheck::OK },
+        { "1e300", "", PluRowCheck::BAD_HIGH_LIMIT },
+        { "", "nan", PluRowCheck::BAD_LOW_LIMIT },
+        { "inf", "-inf", PluRowCheck::BAD_HIGH_LIMIT },
+    };
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(table.Cell(row, CPluTable::COL_HIGH), QLatin1String(rows[row].high)) << row;
+        EXPECT_EQ(table.Cell(row, CPluTable::COL_LOW), QLatin1String(rows[row].low)) << row;
+        EXPECT_EQ(CheckPluRow(table, row), rows[row].check) << row;
     }
 }
 

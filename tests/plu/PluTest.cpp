@@ -185,6 +185,57 @@ TEST(PluRecord, WhyARowHasNoRecord)
     EXPECT_EQ(CheckPluRow(CPluTable(), 5), PluRowCheck::INCOMPLETE);
 }
 
+// A counting table with limits of one complete row.
+CPluTable WithLimits(const QString& high, const QString& low)
+{
+    CPluTable table(CPluTable::COUNTING, true);
+    table.LoadRows(true, { { "12", "1", "", "", "", high, low } });
+    return table;
+}
+
+TEST(PluRecord, LimitsMustFitTheirFields)
+{
+    // The field holds the first 8 characters of "%8f": the digits before the point must all fit.
+    const struct
+    {
+        const char* high;
+        const char* low;
+        PluRowCheck check;
+        const char* fields; // Hi and Lo as sent
+    } rows[] = {
+        { "", "", PluRowCheck::OK, "-1.000000.000000" },
+        { "12.5", "1.5", PluRowCheck::OK, "12.500001.500000" },
+        { " 3 ", "-0.5", PluRowCheck::OK, "3.000000-0.50000" },
+        { "99999999", "-9999999", PluRowCheck::OK, "99999999-9999999" },
+        { "1e300", "", PluRowCheck::BAD_HIGH_LIMIT, nullptr },
+        { "100000000", "", PluRowCheck::BAD_HIGH_LIMIT, nullptr },
+        { "99999999.9999999", "", PluRowCheck::BAD_HIGH_LIMIT, nullptr }, // rounds to nine digits
+        { "nan", "", PluRowCheck::BAD_HIGH_LIMIT, nullptr },
+        { "inf", "", PluRowCheck::BAD_HIGH_LIMIT, nullptr },
+        { "abc", "", PluRowCheck::BAD_HIGH_LIMIT, nullptr },
+        { "1,5", "", PluRowCheck::BAD_HIGH_LIMIT, nullptr },
+        { "1e300", "nan", PluRowCheck::BAD_HIGH_LIMIT, nullptr },
+        { "", "-10000000", PluRowCheck::BAD_LOW_LIMIT, nullptr },
+        { "", "-inf", PluRowCheck::BAD_LOW_LIMIT, nullptr },
+        { "1", "1e-300x", PluRowCheck::BAD_LOW_LIMIT, nullptr },
+    };
+    for (const auto& r : rows) {
+        const CPluTable table = WithLimits(r.high, r.low);
+        EXPECT_EQ(CheckPluRow(table, 0), r.check) << r.high << " " << r.low;
+        const std::optional<QByteArray> record = BuildPluRecord(table, 0, 65001);
+        EXPECT_EQ(record.has_value(), r.check == PluRowCheck::OK) << r.high << " " << r.low;
+        if (record && r.fields) {
+            EXPECT_EQ(record->mid(75, 16), QByteArray(r.fields)) << r.high << " " << r.low;
+        }
+    }
+    // Without limits the sixth and seventh columns are not sent, and not checked.
+    for (CPluTable::Mode mode : { CPluTable::COUNTING, CPluTable::PRICING }) {
+        CPluTable table(mode, false);
+        table.LoadRows(false, { { "12", "1", "", "", "", "1e300", "nan" } });
+        EXPECT_EQ(CheckPluRow(table, 0), PluRowCheck::OK) << mode;
+    }
+}
+
 const QByteArray kSpOk("\x02SPOK\r\n");
 
 // The download runs in the owner's event loop: the tests need an application object.
@@ -307,6 +358,24 @@ TEST(PluDownload, RefusalsSilenceAndBadRowsFail)
         "Row 1: the unit weight or price \"123456789\" is not a number above 0 that fits 8 characters" }));
     EXPECT_TRUE(tooBig.line.events.empty());
     EXPECT_EQ(tooBig.line.closes, 1);
+
+    // a limit that does not fit its field: the row is named, by the limit's text
+    for (const auto& [high, low, named] :
+        std::initializer_list<std::tuple<const char*, const char*, const char*>> {
+            { "1e300", "", "1e300" }, { "nan", "1", "nan" }, { "2", "-inf", "-inf" } }) {
+        CPluTable limits(CPluTable::COUNTING, true);
+        limits.LoadRows(true, { { "1", "1.5" }, { "2", "1.5", "", "", "", high, low } });
+        PluRun badLimit;
+        badLimit.line.scale = [](ScriptedLine& line, const QByteArray&) { line.Reply(kSpOk); };
+        EXPECT_FALSE(badLimit.Download(limits, 100)) << high << " " << low;
+        EXPECT_EQ(badLimit.statuses, (std::vector<QString> { " 0%", "33%", "Fail" })) << high << " " << low;
+        EXPECT_EQ(badLimit.messages,
+            (std::vector<QString> {
+                QStringLiteral("Row 2: the limit \"%1\" is not a number that fits 8 characters")
+                    .arg(named) }))
+            << high << " " << low;
+        EXPECT_FALSE(badLimit.line.Written().contains("SP0002")) << high << " " << low;
+    }
 
     PluRun empty;
     EXPECT_FALSE(empty.Download(CPluTable()));
@@ -479,6 +548,8 @@ TEST(PluDownload, TextsInTheWindowsLanguage)
     EXPECT_EQ(chinese.fail, QString::fromUtf8("失败"));
     EXPECT_TRUE(chinese.badPluNumber.contains(u"%1") && chinese.badPluNumber.contains(u"%2"));
     EXPECT_TRUE(chinese.badValue.contains(u"%1") && chinese.badValue.contains(u"%2"));
+    EXPECT_TRUE(chinese.badLimit.contains(u"%1") && chinese.badLimit.contains(u"%2"));
+    EXPECT_NE(chinese.badLimit, english.badLimit);
 }
 
 TEST(PluDownload, AnswersFromTheReceiveThreadAreHandledOnTheOwnersThread)

@@ -1,0 +1,173 @@
+// dalvex-cli on what must not cost it its life or send the scale nonsense: crafted books, a
+// conversion killed while it writes, limits that do not fit their fields.
+
+#include "plu/Workbook.h"
+#include "support/TestFiles.h"
+#include "support/VirtualScale.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Result DalvexCli(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(DALVEX_CLI), args);
+    process.waitForFinished(60000);
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        process.readAllStandardOutput(), process.readAllStandardError() };
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TEST(DalvexCliConvert, CraftedBooksEndInOneLineAndNoOutput)
+{
+    const struct
+    {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        { "crafted_reference_overflow.xlsx", "The file is no xlsx book with a sheet, or it is damaged" },
+        { "crafted_row_number_overflow.xlsx", "The file is no xlsx book with a sheet, or it is damaged" },
+        { "crafted_far_cell.xlsx", "The file has more than 100000 rows" },
+        { "crafted_deep_text.xlsx", "The file is no xlsx book with a sheet, or it is damaged" },
+        { "crafted_string_bomb.xlsx", "The file has more than 64 MB of text" },
+        { "crafted_entity_bomb.xlsx", "The file is no xlsx book with a sheet, or it is damaged" },
+        { "crafted_long_text.xlsx", "The file is no xlsx book with a sheet, or it is damaged" },
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString input = FixturePath(QStringLiteral("plu/") + QLatin1String(c.name));
+        const Result run = DalvexCli({ "convert", input, dir.filePath("out.xlsx") });
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_EQ(run.err, (input + QStringLiteral(": ") + QLatin1String(c.message) + u'\n').toUtf8())
+            << c.name;
+        EXPECT_TRUE(run.out.isEmpty()) << c.name;
+        EXPECT_TRUE(Entries(dir.path()).isEmpty()) << c.name;
+    }
+    // An xls sheet's last cell is within the bound: the table has the sheet's rows, empty.
+    QTemporaryDir dir;
+    const Result run
+        = DalvexCli({ "convert", FixturePath("plu/crafted_far_cell.xls"), dir.filePath("out.xlsx") });
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    const std::optional<WorkbookDetail::Sheet> sheet = WorkbookDetail::ReadXlsx(dir.filePath("out.xlsx"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->usedRows, 1 + 65535 + 1); // the header, the rows, the new row
+    EXPECT_EQ(sheet->usedColumns, 5);
+}
+
+// Empties the output's folder and runs a conversion, killing it after killAfter ms unless that
+// is negative; notes every entry that shows in the folder meanwhile, and the time it took.
+struct Conversion
+{
+    QSet<QString> seen;
+    bool killed = false;
+    int exitCode = -1;
+    qint64 milliseconds = 0;
+};
+
+Conversion Convert(const QString& input, const QString& output, qint64 killAfter)
+{
+    const QString folder = QFileInfo(output).absolutePath();
+    for (const QString& entry : Entries(folder))
+        QFile::remove(QDir(folder).filePath(entry));
+    Conversion conversion;
+    QProcess process;
+    QElapsedTimer clock;
+    clock.start();
+    process.start(QStringLiteral(DALVEX_CLI), { "convert", input, output });
+    if (!process.waitForStarted(5000))
+        return conversion;
+    while (process.state() != QProcess::NotRunning) {
+        for (const QString& entry : Entries(folder))
+            conversion.seen.insert(entry);
+        if (killAfter >= 0 && clock.elapsed() >= killAfter) {
+            process.kill();
+            process.waitForFinished(5000);
+            break;
+        }
+        process.waitForFinished(1);
+    }
+    for (const QString& entry : Entries(folder))
+        conversion.seen.insert(entry);
+    conversion.killed = process.exitStatus() != QProcess::NormalExit;
+    conversion.exitCode = process.exitCode();
+    conversion.milliseconds = clock.elapsed();
+    return conversion;
+}
+
+// Whenever a conversion is killed, the output's folder holds nothing or the complete book, and
+// no scratch file shows in it at any time. The kills fall over the whole time a conversion of
+// 90,000 rows takes, most of it spent writing.
+TEST(DalvexCliConvert, AKilledConvertLeavesNothingBehind)
+{
+    QTemporaryDir dir;
+    const QString input = dir.filePath("table.csv");
+    QByteArray csv = "PLU,Weight,Id,Name,Spec\r\n";
+    for (int i = 0; i < 90000; ++i)
+        csv += QByteArray::number(i % 1009) + ",0.5,G" + QByteArray::number(i) + ",Name "
+            + QByteArray::number(i) + ",Spec\r\n";
+    ASSERT_TRUE(WriteBytes(input, csv));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
+    const QString folder = dir.filePath("out");
+
+    for (const char* name : { "table.xlsx", "table.xls" }) {
+        // An xls book cannot hold 90,000 rows: that conversion fails, after building the table.
+        const bool fits = QLatin1String(name).endsWith(QLatin1String(".xlsx"));
+        const QString output = QDir(folder).filePath(QLatin1String(name));
+        const Conversion whole = Convert(input, output, -1);
+        ASSERT_FALSE(whole.killed) << name;
+        EXPECT_EQ(whole.exitCode, fits ? 0 : 1) << name;
+        for (int percent : { -1, 10, 30, 50, 70, 90 }) {
+            const Conversion run
+                = percent < 0 ? whole : Convert(input, output, whole.milliseconds * percent / 100);
+            for (const QString& entry : run.seen)
+                EXPECT_EQ(entry.toStdString(), name) << name << " killed at " << percent << " %";
+            if (!Entries(folder).isEmpty()) {
+                // A kill may come after the book took its place, as the program ends.
+                EXPECT_TRUE(fits) << name << " killed at " << percent << " %";
+                const std::optional<WorkbookDetail::Sheet> sheet = WorkbookDetail::ReadXlsx(output);
+                ASSERT_TRUE(sheet) << percent;
+                EXPECT_EQ(sheet->usedRows, 1 + 90000 + 1) << percent;
+            }
+        }
+    }
+}
+
+// The first row is sent; the second one's upper limit, 1e300, would reach the scale as
+// "10000000": its record is not sent, the row is named and the run fails.
+TEST(DalvexCliDownload, ALimitThatDoesNotFitItsFieldEndsTheRun)
+{
+    VirtualScale scale(QStringLiteral(SCALESIM), {});
+    ASSERT_FALSE(scale.Port().isEmpty());
+    const Result run
+        = DalvexCli({ "download", FixturePath("plu/counting_bad_limits.csv"), "--port", scale.Port() });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, " 0%\n20%\nRow 2: the limit \"1e300\" is not a number that fits 8 characters\nFail\n");
+    EXPECT_EQ(run.err, (scale.Port() + QStringLiteral(": the PLU download failed\n")).toUtf8());
+    const QList<QByteArray> records = scale.Stored("plu-records.txt").trimmed().split('\n');
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(QByteArray::fromHex(records[0]).mid(0, 7), "\x02SP0001");
+    EXPECT_EQ(QByteArray::fromHex(records[0]).mid(75, 16), "12.500001.500000");
+}
+
+} // namespace
