@@ -52,6 +52,8 @@ public:
     PartDevice(const Zip& zip, const QString& name)
         : m_zip(zip.get())
     {
+        // Open even for a part that is not there: reading it then simply ends.
+        open(QIODevice::ReadOnly);
         constexpr int kCaseInsensitive = 2;
         unz_file_info64 info {};
         if (unzLocateFile(m_zip, name.toUtf8().constData(), kCaseInsensitive) != UNZ_OK
@@ -63,7 +65,6 @@ public:
         m_size = info.uncompressed_size;
         m_failed = m_size > kMaxPartSize || unzOpenCurrentFile(m_zip) != UNZ_OK;
         m_inflating = !m_failed;
-        open(QIODevice::ReadOnly);
     }
     ~PartDevice() override
     {
