@@ -1,8 +1,10 @@
 #include "comm/DirectPrint.h"
 
+#include "comm/PictureFrames.h"
 #include "comm/SerialException.h"
 #include "printer/LabelCompiler.h"
 #include "printer/Pictures.h"
+#include "printer/PrinterProfile.h"
 #include "variables/TextEncoding.h"
 
 #include <QFile>
@@ -11,72 +13,6 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-
-namespace {
-
-QByteArray Narrow(const QString& name) { return name.toLatin1(); }
-
-QByteArray PassThroughPrefix(qsizetype length)
-{
-    return QByteArray("\x02\x02\x02\x11\x13") + QByteArray::number(length).rightJustified(5, '0') + "\r\n";
-}
-
-// One picture in the print dialog's form for the printer model.
-void SendPrintPicture(ScaleLine& out, const WaitFunction& wait, int model, const QString& name, const QByteArray& bmp)
-{
-    const qsizetype size = bmp.size();
-    const QByteArray pcx = model >= 2 && model <= 5 ? BmpToPcx(bmp).value_or(QByteArray()) : QByteArray();
-    switch (model) {
-    case 1:
-        out.Write("DOWNLOAD \"" + Narrow(name) + "\"," + QByteArray::number(size) + "\r\n");
-        out.Flush();
-        wait(500);
-        out.Write(bmp);
-        out.Flush();
-        out.Flush();
-        wait(int(size / 10 + 500));
-        break;
-    case 2:
-    case 3:
-        if (model == 2)
-            out.Write("ZS\n");
-        out.Write("GK\"" + Narrow(name) + "\"\n");
-        out.Flush();
-        out.Write("GK\"" + Narrow(name) + "\"\n");
-        out.Flush();
-        out.Write("GM\"" + Narrow(name) + "\"" + QByteArray::number(pcx.size()) + "\n");
-        out.Write(pcx);
-        out.Flush();
-        wait(int(size / 20 + 300));
-        break;
-    case 4:
-        out.Write("DOWNLOAD \"" + Narrow(name) + "\"," + QByteArray::number(pcx.size()) + ",");
-        out.Write(pcx);
-        out.Flush();
-        out.Write("MOVE\r\n");
-        out.Flush();
-        wait(int(size / 100 + 500));
-        break;
-    case 5: {
-        const QByteArray line = "DOWNLOAD \"" + Narrow(name) + "\"," + QByteArray::number(pcx.size()) + ",";
-        out.Write(PassThroughPrefix(line.size() + pcx.size() + 6));
-        out.Flush();
-        wait(100);
-        out.WritePaced(line);
-        out.Flush();
-        out.WritePaced(pcx);
-        out.Flush();
-        out.WritePaced("MOVE\r\n" + QByteArray(5, '\x02'));
-        out.Flush();
-        wait(int(size / 100 + 500));
-        break;
-    }
-    default: // the built-in, Minyou and GoDEX printers take no pictures here
-        break;
-    }
-}
-
-} // namespace
 
 int g_nPrintPort = 0;
 
@@ -156,12 +92,13 @@ bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const 
         return false;
     KeepCompiledPictures(doc, compiled);
     const int model = doc.m_paper.m_nPrinter;
-    if (usbPrinter && (model == 1 || model == 5)) {
+    const PrinterProfile& profile = ProfileOf(model);
+    if (usbPrinter && !profile.usbPrint) {
         if (report.message)
             report.message(UsbNeedsComPortText());
         return false;
     }
-    if (request.pictures && model >= 1 && model <= 5) {
+    if (request.pictures && profile.printPictures != PictureForm::None) {
         // Nothing is printed when a picture would reach the printer damaged: the label would
         // come out without it.
         for (const CompiledPicture& picture : compiled.pictures) {
@@ -183,11 +120,13 @@ bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const 
         if (request.pictures) {
             for (const CompiledPicture& picture : compiled.pictures) {
                 if (picture.ToSend())
-                    SendPrintPicture(output, wait, model, picture.name, picture.bmp);
+                    PlaySteps(PictureFrames(PictureRoute::Print, model, picture.name, picture.bmp).value_or(
+                                  std::vector<LineStep> {}),
+                        output, wait);
             }
         }
-        if (model == 5) {
-            output.Write(PassThroughPrefix(program.size()));
+        if (profile.printThroughScale) {
+            output.Write(PassThroughFrame(program.size()));
             output.Flush();
             wait(50);
             output.WritePaced(program);

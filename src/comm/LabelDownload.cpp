@@ -4,6 +4,7 @@
 #include "comm/SerialException.h"
 #include "printer/LabelCompiler.h"
 #include "printer/Pictures.h"
+#include "printer/PrinterProfile.h"
 #include "variables/TextEncoding.h"
 
 namespace {
@@ -112,15 +113,18 @@ bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& 
         transfer.SendEnd();
 
         const int model = doc.m_paper.m_nPrinter;
-        if (request.formatFirst && model == 0)
+        const PrinterProfile& profile = ProfileOf(model);
+        if (request.formatFirst && profile.builtIn)
             transfer.FormatPrinter();
 
         const bool anyPicture = std::any_of(compiled.pictures.begin(), compiled.pictures.end(),
             [](const CompiledPicture& p) { return p.ToSend(); });
         if (request.pictures && anyPicture) {
             inPictures = true;
-            if (model != 5)
-                Say(report.message, model == 0 ? texts.picturesThroughScale : texts.connectPrinter);
+            if (profile.builtIn)
+                Say(report.message, texts.picturesThroughScale);
+            else if (!profile.picturesThroughScale)
+                Say(report.message, texts.connectPrinter);
             Say(report.status, texts.pleaseWait);
             for (const CompiledPicture& picture : compiled.pictures) {
                 if (!picture.ToSend())

@@ -1,6 +1,6 @@
 #include "comm/LabelTransfer.h"
 
-#include "printer/Pictures.h"
+#include "comm/PictureFrames.h"
 
 namespace {
 
@@ -12,9 +12,6 @@ constexpr char kSub = 0x1A;
 constexpr char kEsc = 0x1B;
 
 QByteArray Frame(std::initializer_list<char> bytes) { return QByteArray(bytes.begin(), qsizetype(bytes.size())); }
-
-// Picture names travel as narrow text.
-QByteArray Narrow(const QString& name) { return name.toLatin1(); }
 
 } // namespace
 
@@ -96,11 +93,7 @@ bool CLabelTransfer::DownloadLabel(QByteArrayView program, int labelNumber)
     return WaitForOk(50);
 }
 
-void CLabelTransfer::SendPassThrough(int length)
-{
-    Send(QByteArray("\x02\x02\x02\x11\x13")
-        + QStringLiteral("%1\r\n").arg(length, 5, 10, QLatin1Char('0')).toLatin1());
-}
+void CLabelTransfer::SendPassThrough(int length) { Send(PassThroughFrame(length)); }
 
 void CLabelTransfer::SendEnd() { WriteLine(Frame({ kStx, kEsc, kEtx })); }
 
@@ -116,83 +109,10 @@ void CLabelTransfer::FormatPrinter()
 
 bool CLabelTransfer::SendPicture(int model, const QString& name, const QByteArray& bmp)
 {
-    const qsizetype size = bmp.size();
-    const int settle = int(size / 100);
-    const QByteArray closing(5, kStx);
-    auto pcx = [&bmp]() { return BmpToPcx(bmp).value_or(QByteArray()); };
-    switch (model) {
-    case 0: {
-        if (size > kMaxModelZeroPicture)
-            return false;
-        const QByteArray line = "DOWNLOAD \"" + Narrow(name) + "\"," + QByteArray::number(size) + "\r\n";
-        SendPassThrough(int(size + line.size()));
-        m_line.Flush();
-        m_wait(100);
-        SendPaced(line);
-        m_line.Flush();
-        m_wait(500);
-        SendPaced(bmp);
-        m_line.Flush();
-        SendPaced(closing);
-        m_line.Flush();
-        m_wait(settle + 500);
-        break;
-    }
-    case 1:
-        Send("DOWNLOAD \"" + Narrow(name) + "\"," + QByteArray::number(size) + ",");
-        WriteLine(bmp);
-        m_wait(20);
-        WriteLine("MOVE\r\n");
-        m_wait(settle + 500);
-        break;
-    case 2:
-    case 3: {
-        const QByteArray form = pcx();
-        if (model == 2)
-            Send("ZS\n");
-        WriteLine("GK\"" + Narrow(name) + "\"\n");
-        WriteLine("GK\"" + Narrow(name) + "\"\n");
-        Send("GM\"" + Narrow(name) + "\"" + QByteArray::number(form.size()) + "\n");
-        WriteLine(form);
-        m_wait(settle + 300);
-        break;
-    }
-    case 4: {
-        const QByteArray form = pcx();
-        Send("DOWNLOAD \"" + Narrow(name) + "\"," + QByteArray::number(form.size()) + ",");
-        WriteLine(form);
-        m_wait(20);
-        WriteLine("MOVE\r\n");
-        m_wait(settle + 500);
-        break;
-    }
-    case 5: {
-        const QByteArray line = "DOWNLOAD \"" + Narrow(name) + "\"," + QByteArray::number(size) + "\r\n";
-        SendPassThrough(int(size + line.size() + 6));
-        m_line.Flush();
-        m_wait(100);
-        SendPaced(line);
-        m_line.Flush();
-        SendPaced(bmp);
-        m_line.Flush();
-        m_wait(20);
-        SendPaced("MOVE\r\n" + closing);
-        m_line.Flush();
-        m_wait(settle + 500);
-        break;
-    }
-    case 7: {
-        const QByteArray form = pcx();
-        WriteLine("~MDELG," + Narrow(name) + "\r\n");
-        m_wait(100);
-        WriteLine("~EB," + Narrow(name) + "," + QByteArray::number(form.size()) + "\r\n");
-        WriteLine(form);
-        m_wait(settle + 300);
-        break;
-    }
-    default: // the Minyou printer takes no pictures
-        break;
-    }
+    const std::optional<std::vector<LineStep>> frames = PictureFrames(PictureRoute::Download, model, name, bmp);
+    if (!frames)
+        return false;
+    PlaySteps(*frames, m_line, m_wait, [this](QByteArrayView bytes) { m_replies.NoteSent(bytes); });
     return true;
 }
 

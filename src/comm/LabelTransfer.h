@@ -16,7 +16,6 @@ class CLabelTransfer
 public:
     static constexpr int kBlockSize = 512;
     static constexpr int kMaxBlocks = 4;
-    static constexpr qsizetype kMaxModelZeroPicture = 65490;
 
     CLabelTransfer(ScaleLine& line, CScaleReplyParser& replies, WaitFunction wait)
         : m_line(line)

@@ -1,6 +1,6 @@
 #include "printer/LabelCompiler.h"
 
-#include "printer/PrinterModels.h"
+#include "printer/PrinterProfile.h"
 #include "printer/compiler/ProgramWriter.h"
 
 #include <algorithm>
@@ -9,24 +9,21 @@ namespace {
 
 QString CompileFor(Compiler::ProgramWriter& writer, int model)
 {
-    switch (model) {
-    case MODEL_BUILTIN:
-    case MODEL_GPXXXX:
-    case MODEL_RONGDA:
-    case MODEL_RONGDA_EX:
+    switch (ProfileOf(model).language) {
+    case PrinterLanguage::Tspl:
         return Compiler::CompileTspl(writer);
-    case MODEL_ARGO:
-    case MODEL_ZEBRA:
+    case PrinterLanguage::Epl:
         return Compiler::CompileEpl(writer);
-    case MODEL_MINYOU:
+    case PrinterLanguage::Minyou:
         return Compiler::CompileMinyou(writer);
-    case MODEL_GODEX:
+    case PrinterLanguage::Godex:
         return Compiler::CompileGodex(writer);
-    case kZplModel:
+    case PrinterLanguage::Zpl:
         return Compiler::CompileZpl(writer);
-    default:
-        return {};
+    case PrinterLanguage::None:
+        break;
     }
+    return {};
 }
 
 } // namespace

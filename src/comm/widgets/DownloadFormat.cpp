@@ -1,5 +1,7 @@
 #include "comm/widgets/DownloadFormat.h"
 
+#include "printer/PrinterProfile.h"
+
 #include "comm/SerialScaleLine.h"
 #include "comm/widgets/PortComboBox.h"
 #include "comm/widgets/WaitPumping.h"
@@ -62,7 +64,7 @@ CDownloadFormat::CDownloadFormat(CQuilletDoc& doc, std::vector<SerialPortInfo> p
     m_codePage->addItems({ QStringLiteral("Default"), QStringLiteral("GBK"), QStringLiteral("BIG5") });
     m_pfText->setText(PfFormat(0));
     m_pfText->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
-    m_formatFirst->setEnabled(m_doc.m_paper.m_nPrinter <= 0);
+    m_formatFirst->setEnabled(ProfileOf(m_doc.m_paper.m_nPrinter).builtIn);
     m_pictures->setChecked(g_bPicturesChanged);
     m_toggle->setFixedWidth(28);
 

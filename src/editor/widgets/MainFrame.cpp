@@ -8,6 +8,7 @@
 #include "editor/widgets/QuilletView.h"
 #include "editor/widgets/Ribbon.h"
 #include "editor/widgets/RibbonIcons.h"
+#include "printer/PrinterProfile.h"
 #include "printer/ProgramExport.h"
 #include "variables/Locale.h"
 
@@ -341,7 +342,7 @@ void CMainFrame::UpdateCommands()
     };
     enable("ID_FILE_NEW", !m_bTemplateMode);
     // The built-in printer prints through the scale only.
-    enable("ID_BUTTON_PRINT", m_document.Doc().m_paper.m_nPrinter != 0);
+    enable("ID_BUTTON_PRINT", !ProfileOf(m_document.Doc().m_paper.m_nPrinter).builtIn);
     enable("ID_BUTTON_RELEASE", !m_document.FilePath().isEmpty());
     const bool objectShown = m_document.HasCurrentObject();
     enable("ID_EDIT_COPY", objectShown);
@@ -458,7 +459,7 @@ void CMainFrame::Download()
 
 void CMainFrame::Print()
 {
-    if (m_document.Doc().m_paper.m_nPrinter == 0)
+    if (ProfileOf(m_document.Doc().m_paper.m_nPrinter).builtIn)
         return;
     CPrintFormatDlg dialog(m_document.Doc(), EnumerateUsbPrinters(), EnumerateSerialPorts(), this);
     dialog.exec();
