@@ -51,7 +51,7 @@ ImportResult ImportCsv(const QString& path, CPluTable& table)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         table.LoadRows(table.HasLimits(), {});
-        return { false, kOpenFileFail, true };
+        return { false, kOpenFileFail };
     }
     if (file.size() > kMaxImportedText) {
         table.LoadRows(table.HasLimits(), {});

@@ -9,14 +9,11 @@
 // commas (never quoted), in UTF-16LE or UTF-8 when it starts with their mark, else in the ANSI
 // code page.
 // How an import went. A file that could not be read leaves only the new row in the table, and
-// message says why. The window shows the message in a message box only when messageBox is set:
-// for a CSV file that cannot be opened ("Open file fail"); a book that cannot be loaded is
-// imported as an empty table without a word there, while the command-line tool reports it.
+// message says why; the window and the command-line tool both show it.
 struct ImportResult
 {
     bool ok = true;
     QString message;
-    bool messageBox = false;
 };
 
 inline const QString kOpenFileFail = QStringLiteral("Open file fail");

@@ -96,7 +96,6 @@ TEST_F(CsvImport, AMissingFileLeavesOnlyTheNewRow)
     const ImportResult result = ImportCsv(m_dir.filePath("missing.csv"), table);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, u"Open file fail");
-    EXPECT_TRUE(result.messageBox);
     EXPECT_EQ(table.RowCount(), 1);
 
     // A folder by the name cannot be read as a file either.
@@ -115,7 +114,6 @@ TEST_F(CsvImport, AnEmptyFileSaysSoAndLeavesOnlyTheNewRow)
         const ImportResult result = Import(bytes, table);
         EXPECT_FALSE(result.ok) << bytes.toHex().constData();
         EXPECT_EQ(result.message, u"The file is empty") << bytes.toHex().constData();
-        EXPECT_FALSE(result.messageBox) << bytes.toHex().constData();
         EXPECT_EQ(table.RowCount(), 1) << bytes.toHex().constData();
         EXPECT_TRUE(table.HasLimits()) << bytes.toHex().constData();
     }

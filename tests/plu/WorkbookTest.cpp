@@ -314,7 +314,6 @@ TEST_F(WorkbookFiles, DamagedBooksImportAsAnEmptyTableAndSayWhy)
         const ImportResult result = ImportWorkbook(Path(c.name), table);
         EXPECT_FALSE(result.ok) << c.name;
         EXPECT_EQ(result.message, c.message) << c.name;
-        EXPECT_FALSE(result.messageBox) << c.name; // the window says nothing
         EXPECT_EQ(table.RowCount(), 1) << c.name;
         EXPECT_TRUE(table.HasLimits()) << c.name;
     }
@@ -323,7 +322,6 @@ TEST_F(WorkbookFiles, DamagedBooksImportAsAnEmptyTableAndSayWhy)
         const ImportResult result = ImportWorkbook(Path(name), table);
         EXPECT_FALSE(result.ok) << name;
         EXPECT_EQ(result.message, u"Open file fail") << name;
-        EXPECT_FALSE(result.messageBox) << name;
         EXPECT_EQ(table.RowCount(), 1) << name;
     }
 }
