@@ -7,12 +7,6 @@
 #include "printer/PrinterProfile.h"
 #include "variables/TextEncoding.h"
 
-#include <QFile>
-
-#include <cerrno>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 int g_nPrintPort = 0;
 
@@ -26,54 +20,6 @@ int RememberedPrintItem(int usbCount)
 void RememberPrintItem(int item, int usbCount)
 {
     g_nPrintPort = item < usbCount ? -(item + 1) : item - usbCount;
-}
-
-bool UsbPrinterLine::Open()
-{
-    Close();
-    m_openError.clear();
-    const QByteArray path = QFile::encodeName(m_devicePath);
-    m_fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (m_fd < 0)
-        m_fd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (m_fd < 0)
-        m_openError = CSerialException(errno).GetErrorMessage();
-    return m_fd >= 0;
-}
-
-void UsbPrinterLine::Close()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
-}
-
-void UsbPrinterLine::Write(QByteArrayView bytes)
-{
-    if (m_fd < 0)
-        return;
-    const char* data = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(m_fd, data, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            throw CSerialException(errno, "write");
-        if (written == 0)
-            throw CSerialException(EIO, "write"); // the printer takes no more
-        data += written;
-        left -= written;
-    }
-}
-
-void UsbPrinterLine::Flush()
-{
-    if (m_fd < 0)
-        return;
-    // A printer device may not know fsync at all; that is no failure.
-    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
-        throw CSerialException(errno, "fsync");
 }
 
 QString UsbNeedsComPortText()

@@ -2,37 +2,9 @@
 
 #include "comm/LabelDownload.h"
 #include "comm/ScaleLine.h"
+#include "comm/UsbPrinterLine.h"
 
 #include <QString>
-
-// The print dialog's output: a USB printer device, written as a file.
-class UsbPrinterLine : public ScaleLine
-{
-public:
-    explicit UsbPrinterLine(QString devicePath)
-        : m_devicePath(std::move(devicePath))
-    {
-    }
-    ~UsbPrinterLine() override { Close(); }
-    UsbPrinterLine(const UsbPrinterLine&) = delete;
-    UsbPrinterLine& operator=(const UsbPrinterLine&) = delete;
-
-    bool Open() override;
-    QString OpenError() const override { return m_openError; }
-    void Close() override;
-    void SetReceiver(std::function<void(const char*, qsizetype)>) override { } // a printer says nothing
-    void SetReadInterval(int) override { }
-    // A write or flush the device refuses, or a device that takes no more, throws
-    // CSerialException like a serial line.
-    void Write(QByteArrayView bytes) override;
-    void WritePaced(QByteArrayView bytes) override { Write(bytes); }
-    void Flush() override;
-
-private:
-    QString m_devicePath;
-    QString m_openError;
-    int m_fd = -1;
-};
 
 // The print dialog's last output while the program runs (not kept in the settings): -(k + 1)
 // for USB printer k, 0 or more for the index in the COM list.
