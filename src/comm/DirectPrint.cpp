@@ -4,6 +4,7 @@
 #include "printer/LabelCompiler.h"
 #include "printer/Pictures.h"
 #include "variables/TextEncoding.h"
+#include "variables/UiText.h"
 
 #include <QFile>
 
@@ -142,7 +143,7 @@ void UsbPrinterLine::Flush()
 
 QString UsbNeedsComPortText()
 {
-    return QStringLiteral("This printer model is printed through a COM port; choose the COM port it is connected to.");
+    return UiText("transfer.usbNeedsComPort");
 }
 
 bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const PrintRequest& request,

@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <cstddef>
+
 // The seven languages of the interface and the variable catalogue.
 enum class UiLanguage { English, SimplifiedChinese, TraditionalChinese, German, French, Italian, Spanish };
+constexpr size_t kUiLanguageCount = 7;
 
 // The language a Windows locale number chooses (English for any locale not listed).
 UiLanguage LanguageOfLocale(int lcid);

@@ -21,10 +21,9 @@ static void InitTextResource()
 
 namespace {
 
-constexpr size_t kLanguages = 7;
-
 // The files in the order of UiLanguage.
-constexpr std::array<const char*, kLanguages> kFiles = { "en", "zh_CN", "zh_TW", "de", "fr", "it", "es" };
+constexpr std::array<const char*, kUiLanguageCount> kFiles
+    = { "en", "zh_CN", "zh_TW", "de", "fr", "it", "es" };
 
 using Table = QHash<QByteArray, QString>;
 
@@ -63,12 +62,12 @@ Table Load(const char* name)
 }
 
 // Read once, on first use, and kept for the life of the program.
-const std::array<Table, kLanguages>& Tables()
+const std::array<Table, kUiLanguageCount>& Tables()
 {
-    static const std::array<Table, kLanguages> tables = [] {
+    static const std::array<Table, kUiLanguageCount> tables = [] {
         InitTextResource();
-        std::array<Table, kLanguages> loaded;
-        for (size_t i = 0; i < kLanguages; ++i)
+        std::array<Table, kUiLanguageCount> loaded;
+        for (size_t i = 0; i < kUiLanguageCount; ++i)
             loaded[i] = Load(kFiles[i]);
         return loaded;
     }();
