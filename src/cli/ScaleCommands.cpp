@@ -27,7 +27,10 @@ namespace {
             [](const QString& message) { Cli::Out(message); }, [&opened] { opened = true; } };
     }
 
-    const TransferTexts& Texts() { return TransferTextsFor(LanguageOfLocale(Locale::Current())); }
+    const TransferTexts& Texts()
+    {
+        return TransferTextsFor(Locale::Language());
+    }
 
     int BadUsage(const QString& problem)
     {

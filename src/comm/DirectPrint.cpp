@@ -6,6 +6,7 @@
 #include "printer/Pictures.h"
 #include "printer/PrinterProfile.h"
 #include "variables/TextEncoding.h"
+#include "variables/UiText.h"
 
 
 int g_nPrintPort = 0;
@@ -24,7 +25,7 @@ void RememberPrintItem(int item, int usbCount)
 
 QString UsbNeedsComPortText()
 {
-    return QStringLiteral("This printer model is printed through a COM port; choose the COM port it is connected to.");
+    return UiText("transfer.usbNeedsComPort");
 }
 
 bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const PrintRequest& request,

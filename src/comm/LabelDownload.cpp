@@ -6,6 +6,9 @@
 #include "printer/Pictures.h"
 #include "printer/PrinterProfile.h"
 #include "variables/TextEncoding.h"
+#include "variables/UiText.h"
+
+#include <array>
 
 namespace {
 
@@ -44,37 +47,28 @@ void Listen(ScaleLine& line, CScaleReplyParser& replies, const TransferReport& r
 
 const TransferTexts& TransferTextsFor(UiLanguage language)
 {
-    static const TransferTexts english {
-        QStringLiteral("State"),
-        QStringLiteral("Please wait"),
-        QStringLiteral("Label download "),
-        QStringLiteral("Succeed"),
-        QStringLiteral("Fail"),
-        QStringLiteral("Open fail"),
-        QStringLiteral("Picture download"),
-        QStringLiteral("Error"),
-        QStringLiteral(
-            "Now will download pictures.before prompted successfully downloaded, do not press any button "
-            "electronic scales."),
-        QStringLiteral("Connect the RS232 cable to the printer, and then click [OK]!!!"),
-        QStringLiteral("The picture is too big.picture name:"),
-        QStringLiteral("The picture is damaged and was not sent.picture name:"),
-    };
-    static const TransferTexts simplifiedChinese {
-        QStringLiteral("State"),
-        QStringLiteral("请稍等"),
-        QStringLiteral("条码下载"),
-        QStringLiteral("成功"),
-        QStringLiteral("失败"),
-        QStringLiteral("端口打开失败"),
-        QStringLiteral("图片下载"),
-        QStringLiteral("Error"),
-        QStringLiteral("现在将下载图片,在提示下载成功之前,请勿按任何电子秤上的按键."),
-        QStringLiteral("请将连接电子秤的RS232连接线连接到打印机,然后再点确定!!!"),
-        QStringLiteral("图片太大了,图片名:"),
-        QStringLiteral("图片已损坏,没有下载.图片名:"),
-    };
-    return language == UiLanguage::SimplifiedChinese ? simplifiedChinese : english;
+    static const std::array<TransferTexts, kUiLanguageCount> texts = [] {
+        std::array<TransferTexts, kUiLanguageCount> all;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const auto in = UiLanguage(i);
+            all[i] = {
+                UiText("transfer.state", in),
+                UiText("transfer.pleaseWait", in),
+                UiText("transfer.labelDownload", in),
+                UiText("transfer.succeed", in),
+                UiText("transfer.fail", in),
+                UiText("transfer.openFail", in),
+                UiText("transfer.pictureDownload", in),
+                UiText("transfer.error", in),
+                UiText("transfer.picturesThroughScale", in),
+                UiText("transfer.connectPrinter", in),
+                UiText("transfer.pictureTooBig", in),
+                UiText("transfer.pictureDamaged", in),
+            };
+        }
+        return all;
+    }();
+    return texts[size_t(language)];
 }
 
 int DownloadLabelNumber(const CQuilletDoc& doc, int labelIndex)

@@ -2,14 +2,14 @@
 
 #include "comm/ScaleLine.h"
 #include "label/QuilletDoc.h"
-#include "variables/Catalogue.h"
+#include "variables/Locale.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <functional>
 
-// The texts the download dialog shows, in the interface language.
+// The texts the download dialog shows, in the interface language (the "transfer" texts).
 struct TransferTexts
 {
     QString state; // before anything ran

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "variables/Catalogue.h"
+#include "variables/Locale.h"
 
 #include <QString>
 
 // The PLU program's string table: the toolbar texts, the table's column headers and the
-// messages, in its seven languages, by the identifiers the language tables share.
+// messages, in its seven languages, by the identifiers the language tables share. The texts are
+// the "dalvex" section of the text tables (UiText("dalvex.101")).
 enum PluStringId {
     IDS_ABOUT = 101,
     IDS_IMPORT = 102,
@@ -39,5 +40,6 @@ enum PluStringId {
     IDS_FAIL = 130,
 };
 
-// The text of an identifier in a language; empty for an identifier the table lacks.
+// The text of an identifier in a language (English where the language has none); empty for an
+// identifier the table lacks.
 QString PluText(int id, UiLanguage language);

@@ -1,30 +1,14 @@
 #include "printer/PrinterModels.h"
 
+#include "variables/UiText.h"
+
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace {
 
 QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
-
-using ModelNames = std::array<std::u16string_view, kPrinterModelCount>;
-
-constexpr ModelNames kEnglishNames = { u"built-in printer", u"GPXXXX printer", u"ARGO printer",
-    u"Zebra printer(EPL)", u"Rongda printer", u"Rongda ex printer", u"Minyou printer", u"GoDEX printer" };
-constexpr ModelNames kSimplifiedNames = { u"内置标签打印机", u"佳博打印机", u"立象打印机", u"斑马打印机(EPL)",
-    u"容大打印机", u"容大带扩展打印机", u"昊佑打印机", u"GoDEX打印机" };
-constexpr ModelNames kTraditionalNames = { u"內置標籤印表機", u"佳博印表機", u"立象印表機", u"斑马印表機(EPL)",
-    u"容大印表機", u"容大帶擴展印表機", u"昊佑印表機", u"GoDEX昊佑印表機" };
-constexpr ModelNames kGermanNames = { u"Einbaudrucker", u"GPXXXX Drucker", u"ARGO Drucker",
-    u"Zebra Drucker(EPL)", u"Rongda Drucker", u"Rongda ex Drucker", u"Minyou Drucker", u"GoDEX Drucker" };
-constexpr ModelNames kItalianNames = { u"Stampante incorporata", u"Stampante GPXXXX", u"Stampante ARGO",
-    u"Stampante Zebra(EPL)", u"Stampante Rongda", u"Stampante Rongda ex", u"Stampante Minyou", u"Stampante GoDEX" };
-constexpr ModelNames kFrenchNames = { u"Imprimante intégrée", u"Imprimante GPXXXX", u"Imprimante ARGO",
-    u"Imprimante Zebra(EPL)", u"Imprimante Rongda", u"Imprimante Rongda ex", u"Imprimante Minyou",
-    u"Imprimante GoDEX" };
-constexpr ModelNames kSpanishNames = { u"impresora incorporada", u"Impresora GPXXXX", u"Impresora ARGO",
-    u"Impresora Zebra(EPL)", u"Impresora Rongda", u"Impresora Rongda ex", u"Impresora Minyou",
-    u"Impresora GoDEX" };
 
 constexpr std::array<FontRow, 12> kBuiltinFonts = { {
     { u"0", u"0(12x24)", 0, 24, 12, 0 },
@@ -159,30 +143,7 @@ QString ModelName(UiLanguage language, int model)
 {
     if (model < 0 || model >= kPrinterModelCount)
         return {};
-    const ModelNames* names = &kEnglishNames;
-    switch (language) {
-    case UiLanguage::SimplifiedChinese:
-        names = &kSimplifiedNames;
-        break;
-    case UiLanguage::TraditionalChinese:
-        names = &kTraditionalNames;
-        break;
-    case UiLanguage::German:
-        names = &kGermanNames;
-        break;
-    case UiLanguage::French:
-        names = &kFrenchNames;
-        break;
-    case UiLanguage::Italian:
-        names = &kItalianNames;
-        break;
-    case UiLanguage::Spanish:
-        names = &kSpanishNames;
-        break;
-    case UiLanguage::English:
-        break;
-    }
-    return ToQString((*names)[size_t(model)]);
+    return UiText("printer." + std::to_string(model), language);
 }
 
 std::span<const FontRow> FontTable(int model)

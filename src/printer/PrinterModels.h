@@ -1,6 +1,6 @@
 #pragma once
 
-#include "variables/Catalogue.h"
+#include "variables/Locale.h"
 
 #include <QString>
 
@@ -45,7 +45,8 @@ struct BarcodeRow
     int key;
 };
 
-// The model's name in a language; empty for a number without a model.
+// The model's name in a language (the "printer" texts, by model number); empty for a number
+// without a model.
 QString ModelName(UiLanguage language, int model);
 
 // The model's rows in list order; empty for a number without tables.

@@ -44,27 +44,6 @@ QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.dat
 
 } // namespace
 
-UiLanguage LanguageOfLocale(int lcid)
-{
-    // By the locale's name in the one locale table: "de_CH" is German, "zh_TW" traditional
-    // Chinese; a number the table does not know is English.
-    const QString name = Locale::PosixName(lcid);
-    const QString language = name.section(u'_', 0, 0).section(u'@', 0, 0);
-    if (language == u"de")
-        return UiLanguage::German;
-    if (language == u"fr")
-        return UiLanguage::French;
-    if (language == u"it")
-        return UiLanguage::Italian;
-    if (language == u"es")
-        return UiLanguage::Spanish;
-    if (name == u"zh_TW" || name == u"zh_HK" || name == u"zh_MO")
-        return UiLanguage::TraditionalChinese;
-    if (language == u"zh")
-        return UiLanguage::SimplifiedChinese;
-    return UiLanguage::English;
-}
-
 const LanguageCatalogue& CatalogueOf(UiLanguage language)
 {
     switch (language) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "variables/Locale.h"
+
 #include <QString>
 
 #include <functional>
@@ -64,12 +66,6 @@ const LanguageCatalogue& GermanCatalogue();
 const LanguageCatalogue& FrenchCatalogue();
 const LanguageCatalogue& ItalianCatalogue();
 const LanguageCatalogue& SpanishCatalogue();
-
-// The seven languages of the interface and the catalogue.
-enum class UiLanguage { English, SimplifiedChinese, TraditionalChinese, German, French, Italian, Spanish };
-
-// The language a Windows locale number chooses (English for any locale not listed).
-UiLanguage LanguageOfLocale(int lcid);
 
 // The catalogue of a language, or of the language a locale number chooses.
 const LanguageCatalogue& CatalogueOf(UiLanguage language);

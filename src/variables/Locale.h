@@ -2,6 +2,15 @@
 
 #include <QString>
 
+#include <cstddef>
+
+// The seven languages of the interface and the variable catalogue.
+enum class UiLanguage { English, SimplifiedChinese, TraditionalChinese, German, French, Italian, Spanish };
+constexpr size_t kUiLanguageCount = 7;
+
+// The language a Windows locale number chooses (English for any locale not listed).
+UiLanguage LanguageOfLocale(int lcid);
+
 // Windows locale numbers (LCIDs) are how the scales' software names languages:
 // 1033 English (US), 2052 simplified Chinese, 1028 traditional Chinese, 4108 Swiss French, ...
 // This is the one mapping between the machine's POSIX locale and those numbers.
@@ -28,7 +37,11 @@ int AnsiCodePage(int lcid);
 int FromEnvironment();
 
 // The locale of the running program: set once at start (from the environment or --locale).
+// It chooses the language of the window texts (UiText) as well.
 int Current();
 void SetCurrent(int lcid);
+
+// The interface language of the current locale.
+UiLanguage Language();
 
 } // namespace Locale

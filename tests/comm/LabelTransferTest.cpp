@@ -3,6 +3,7 @@
 #include "comm/LabelTransfer.h"
 #include "ScriptedLine.h"
 #include "TestPicture.h"
+#include "comm/DirectPrint.h"
 #include "comm/LabelDownload.h"
 #include "comm/ScaleReplyParser.h"
 #include "comm/SerialScaleLine.h"
@@ -289,6 +290,47 @@ struct DownloadRun
         return RunLabelDownload(doc, line, request, line.Waiter(), report, TransferTextsFor(UiLanguage::English));
     }
 };
+
+// The status texts as the dialog shows them: simplified Chinese has its own, the other languages
+// show English.
+TEST(LabelDownload, TheTextsOfEachLanguage)
+{
+    const auto fields = [](const TransferTexts& t) {
+        return QStringList { t.state, t.pleaseWait, t.labelDownload, t.succeed, t.fail, t.openFail,
+            t.pictureDownload, t.error, t.picturesThroughScale, t.connectPrinter, t.pictureTooBig,
+            t.pictureDamaged };
+    };
+    const QStringList english { "State", "Please wait", "Label download ", "Succeed", "Fail", "Open fail",
+        "Picture download", "Error",
+        "Now will download pictures.before prompted successfully downloaded, do not press any button "
+        "electronic scales.",
+        "Connect the RS232 cable to the printer, and then click [OK]!!!",
+        "The picture is too big.picture name:", "The picture is damaged and was not sent.picture name:" };
+    const QStringList chinese { "State", "请稍等", "条码下载", "成功", "失败", "端口打开失败", "图片下载",
+        "Error", "现在将下载图片,在提示下载成功之前,请勿按任何电子秤上的按键.",
+        "请将连接电子秤的RS232连接线连接到打印机,然后再点确定!!!",
+        "图片太大了,图片名:", "图片已损坏,没有下载.图片名:" };
+    const struct
+    {
+        UiLanguage language;
+        const QStringList& texts;
+    } cases[] = {
+        { UiLanguage::English, english },
+        { UiLanguage::SimplifiedChinese, chinese },
+        { UiLanguage::TraditionalChinese, english },
+        { UiLanguage::German, english },
+        { UiLanguage::French, english },
+        { UiLanguage::Italian, english },
+        { UiLanguage::Spanish, english },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            fields(TransferTextsFor(c.language)).join(u'|').toStdString(), c.texts.join(u'|').toStdString())
+            << int(c.language);
+    }
+    EXPECT_EQ(UsbNeedsComPortText(),
+        u"This printer model is printed through a COM port; choose the COM port it is connected to.");
+}
 
 TEST(LabelDownload, ARunReportsAsTheDialogDoes)
 {

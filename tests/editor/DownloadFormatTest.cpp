@@ -4,12 +4,18 @@
 #include "editor/EditorSettings.h"
 #include "support/TestFiles.h"
 #include "support/VirtualScale.h"
+#include "variables/Locale.h"
+#include "variables/UiText.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +92,49 @@ TEST(PrintDialog, PrintsToAUsbPrinterAndRemembersIt)
     CPrintFormatDlg again(doc, { UsbPrinterInfo { device, QStringLiteral("Zebra ZD420") } }, {});
     EXPECT_EQ(again.OutputBox()->currentIndex(), 0);
     g_nPrintPort = 0;
+}
+
+// The dialogs' texts follow the locale: simplified Chinese has its own label number hint, the other
+// texts are English in every language; none is missing from the English table.
+TEST(TransferDialogs, TheirTextsFollowTheLocale)
+{
+    const QStringList missingBefore = MissingUiTextIds();
+    const struct
+    {
+        int lcid;
+        const char* pfText;
+    } cases[] = {
+        { 1033, "PF(or PF2)=5" },
+        { 2052, "PF或PF2设置为5" },
+        { 1028, "PF(or PF2)=5" },
+        { 1031, "PF(or PF2)=5" },
+    };
+    for (const auto& c : cases) {
+        Locale::SetCurrent(c.lcid);
+        CQuilletDoc doc; // the built-in printer: Format first is offered, and warns
+        CDownloadFormat download(doc, {});
+        EXPECT_EQ(download.PfText()->text(), QString::fromUtf8(c.pfText)) << c.lcid;
+        EXPECT_EQ(download.windowTitle(), u"Download") << c.lcid;
+        EXPECT_EQ(download.Status(), u"State") << c.lcid;
+        EXPECT_EQ(download.FormatFirstBox()->text(), u"Format first") << c.lcid;
+        QString warning;
+        QTimer::singleShot(0, [&warning] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                warning = box->text();
+                box->button(QMessageBox::Cancel)->click();
+            }
+        });
+        download.FormatFirstBox()->click();
+        EXPECT_EQ(warning, u"Format first?After formatting the original file will be lost!!!") << c.lcid;
+        EXPECT_FALSE(download.FormatFirstBox()->isChecked());
+
+        CPrintFormatDlg print(doc, {}, {});
+        EXPECT_EQ(print.windowTitle(), u"Print") << c.lcid;
+        EXPECT_EQ(print.PicturesBox()->text(), u"Download picture") << c.lcid;
+    }
+    Locale::SetCurrent(Locale::kEnglishUS);
+    const QStringList missing = MissingUiTextIds().mid(missingBefore.size());
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
 }
 
 } // namespace

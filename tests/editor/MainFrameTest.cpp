@@ -6,10 +6,12 @@
 #include "printer/PrinterModels.h"
 #include "support/TestFiles.h"
 #include "variables/Locale.h"
+#include "variables/UiText.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -45,6 +47,15 @@ void AnswerNextMessageBox(QMessageBox::StandardButton button)
     QTimer::singleShot(0, [button] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             box->button(button)->click();
+    });
+}
+
+// Cancels the next file dialog.
+void RejectNextDialog()
+{
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
     });
 }
 
@@ -306,6 +317,43 @@ TEST(MainFrame, TheLookIsRemembered)
     EXPECT_TRUE(frame.Action("ID_VIEW_APPLOOK_32947")->isChecked());
     EXPECT_FALSE(frame.Action("ID_VIEW_APPLOOK_32948")->isChecked());
     frame.ApplyLook(32948);
+}
+
+// The texts a window asks for depend on the language (the template buttons, the help command)
+// and on what the user does; each must be in the English table, the fallback of every language.
+TEST_F(LocaleFrame, EveryTextTheWindowAsksForHasAnEnglishText)
+{
+    const QStringList missingBefore = MissingUiTextIds();
+    for (int lcid : { 1033, 2052, 1028, 1031, 1036, 1040, 3082 }) {
+        StartUnder(lcid);
+        for (int mode : { 0, 1 }) {
+            QuilletSettings settings;
+            settings.editMode = mode;
+            CMainFrame frame(settings);
+        }
+    }
+
+    StartUnder(Locale::kEnglishUS);
+    QTemporaryDir dir;
+    const QString existing = dir.filePath("label.txt");
+    ASSERT_TRUE(WriteBytes(existing, "program"));
+    CMainFrame frame(QuilletSettings {});
+    frame.Label().InsertObject(KIND_BOX, {}, QPoint(10, 10));
+    AnswerNextMessageBox(QMessageBox::Cancel);
+    frame.Action("ID_BUTTON_DELETE")->trigger(); // confirm delete
+    AnswerNextMessageBox(QMessageBox::No);
+    frame.ExportTo(existing); // replace the file?
+    AnswerNextMessageBox(QMessageBox::Cancel);
+    frame.NewLabel(); // save the changes?
+    frame.Document().m_bModified = false;
+    RejectNextDialog();
+    frame.Action("ID_FILE_OPEN")->trigger(); // the open dialog
+    RejectNextDialog();
+    frame.SaveAs(); // the save dialog
+    RejectNextDialog();
+    frame.Export(); // the export dialog
+    const QStringList missing = MissingUiTextIds().mid(missingBefore.size());
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "printer/PrinterModels.h"
+#include "variables/UiText.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,19 @@ TEST(PrinterModels, NamesFollowTheLanguage)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ModelName(LanguageOfLocale(c.lcid), c.model), QString::fromUtf8(c.name)) << c.lcid;
+}
+
+TEST(PrinterModels, EveryLanguageNamesEveryModel)
+{
+    const UiLanguage languages[]
+        = { UiLanguage::English, UiLanguage::SimplifiedChinese, UiLanguage::TraditionalChinese,
+              UiLanguage::German, UiLanguage::French, UiLanguage::Italian, UiLanguage::Spanish };
+    for (UiLanguage language : languages) {
+        const QStringList own = UiTextIds(language);
+        for (int model = 0; model < kPrinterModelCount; ++model)
+            EXPECT_TRUE(own.contains(QStringLiteral("printer.%1").arg(model)))
+                << int(language) << " " << model;
+    }
 }
 
 TEST(PrinterModels, UnitsAndLetters)

@@ -8,6 +8,7 @@
 #include "editor/EditorSettings.h"
 #include "variables/Locale.h"
 #include "variables/TextEncoding.h"
+#include "variables/UiText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,12 +25,14 @@ namespace {
 const QStringList kBaudRates = { "1200", "2400", "4800", "9600", "19200", "38400", "56000", "115200" };
 constexpr int kMaxDownloadPorts = 255;
 
-const TransferTexts& Texts() { return TransferTextsFor(LanguageOfLocale(Locale::Current())); }
+const TransferTexts& Texts()
+{
+    return TransferTextsFor(Locale::Language());
+}
 
 QString PfFormat(int labelIndex)
 {
-    const bool chinese = LanguageOfLocale(Locale::Current()) == UiLanguage::SimplifiedChinese;
-    return (chinese ? QStringLiteral("PF或PF2设置为%1") : QStringLiteral("PF(or PF2)=%1")).arg(labelIndex + 5);
+    return UiText("downloadDialog.pfNumber").arg(labelIndex + 5);
 }
 
 } // namespace
@@ -44,14 +47,14 @@ CDownloadFormat::CDownloadFormat(CQuilletDoc& doc, std::vector<SerialPortInfo> p
     , m_codePage(new QComboBox)
     , m_pfText(new QLabel)
     , m_status(new QLabel(Texts().state))
-    , m_pictures(new QCheckBox(tr("Download picture")))
-    , m_formatFirst(new QCheckBox(tr("Format first")))
-    , m_setTime(new QPushButton(tr("Set time")))
+    , m_pictures(new QCheckBox(UiText("downloadDialog.pictures")))
+    , m_formatFirst(new QCheckBox(UiText("downloadDialog.formatFirst")))
+    , m_setTime(new QPushButton(UiText("downloadDialog.setTime")))
     , m_toggle(new QPushButton(QStringLiteral("<")))
-    , m_download(new QPushButton(tr("Download")))
+    , m_download(new QPushButton(UiText("downloadDialog.download")))
     , m_fullOnly(new QWidget)
 {
-    setWindowTitle(tr("Download"));
+    setWindowTitle(UiText("downloadDialog.title"));
 
     FillPortList(m_port, BuildPortList(m_ports, kMaxDownloadPorts));
     if (g_nPortIndex < 0 || g_nPortIndex >= m_port->count())
@@ -61,7 +64,8 @@ CDownloadFormat::CDownloadFormat(CQuilletDoc& doc, std::vector<SerialPortInfo> p
     m_baud->setCurrentIndex(std::clamp(g_nBaudIndex, 0, int(kBaudRates.size()) - 1));
     for (int i = 0; i < 10; ++i)
         m_labelNumber->addItem(QStringLiteral("%1(PF%2)").arg(i + 1).arg(i + 5));
-    m_codePage->addItems({ QStringLiteral("Default"), QStringLiteral("GBK"), QStringLiteral("BIG5") });
+    m_codePage->addItems(
+        { UiText("downloadDialog.codePageDefault"), QStringLiteral("GBK"), QStringLiteral("BIG5") });
     m_pfText->setText(PfFormat(0));
     m_pfText->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
     m_formatFirst->setEnabled(ProfileOf(m_doc.m_paper.m_nPrinter).builtIn);
@@ -69,11 +73,11 @@ CDownloadFormat::CDownloadFormat(CQuilletDoc& doc, std::vector<SerialPortInfo> p
     m_toggle->setFixedWidth(28);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(tr("Port")), 0, 0);
+    grid->addWidget(new QLabel(UiText("downloadDialog.port")), 0, 0);
     grid->addWidget(m_port, 0, 1);
-    grid->addWidget(new QLabel(tr("Baud")), 1, 0);
+    grid->addWidget(new QLabel(UiText("downloadDialog.baud")), 1, 0);
     grid->addWidget(m_baud, 1, 1);
-    grid->addWidget(new QLabel(tr("F_Id")), 2, 0);
+    grid->addWidget(new QLabel(UiText("downloadDialog.labelNumber")), 2, 0);
     grid->addWidget(m_labelNumber, 2, 1);
     grid->addWidget(m_pfText, 3, 0, 1, 2);
     grid->addWidget(m_pictures, 4, 0, 1, 2);
@@ -86,7 +90,7 @@ CDownloadFormat::CDownloadFormat(CQuilletDoc& doc, std::vector<SerialPortInfo> p
 
     auto* full = new QGridLayout(m_fullOnly);
     full->setContentsMargins(0, 0, 0, 0);
-    full->addWidget(new QLabel(tr("Code page")), 0, 0);
+    full->addWidget(new QLabel(UiText("downloadDialog.codePage")), 0, 0);
     full->addWidget(m_codePage, 0, 1);
     full->addWidget(m_formatFirst, 1, 0, 1, 2);
     full->setRowStretch(2, 1);
@@ -100,7 +104,7 @@ CDownloadFormat::CDownloadFormat(CQuilletDoc& doc, std::vector<SerialPortInfo> p
         if (!checked)
             return;
         QApplication::beep();
-        if (QMessageBox::warning(this, QString(), tr("Format first?After formatting the original file will be lost!!!"),
+        if (QMessageBox::warning(this, QString(), UiText("downloadDialog.formatFirstWarning"),
                 QMessageBox::Ok | QMessageBox::Cancel)
             != QMessageBox::Ok)
             m_formatFirst->setChecked(false);

@@ -5,6 +5,7 @@
 #include "comm/widgets/WaitPumping.h"
 #include "variables/Locale.h"
 #include "variables/TextEncoding.h"
+#include "variables/UiText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,8 +21,8 @@ const QStringList kBaudRates = { "1200", "2400", "4800", "9600", "19200", "38400
 constexpr int kTipMilliseconds = 800;
 } // namespace
 
-CPrintFormatDlg::CPrintFormatDlg(
-    CQuilletDoc& doc, std::vector<UsbPrinterInfo> printers, std::vector<SerialPortInfo> ports, QWidget* parent)
+CPrintFormatDlg::CPrintFormatDlg(CQuilletDoc& doc, std::vector<UsbPrinterInfo> printers,
+    std::vector<SerialPortInfo> ports, QWidget* parent)
     : QDialog(parent)
     , m_doc(doc)
     , m_printers(std::move(printers))
@@ -29,20 +30,21 @@ CPrintFormatDlg::CPrintFormatDlg(
     , m_output(new QComboBox)
     , m_baud(new QComboBox)
     , m_codePage(new QComboBox)
-    , m_pictures(new QCheckBox(tr("Download picture")))
-    , m_print(new QPushButton(tr("Print")))
+    , m_pictures(new QCheckBox(UiText("printDialog.pictures")))
+    , m_print(new QPushButton(UiText("printDialog.print")))
 {
-    setWindowTitle(tr("Print"));
+    setWindowTitle(UiText("printDialog.title"));
     FillPortList(m_output, BuildPrintPortList(m_printers, m_ports));
     m_output->setCurrentIndex(std::min(RememberedPrintItem(int(m_printers.size())), m_output->count() - 1));
     m_baud->addItems(kBaudRates);
     m_baud->setCurrentIndex(3);
-    m_codePage->addItems({ QStringLiteral("Default"), QStringLiteral("GBK"), QStringLiteral("BIG5") });
+    m_codePage->addItems(
+        { UiText("printDialog.codePageDefault"), QStringLiteral("GBK"), QStringLiteral("BIG5") });
 
     auto* form = new QFormLayout(this);
-    form->addRow(tr("Port"), m_output);
-    form->addRow(tr("Baud"), m_baud);
-    form->addRow(tr("Code page"), m_codePage);
+    form->addRow(UiText("printDialog.port"), m_output);
+    form->addRow(UiText("printDialog.baud"), m_baud);
+    form->addRow(UiText("printDialog.codePage"), m_codePage);
     form->addRow(m_pictures);
     form->addRow(m_print);
     connect(m_print, &QPushButton::clicked, this, &CPrintFormatDlg::Print);
@@ -64,7 +66,7 @@ bool CPrintFormatDlg::Print()
         output = std::make_unique<UsbPrinterLine>(m_printers[size_t(item)].devicePath);
     else
         output = std::make_unique<SerialScaleLine>(PortDevicePath(m_ports, item - usbCount), m_baud->currentText().toInt());
-    const TransferTexts& texts = TransferTextsFor(LanguageOfLocale(Locale::Current()));
+    const TransferTexts& texts = TransferTextsFor(Locale::Language());
     const TransferReport report {
         {},
         [this, &texts](const QString& message) {

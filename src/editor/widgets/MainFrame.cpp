@@ -3,7 +3,7 @@
 #include "comm/PortDiscovery.h"
 #include "comm/widgets/DownloadFormat.h"
 #include "comm/widgets/PrintFormatDlg.h"
-#include "editor/FrameStrings.h"
+#include "editor/TemplateButtons.h"
 #include "editor/widgets/PropertyPane.h"
 #include "editor/widgets/QuilletView.h"
 #include "editor/widgets/Ribbon.h"
@@ -11,6 +11,7 @@
 #include "printer/PrinterProfile.h"
 #include "printer/ProgramExport.h"
 #include "variables/Locale.h"
+#include "variables/UiText.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -32,21 +33,21 @@ namespace {
 
 const QString kFilter = QStringLiteral("Quillet Files (*.KLB *.KLT *.klb *.klt)");
 
+// Each language's button shows the language's own name, whatever the window's language.
 struct LanguageCommand
 {
     const char* name;
-    const char* text;
     int language;
 };
 
 constexpr LanguageCommand kLanguages[] = {
-    { "ID_BUTTON_CN", "简体中文", 2052 },
-    { "ID_BUTTON_HK", "正(繁)体中文", 3076 },
-    { "ID_BUTTON_EN", "English", 1033 },
-    { "ID_BUTTON_XIBANYA", "Español", 10 },
-    { "ID_BUTTON_FAYU", "Français", 12 },
-    { "ID_BUTTON_YIDALI", "italiana", 16 },
-    { "ID_BUTTON_DEYU", "Deutsch", 7 },
+    { "ID_BUTTON_CN", 2052 },
+    { "ID_BUTTON_HK", 3076 },
+    { "ID_BUTTON_EN", 1033 },
+    { "ID_BUTTON_XIBANYA", 10 },
+    { "ID_BUTTON_FAYU", 12 },
+    { "ID_BUTTON_YIDALI", 16 },
+    { "ID_BUTTON_DEYU", 7 },
 };
 
 struct LookCommand
@@ -118,7 +119,10 @@ QAction* CMainFrame::AddCommand(const char* name, QStyle::StandardPixmap fallbac
     return AddAction(QLatin1String(name), Text(name), icon);
 }
 
-QString CMainFrame::Text(std::string_view id) const { return FrameText(id, m_language); }
+QString CMainFrame::Text(std::string_view id) const
+{
+    return UiText(std::string("quillet.").append(id), m_language);
+}
 
 QAction* CMainFrame::Action(const QString& name) const { return findChild<QAction*>(name); }
 
@@ -197,7 +201,7 @@ void CMainFrame::BuildCommands()
 
     RibbonPanel* languages = m_ribbon->AddPanel(category, Text("PANEL_LANGUAGE"));
     for (const LanguageCommand& l : kLanguages) {
-        QAction* action = AddAction(QLatin1String(l.name), QString::fromUtf8(l.text), RibbonIcon("LANGUAGE"));
+        QAction* action = AddAction(QLatin1String(l.name), Text(l.name), RibbonIcon("LANGUAGE"));
         connect(action, &QAction::triggered, this, [this, language = l.language] { SwitchLanguage(language); });
         languages->AddSmallButton(action);
     }

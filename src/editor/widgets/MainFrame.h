@@ -3,7 +3,7 @@
 #include "editor/EditorSettings.h"
 #include "editor/LabelDocument.h"
 
-#include "variables/Catalogue.h"
+#include "variables/Locale.h"
 
 #include <QMainWindow>
 #include <QStyle>

@@ -1,9 +1,9 @@
 #include "editor/widgets/PropertyPane.h"
 
-#include "editor/FrameStrings.h"
 #include "editor/LabelDocument.h"
 #include "label/LabelDescription.h"
 #include "printer/PrinterModels.h"
+#include "variables/UiText.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -18,7 +18,7 @@ PropertyPane::PropertyPane(const LabelDocument& document, UiLanguage language, Q
     , m_description(new QLabel)
 {
     m_tree->setColumnCount(2);
-    m_tree->setHeaderLabels({ FrameText("IDS_9", m_language), FrameText("IDS_10", m_language) });
+    m_tree->setHeaderLabels({ UiText("quillet.IDS_9", m_language), UiText("quillet.IDS_10", m_language) });
     m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_description->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
@@ -39,12 +39,12 @@ void PropertyPane::ShowLabel()
     m_tree->clear();
     const CPrintPaperType& paper = doc.m_paper;
     auto* label = new QTreeWidgetItem(m_tree,
-        { FrameText("IDS_LABEL", m_language),
+        { UiText("quillet.IDS_LABEL", m_language),
             QStringLiteral("%1 x %2 mm")
                 .arg(paper.m_nWidth / double(paper.DotsPerMm()))
                 .arg(paper.m_nHeight / double(paper.DotsPerMm())) });
     new QTreeWidgetItem(
-        label, { FrameText("IDS_PRINTER", m_language), ModelName(m_language, paper.m_nPrinter) });
+        label, { UiText("quillet.IDS_PRINTER", m_language), ModelName(m_language, paper.m_nPrinter) });
     for (size_t i = 0; i < doc.m_objects.size(); ++i) {
         const QString description = DescribeObject(doc.m_objects[i], doc.m_bTemplate != 0);
         auto* item = new QTreeWidgetItem(

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "variables/Catalogue.h"
+#include "variables/Locale.h"
 
 #include <QWidget>
 

@@ -1,16 +1,10 @@
 #pragma once
 
-#include "variables/Catalogue.h"
+#include "variables/Locale.h"
 
 #include <QString>
 
-#include <string_view>
 #include <vector>
-
-// The texts of Quillet's window in a language, by the identifiers its menus, ribbon and string
-// table share: command names ("ID_FILE_NEW"), panel and category captions ("PANEL_CLIPBOARD"),
-// and string table entries ("IDS_1"). Languages without texts of their own show English.
-QString FrameText(std::string_view id, UiLanguage language);
 
 // A button of the template category: it opens the built-in template resource.
 struct TemplateButton
@@ -23,5 +17,6 @@ struct TemplateButton
 
 enum class TemplateGroup { Weighing, Counting, Pricing };
 
-// The template buttons a language's ribbon offers in a group, in order.
+// The template buttons a language's ribbon offers in a group, in order, with their texts in that
+// language ("quillet.ID_BUTTON_KLTW1" ...).
 std::vector<TemplateButton> TemplateButtons(UiLanguage language, TemplateGroup group);

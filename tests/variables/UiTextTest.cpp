@@ -1,0 +1,141 @@
+// The window texts: each language's table from the resources, the English fallback, the locale
+// choosing the language, and translations that fit their English texts.
+
+#include "variables/UiText.h"
+#include "variables/Locale.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+constexpr UiLanguage kLanguages[]
+    = { UiLanguage::English, UiLanguage::SimplifiedChinese, UiLanguage::TraditionalChinese,
+          UiLanguage::German, UiLanguage::French, UiLanguage::Italian, UiLanguage::Spanish };
+
+// Sets a locale for one test and English again afterwards.
+class UiTextLocale : public testing::Test
+{
+protected:
+    ~UiTextLocale() override { Locale::SetCurrent(Locale::kEnglishUS); }
+};
+
+TEST(UiText, EachLanguageReadsItsOwnTable)
+{
+    const struct
+    {
+        UiLanguage language;
+        const char* import;
+    } cases[] = {
+        { UiLanguage::English, "Import" },
+        { UiLanguage::SimplifiedChinese, "导入" },
+        { UiLanguage::TraditionalChinese, "導入" },
+        { UiLanguage::German, "Importieren" },
+        { UiLanguage::French, "Importateur" },
+        { UiLanguage::Italian, "Importa" },
+        { UiLanguage::Spanish, "Importar" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(UiTextIds(c.language).isEmpty()) << int(c.language);
+        EXPECT_EQ(UiText("dalvex.102", c.language), QString::fromUtf8(c.import)) << int(c.language);
+    }
+}
+
+TEST(UiText, QuilletsTextsInEnglishAndSimplifiedChinese)
+{
+    struct Case
+    {
+        const char* id;
+        const char* english;
+        const char* chinese;
+    };
+    const Case cases[] = {
+        { "quillet.ID_FILE_NEW", "New(&N)", "新建(&N)" },
+        { "quillet.ID_FILE_SAVE_AS", "Save as(&A)...", "另存为(&A)..." },
+        { "quillet.ID_VIEW_APPLOOK_OFF_2007_AQUA", "Office 2007 (Aqua green style)(&A)",
+            "Office 2007 (水綠色样式)(&A)" },
+        { "quillet.ID_BUTTON_Eraser", "Eraser", "擦除" },
+        { "quillet.ID_BUTTON_TOMIDDLE", "Middle", "垂直居中" },
+        { "quillet.ID_BUTTON_RELEASE", "Release", "发布" },
+        { "quillet.PANEL_LANGUAGE", "language", "语言(language)" },
+        { "quillet.CATEGORY_HOME", "Home", "主页" },
+        { "quillet.IDS_1", "Attribute", "属性" },
+        { "quillet.IDS_34", "Confirm delete?", "确定删除？" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UiText(c.id, UiLanguage::English), QString::fromUtf8(c.english)) << c.id;
+        EXPECT_EQ(UiText(c.id, UiLanguage::SimplifiedChinese), QString::fromUtf8(c.chinese)) << c.id;
+        // Languages without texts of their own yet show English.
+        EXPECT_EQ(UiText(c.id, UiLanguage::German), QString::fromUtf8(c.english)) << c.id;
+    }
+    EXPECT_FALSE(HasUiText("quillet.NO_SUCH_ID"));
+    EXPECT_TRUE(HasUiText("quillet.ID_BUTTON_HELP"));
+    EXPECT_TRUE(UiText("quillet.ID_BUTTON_HELP", UiLanguage::English).isEmpty()); // the Chinese ribbon's only
+}
+
+TEST(UiText, AnIdentifierWithoutAnyTextShowsAsItselfAndIsNoted)
+{
+    EXPECT_EQ(UiText("quillet.ID_NOT_WRITTEN_YET", UiLanguage::German), u"quillet.ID_NOT_WRITTEN_YET");
+    EXPECT_EQ(UiText("quillet.ID_NOT_WRITTEN_YET"), u"quillet.ID_NOT_WRITTEN_YET");
+    EXPECT_EQ(MissingUiTextIds().count(u"quillet.ID_NOT_WRITTEN_YET"_qs), 1);
+    // a section is no text
+    EXPECT_FALSE(HasUiText("quillet"));
+    EXPECT_EQ(UiText("quillet"), u"quillet");
+}
+
+TEST_F(UiTextLocale, TheLocaleChoosesTheLanguage)
+{
+    const struct
+    {
+        int lcid;
+        const char* newLabel; // only English and simplified Chinese have their own
+        const char* import;
+    } cases[] = {
+        { 1033, "New(&N)", "Import" }, { 2052, "新建(&N)", "导入" },
+        { 4100, "新建(&N)", "导入" }, // Singapore: simplified
+        { 1028, "New(&N)", "導入" }, { 3076, "New(&N)", "導入" }, // Hong Kong: traditional
+        { 2055, "New(&N)", "Importieren" }, // Swiss German
+        { 4108, "New(&N)", "Importateur" }, // Swiss French
+        { 2064, "New(&N)", "Importa" }, { 2058, "New(&N)", "Importar" },
+        { 1041, "New(&N)", "Import" }, // Japanese: no texts, English
+    };
+    for (const auto& c : cases) {
+        Locale::SetCurrent(c.lcid);
+        EXPECT_EQ(UiText("quillet.ID_FILE_NEW"), QString::fromUtf8(c.newLabel)) << c.lcid;
+        EXPECT_EQ(UiText("dalvex.102"), QString::fromUtf8(c.import)) << c.lcid;
+    }
+}
+
+TEST(UiText, EveryTranslationHasAnEnglishText)
+{
+    // A key English lacks is a misspelt identifier: the program never asks for it.
+    for (UiLanguage language : kLanguages) {
+        for (const QString& id : UiTextIds(language))
+            EXPECT_TRUE(HasUiText(id.toStdString())) << id.toStdString() << " in language " << int(language);
+    }
+}
+
+TEST(UiText, TranslationsKeepTheirEnglishPlaceholders)
+{
+    // "%1" and "%2" are filled in by the code: a translation must keep each one its English
+    // text has, and add none.
+    static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+    auto placeholders = [](const QString& text) {
+        std::multiset<QString> found;
+        for (const QRegularExpressionMatch& m : placeholder.globalMatch(text))
+            found.insert(m.captured());
+        return found;
+    };
+    for (UiLanguage language : kLanguages) {
+        for (const QString& id : UiTextIds(language)) {
+            const std::string key = id.toStdString();
+            EXPECT_EQ(placeholders(UiText(key, language)), placeholders(UiText(key, UiLanguage::English)))
+                << key << " in language " << int(language);
+        }
+    }
+}
+
+} // namespace
