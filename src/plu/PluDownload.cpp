@@ -1,5 +1,7 @@
 #include "plu/PluDownload.h"
 
+#include "variables/UiText.h"
+
 #include "comm/SerialException.h"
 #include "plu/PluRecord.h"
 #include "plu/PluStrings.h"
@@ -26,13 +28,9 @@ void CPluReplyParser::Parse(const char* bytes, qsizetype count)
 
 PluTexts PluDownloadTexts(UiLanguage language)
 {
-    PluTexts texts { PluText(IDS_NO_DATA, language), PluText(IDS_SUCCESS, language), PluText(IDS_FAIL, language) };
-    if (language == UiLanguage::SimplifiedChinese) {
-        texts.badPluNumber = QStringLiteral("第%1行: PLU编号\"%2\"不是0到1008之间的数");
-        texts.badValue = QStringLiteral("第%1行: 单重或单价\"%2\"不是大于0且不超过8个字符的数");
-        texts.badLimit = QStringLiteral("第%1行: 上下限\"%2\"不是不超过8个字符的数");
-    }
-    return texts;
+    return { PluText(IDS_NO_DATA, language), PluText(IDS_SUCCESS, language), PluText(IDS_FAIL, language),
+        UiText("pluDownload.badPluNumber", language), UiText("pluDownload.badValue", language),
+        UiText("pluDownload.badLimit", language) };
 }
 
 CPluDownload::CPluDownload(PluTexts texts, QObject* parent)

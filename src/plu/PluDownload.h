@@ -47,7 +47,7 @@ struct PluTexts
 };
 
 // The download's texts in an interface language: strings 128 to 130 of the string table, and
-// the bad-row texts (which the original program did not have) in English or simplified Chinese.
+// the bad-row texts.
 PluTexts PluDownloadTexts(UiLanguage language);
 
 constexpr int kPluReplyTimeout = 3000; // ms the scale has to answer each record (timer 1)

@@ -1,5 +1,7 @@
 #include "plu/widgets/DalvexDlg.h"
 
+#include "variables/UiText.h"
+
 #include "comm/SerialScaleLine.h"
 #include "comm/widgets/PortComboBox.h"
 #include "controls/widgets/ListCtrlEx.h"
@@ -83,9 +85,9 @@ CDalvexDlg::CDalvexDlg(
     // Tab goes on along the row, and the list's menu is in Chinese whatever the language.
     CMFCListCtrlEx::Options options;
     options.tabEditsNextCell = true;
-    options.copyText = QStringLiteral("复制");
-    options.copyRowText = QStringLiteral("复制整行");
-    options.pasteText = QStringLiteral("粘贴");
+    options.copyText = UiText("dalvex.listCopy", UiLanguage::SimplifiedChinese);
+    options.copyRowText = UiText("dalvex.listCopyRow", UiLanguage::SimplifiedChinese);
+    options.pasteText = UiText("dalvex.listPaste", UiLanguage::SimplifiedChinese);
     m_list->SetOptions(options);
     m_list->setModel(m_model);
     // A new layout or an import starts the list over, with the layout's column widths.
