@@ -3,10 +3,6 @@
 #include "variables/Catalogue.h"
 #include "variables/Locale.h"
 
-#include <QProcess>
-
-int g_nPortIndex = 0;
-int g_nBaudIndex = QuilletSettings::kDefaultBaudIndex;
 
 namespace {
 const QString kSetSection = QStringLiteral("[SET]");
@@ -80,29 +76,4 @@ QSettings& QuilletProfile()
 {
     static QSettings profile(QStringLiteral("Quillet"), QStringLiteral("Quillet"));
     return profile;
-}
-
-bool IsSupportedLocale(int lcid)
-{
-    // The Chinese, German, French, Italian and Spanish locales; any other starts in English.
-    return LanguageOfLocale(lcid) != UiLanguage::English;
-}
-
-int ChooseStartupLanguage(int storedLanguage, int systemLocale)
-{
-    if (storedLanguage != 0)
-        return storedLanguage;
-    return IsSupportedLocale(systemLocale) ? systemLocale : Locale::kEnglishUS;
-}
-
-bool RestartWithDocument(const Restarter& restarter, const QString& program, const QString& documentPath)
-{
-    return restarter(program, { documentPath });
-}
-
-Restarter DetachedRestarter()
-{
-    return [](const QString& program, const QStringList& arguments) {
-        return QProcess::startDetached(program, arguments);
-    };
 }

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "startup/Startup.h"
+
 #include <QSettings>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
-// The remembered serial port and baud rate list indexes of the download dialog ("PORT", "BPS").
-extern int g_nPortIndex;
-extern int g_nBaudIndex;
 
 // Quillet's settings in the user's profile: section "[SET]" with "PORT" and "BPS", and the
 // workspace values "Language", "EditMode" and "ApplicationLook".
@@ -37,17 +34,3 @@ void AddRecentFile(QSettings& profile, const QString& path);
 
 // The profile of the running program (organisation and application "Quillet").
 QSettings& QuilletProfile();
-
-// The locales whose language the interface has beside English (Chinese, German, French,
-// Italian, Spanish).
-bool IsSupportedLocale(int lcid);
-
-// The interface language and locale at start: the stored choice, else the system's locale when
-// the interface has its language, else English (1033).
-int ChooseStartupLanguage(int storedLanguage, int systemLocale);
-
-// Starts the program again with the document's path as its only argument (empty for a label
-// never saved). The window calls it when it closes for a change of language or mode.
-using Restarter = std::function<bool(const QString& program, const QStringList& arguments)>;
-bool RestartWithDocument(const Restarter& restarter, const QString& program, const QString& documentPath);
-Restarter DetachedRestarter();

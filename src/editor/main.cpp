@@ -1,3 +1,4 @@
+#include "comm/widgets/DownloadFormat.h"
 #include "editor/EditorSettings.h"
 #include "editor/widgets/MainFrame.h"
 #include "preview/WindowsFont.h"

@@ -5,7 +5,6 @@
 #include "comm/SerialScaleLine.h"
 #include "comm/widgets/PortComboBox.h"
 #include "comm/widgets/WaitPumping.h"
-#include "editor/EditorSettings.h"
 #include "variables/Locale.h"
 #include "variables/TextEncoding.h"
 #include "variables/UiText.h"
@@ -19,6 +18,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+
+// 9600, the fourth rate of the list.
+int g_nPortIndex = 0;
+int g_nBaudIndex = 3;
 
 namespace {
 
@@ -143,7 +146,7 @@ TransferReport CDownloadFormat::Report()
         [this] {
             g_nPortIndex = m_port->currentIndex();
             g_nBaudIndex = m_baud->currentIndex();
-            QuilletSettings::SavePortAndBaud(QuilletProfile(), g_nPortIndex, g_nBaudIndex);
+            emit portRemembered(g_nPortIndex, g_nBaudIndex);
         },
     };
 }

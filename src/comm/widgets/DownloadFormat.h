@@ -10,6 +10,12 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
+// The remembered serial port and baud rate list indexes of the download dialog ("PORT", "BPS"):
+// the program sets them from its settings at start, and a download that opened its port
+// changes them.
+extern int g_nPortIndex;
+extern int g_nBaudIndex;
+
 // The download dialog: sends the current label into a slot of the scale, with its pictures,
 // and sets the scale's clock. The work is RunLabelDownload and RunSetTime; the dialog gathers
 // the choices, shows the status and keeps painting while it waits.
@@ -34,6 +40,10 @@ public:
     void Download();
     void SetTime();
     void ToggleCompact();
+
+signals:
+    // A download opened the port: the program keeps the indexes in its settings.
+    void portRemembered(int portIndex, int baudIndex);
 
 private:
     int CodePage() const;

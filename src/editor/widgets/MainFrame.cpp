@@ -457,6 +457,8 @@ void CMainFrame::ExportTo(const QString& path)
 void CMainFrame::Download()
 {
     CDownloadFormat dialog(m_document.Doc(), EnumerateSerialPorts(), this);
+    connect(&dialog, &CDownloadFormat::portRemembered, this,
+        [](int port, int baud) { QuilletSettings::SavePortAndBaud(QuilletProfile(), port, baud); });
     dialog.exec();
     m_view->LabelChanged(); // compiling recomputed the rectangles and pictures
 }

@@ -1,7 +1,7 @@
 #include "plu/widgets/DalvexApp.h"
 
 #include "comm/PortDiscovery.h"
-#include "editor/EditorSettings.h"
+#include "startup/Startup.h"
 #include "plu/DalvexSettings.h"
 #include "plu/widgets/DalvexDlg.h"
 #include "variables/Locale.h"

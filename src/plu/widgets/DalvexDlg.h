@@ -2,7 +2,7 @@
 
 #include "comm/PortDiscovery.h"
 #include "comm/ScaleLine.h"
-#include "editor/EditorSettings.h"
+#include "startup/Startup.h"
 #include "plu/DalvexSettings.h"
 #include "plu/PluDownload.h"
 #include "plu/PluTable.h"

@@ -1,7 +1,6 @@
 // The download dialog as a user meets it, and a download from it against the virtual scale.
 
 #include "comm/widgets/DownloadFormat.h"
-#include "editor/EditorSettings.h"
 #include "support/TestFiles.h"
 #include "support/VirtualScale.h"
 #include "variables/Locale.h"
@@ -14,6 +13,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -60,10 +60,12 @@ TEST_F(DownloadDialog, DownloadsToTheVirtualScale)
     // a long name can be read whole in the item's tooltip
     EXPECT_EQ(dialog.PortBox()->itemData(0, Qt::ToolTipRole).toString(), dialog.PortBox()->itemText(0));
     dialog.PortBox()->setCurrentIndex(0);
+    QSignalSpy remembered(&dialog, &CDownloadFormat::portRemembered);
     dialog.Download();
     EXPECT_EQ(dialog.Status(), u"Label download Succeed");
     EXPECT_EQ(g_nPortIndex, 0);
-    EXPECT_EQ(QuilletSettings::Load(QuilletProfile()).baud, 3);
+    ASSERT_EQ(remembered.count(), 1);
+    EXPECT_EQ(remembered[0], (QVariantList { 0, 3 })); // the port, and 9600
     EXPECT_FALSE(scale.Stored("label-00.bin").isEmpty());
 }
 
