@@ -41,8 +41,8 @@ CQuilletDoc BusyLabel(int width, int height, bool dpi300)
         object.m_nY = y;
         return doc.m_objects[size_t(doc.AddObject(object))];
     };
-    const char* texts[] = { "Net \\x00\\x05\\x00\\x10", "Price \\x00\\x41", "\\x00\\x1A/\\x00\\x19/20\\x00\\x18",
-        "\\x00\\x5F", "PLU \\x00\\x5D", "净重 \\x00\\x03" };
+    const char* texts[] = { "Net \\x00\\x05\\x00\\x10", "Price \\x00\\x41",
+        "\\x00\\x1A/\\x00\\x19/20\\x00\\x18", "\\x00\\x5F", "PLU \\x00\\x5D", "净重 \\x00\\x03" };
     for (int i = 0; i < 25; ++i) {
         CPrintContentType& text = add(KIND_TEXT, (i % 5) * width / 5, (i / 5) * height / 6);
         text.m_strText = QString::fromUtf8(texts[i % 6]);
@@ -95,11 +95,17 @@ void DrawBusyLabel(benchmark::State& state, int width, int height, bool dpi300)
 }
 
 // 50 x 30 mm at 8 dots per millimetre.
-void BM_DrawLabel50x30(benchmark::State& state) { DrawBusyLabel(state, 400, 240, false); }
+void BM_DrawLabel50x30(benchmark::State& state)
+{
+    DrawBusyLabel(state, 400, 240, false);
+}
 BENCHMARK(BM_DrawLabel50x30)->Unit(benchmark::kMillisecond);
 
 // 100 x 150 mm at 300 DPI (12 dots per millimetre).
-void BM_DrawLabel100x150At300Dpi(benchmark::State& state) { DrawBusyLabel(state, 1200, 1800, true); }
+void BM_DrawLabel100x150At300Dpi(benchmark::State& state)
+{
+    DrawBusyLabel(state, 1200, 1800, true);
+}
 BENCHMARK(BM_DrawLabel100x150At300Dpi)->Unit(benchmark::kMillisecond);
 
 } // namespace

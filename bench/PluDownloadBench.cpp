@@ -29,7 +29,8 @@ double LineFloorMs(int records)
 
 CPluTable PricingTable()
 {
-    static const char16_t* const kNames[] = { u"红富士苹果", u"香蕉", u"新疆哈密瓜", u"五常大米", u"鲜牛肉", u"草莓" };
+    static const char16_t* const kNames[]
+        = { u"红富士苹果", u"香蕉", u"新疆哈密瓜", u"五常大米", u"鲜牛肉", u"草莓" };
     CPluTable table(CPluTable::PRICING);
     for (int i = 0; i < kRecords; ++i) {
         table.SetCell(i, CPluTable::COL_PLU, QString::number(i + 1));
@@ -44,10 +45,10 @@ CPluTable PricingTable()
     return table;
 }
 
-
 void RunDownloads(benchmark::State& state, bool paced)
 {
-    VirtualScale scale(QStringLiteral(SCALESIM), paced ? QStringList { "--pace", QString::number(kBaud) } : QStringList {});
+    VirtualScale scale(
+        QStringLiteral(SCALESIM), paced ? QStringList { "--pace", QString::number(kBaud) } : QStringList {});
     if (scale.Port().isEmpty()) {
         state.SkipWithError("the virtual scale did not start");
         return;
@@ -80,11 +81,17 @@ void RunDownloads(benchmark::State& state, bool paced)
 }
 
 // scalesim answers at once; the bytes' line time is added to the measured time.
-void BM_PluDownload1008Records(benchmark::State& state) { RunDownloads(state, false); }
+void BM_PluDownload1008Records(benchmark::State& state)
+{
+    RunDownloads(state, false);
+}
 BENCHMARK(BM_PluDownload1008Records)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // scalesim --pace 115200: the answers come when a real line would bring them.
-void BM_PluDownload1008RecordsPaced(benchmark::State& state) { RunDownloads(state, true); }
+void BM_PluDownload1008RecordsPaced(benchmark::State& state)
+{
+    RunDownloads(state, true);
+}
 BENCHMARK(BM_PluDownload1008RecordsPaced)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -19,8 +19,8 @@ bool PeerEncode(PeerSymbology symbology, const std::string& content)
         symbol->symbology = BARCODE_C25INTER;
         break;
     }
-    const int result
-        = ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(content.data()), int(content.size()));
+    const int result = ZBarcode_Encode(
+        symbol, reinterpret_cast<const unsigned char*>(content.data()), int(content.size()));
     ZBarcode_Delete(symbol);
     return result < ZINT_ERROR;
 }

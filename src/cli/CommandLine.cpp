@@ -89,8 +89,8 @@ StandIns& ArgumentStandIns()
 
 } // namespace
 
-std::optional<Arguments> Arguments::Parse(const QStringList& args, const QStringList& valueOptions,
-    const QStringList& flagOptions, QString* error)
+std::optional<Arguments> Arguments::Parse(
+    const QStringList& args, const QStringList& valueOptions, const QStringList& flagOptions, QString* error)
 {
     Arguments parsed;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -132,8 +132,9 @@ int Tool::Run(QStringList words, const std::map<QString, Command>& commands) con
     if (command == commands.end())
         return Usage(commandName == u"--help" ? QString() : QStringLiteral("unknown command ") + commandName);
     QString error;
-    const std::optional<Arguments> args = Arguments::Parse(
-        words, command->second.valueOptions + QStringList { QStringLiteral("--locale") }, command->second.flagOptions, &error);
+    const std::optional<Arguments> args
+        = Arguments::Parse(words, command->second.valueOptions + QStringList { QStringLiteral("--locale") },
+            command->second.flagOptions, &error);
     if (!args)
         return Usage(error);
     if (!ApplyLocale(*args))

@@ -25,11 +25,15 @@ const QString kUsage = QStringLiteral(
     "[--codepage default|GBK|BIG5|UTF-8]\n"
     "                          import TABLE (.csv, .xls or .xlsx) and send its PLUs to the scale\n"
     "  convert INPUT OUTPUT [--mode pricing|counting] [--limits]\n"
-    "                          import INPUT and export it as OUTPUT (.xlsx, else .xls: appended when missing)");
+    "                          import INPUT and export it as OUTPUT (.xlsx, else .xls: appended when "
+    "missing)");
 
 const Cli::Tool kTool { QStringLiteral("dalvex-cli"), kUsage };
 
-int Usage(const QString& problem) { return kTool.Usage(problem); }
+int Usage(const QString& problem)
+{
+    return kTool.Usage(problem);
+}
 
 // The code page of a choice of the window's code page box, named in any case.
 std::optional<int> TextCodePage(const QString& choice)
@@ -90,10 +94,13 @@ int Download(const Cli::Arguments& args)
     const std::optional<CPluTable::Mode> mode = Mode(args);
     bool baudOk = false;
     const int baud = args.Value(QStringLiteral("--baud"), QStringLiteral("9600")).toInt(&baudOk);
-    const std::optional<int> codePage = TextCodePage(args.Value(QStringLiteral("--codepage"), QStringLiteral("default")));
+    const std::optional<int> codePage
+        = TextCodePage(args.Value(QStringLiteral("--codepage"), QStringLiteral("default")));
     if (!mode || !baudOk || !codePage)
-        return Usage(QStringLiteral("--mode pricing or counting, --baud a rate, --codepage default, GBK, BIG5 or UTF-8"));
-    const std::optional<QString> port = ResolvePort(args.Value(QStringLiteral("--port")), EnumerateSerialPorts());
+        return Usage(QStringLiteral(
+            "--mode pricing or counting, --baud a rate, --codepage default, GBK, BIG5 or UTF-8"));
+    const std::optional<QString> port
+        = ResolvePort(args.Value(QStringLiteral("--port")), EnumerateSerialPorts());
     if (!port) {
         Cli::Err(QStringLiteral("%1: no such port").arg(args.Value(QStringLiteral("--port"))));
         return Cli::kFailure;
@@ -118,10 +125,12 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     Cli::QuietToolkitMessages();
     const std::map<QString, Cli::Command> commands = {
-        { QStringLiteral("convert"), { Convert, { QStringLiteral("--mode") }, { QStringLiteral("--limits") } } },
+        { QStringLiteral("convert"),
+            { Convert, { QStringLiteral("--mode") }, { QStringLiteral("--limits") } } },
         { QStringLiteral("download"),
             { Download,
-                { QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--mode"), QStringLiteral("--codepage") },
+                { QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--mode"),
+                    QStringLiteral("--codepage") },
                 { QStringLiteral("--limits") } } },
     };
     return kTool.Run(argc, argv, commands);

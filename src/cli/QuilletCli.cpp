@@ -32,14 +32,18 @@ const QString kUsage = QStringLiteral(
     "  compile LABEL [--label-number N] [--codepage CP] [--bytes download|print] [--as-stored]\n"
     "                          the printer program, or the bytes a download or a direct print sends\n"
     "  export LABEL OUTPUT [--as-stored]   write the program as .txt, or as bytes (.bin)\n"
-    "  download LABEL --port P [--baud 9600] [--slot 1-10] [--codepage default|GBK|BIG5] [--pictures] [--format-first]\n"
+    "  download LABEL --port P [--baud 9600] [--slot 1-10] [--codepage default|GBK|BIG5] [--pictures] "
+    "[--format-first]\n"
     "  set-time --port P [--baud 9600] [--time \"YYYY-MM-DD HH:MM:SS\"]\n"
     "  print LABEL (--port P | --usb PATH) [--baud 9600] [--codepage default|GBK|BIG5] [--pictures]\n"
     "  ports                   the port list as the dialogs show it");
 
 const Cli::Tool kTool { QStringLiteral("quillet-cli"), kUsage };
 
-int Usage(const QString& problem) { return kTool.Usage(problem); }
+int Usage(const QString& problem)
+{
+    return kTool.Usage(problem);
+}
 
 // Opens a label file into doc; prints the failure naming the file.
 bool OpenLabel(CQuilletDoc& doc, const QString& path)
@@ -202,19 +206,23 @@ int main(int argc, char* argv[])
         { QStringLiteral("convert"), { Convert, {}, {} } },
         { QStringLiteral("render"), { Render, { QStringLiteral("--out") }, {} } },
         { QStringLiteral("compile"),
-            { Compile, { QStringLiteral("--label-number"), QStringLiteral("--codepage"), QStringLiteral("--bytes") },
+            { Compile,
+                { QStringLiteral("--label-number"), QStringLiteral("--codepage"), QStringLiteral("--bytes") },
                 { QStringLiteral("--as-stored") } } },
         { QStringLiteral("export"), { Export, {}, { QStringLiteral("--as-stored") } } },
         { QStringLiteral("ports"), { ScaleCommands::Ports, {}, {} } },
         { QStringLiteral("download"),
             { ScaleCommands::Download,
-                { QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--slot"), QStringLiteral("--codepage") },
+                { QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--slot"),
+                    QStringLiteral("--codepage") },
                 { QStringLiteral("--pictures"), QStringLiteral("--format-first") } } },
         { QStringLiteral("set-time"),
-            { ScaleCommands::SetTime, { QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--time") }, {} } },
+            { ScaleCommands::SetTime,
+                { QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--time") }, {} } },
         { QStringLiteral("print"),
             { ScaleCommands::Print,
-                { QStringLiteral("--port"), QStringLiteral("--usb"), QStringLiteral("--baud"), QStringLiteral("--codepage") },
+                { QStringLiteral("--port"), QStringLiteral("--usb"), QStringLiteral("--baud"),
+                    QStringLiteral("--codepage") },
                 { QStringLiteral("--pictures") } } },
     };
     return kTool.Run(argc, argv, commands);

@@ -17,76 +17,79 @@
 namespace ScaleCommands {
 namespace {
 
-    // The command-line tool waits by sleeping; the replies arrive on the receive thread.
-    void Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+// The command-line tool waits by sleeping; the replies arrive on the receive thread.
+void Sleep(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
-    // Prints the run's texts and notes whether the line opened.
-    TransferReport Printing(bool& opened)
-    {
-        return { [](const QString& status) { Cli::Out(status); },
-            [](const QString& message) { Cli::Out(message); }, [&opened] { opened = true; } };
-    }
+// Prints the run's texts and notes whether the line opened.
+TransferReport Printing(bool& opened)
+{
+    return { [](const QString& status) { Cli::Out(status); },
+        [](const QString& message) { Cli::Out(message); }, [&opened] { opened = true; } };
+}
 
-    const TransferTexts& Texts()
-    {
-        return TransferTextsFor(Locale::Language());
-    }
+const TransferTexts& Texts()
+{
+    return TransferTextsFor(Locale::Language());
+}
 
-    int BadUsage(const QString& problem)
-    {
-        Cli::Err(QStringLiteral("quillet-cli: ") + problem);
-        Cli::Err(QStringLiteral("see quillet-cli --help"));
-        return Cli::kUsage;
-    }
+int BadUsage(const QString& problem)
+{
+    Cli::Err(QStringLiteral("quillet-cli: ") + problem);
+    Cli::Err(QStringLiteral("see quillet-cli --help"));
+    return Cli::kUsage;
+}
 
-    int Fail(const QString& line)
-    {
-        Cli::Err(line);
-        return Cli::kFailure;
-    }
+int Fail(const QString& line)
+{
+    Cli::Err(line);
+    return Cli::kFailure;
+}
 
-    // The failure of a run: the line would not open, with the system's reason, or what else went
-    // wrong.
-    int RunFailed(const QString& port, const ScaleLine& line, bool opened, const QString& otherwise)
-    {
-        if (!opened && !line.OpenError().isEmpty())
-            return Fail(QStringLiteral("%1: %2: %3").arg(port, Texts().openFail, line.OpenError()));
-        return Fail(QStringLiteral("%1: %2").arg(port, otherwise));
-    }
+// The failure of a run: the line would not open, with the system's reason, or what else went
+// wrong.
+int RunFailed(const QString& port, const ScaleLine& line, bool opened, const QString& otherwise)
+{
+    if (!opened && !line.OpenError().isEmpty())
+        return Fail(QStringLiteral("%1: %2: %3").arg(port, Texts().openFail, line.OpenError()));
+    return Fail(QStringLiteral("%1: %2").arg(port, otherwise));
+}
 
-    std::optional<QString> PortPath(const Cli::Arguments& args)
-    {
-        return ResolvePort(args.Value(QStringLiteral("--port")), EnumerateSerialPorts());
-    }
+std::optional<QString> PortPath(const Cli::Arguments& args)
+{
+    return ResolvePort(args.Value(QStringLiteral("--port")), EnumerateSerialPorts());
+}
 
-    std::optional<int> Baud(const Cli::Arguments& args)
-    {
-        bool ok = false;
-        const int baud = args.Value(QStringLiteral("--baud"), QStringLiteral("9600")).toInt(&ok);
-        return ok && baud > 0 ? std::optional<int>(baud) : std::nullopt;
-    }
+std::optional<int> Baud(const Cli::Arguments& args)
+{
+    bool ok = false;
+    const int baud = args.Value(QStringLiteral("--baud"), QStringLiteral("9600")).toInt(&ok);
+    return ok && baud > 0 ? std::optional<int>(baud) : std::nullopt;
+}
 
-    // The code page box by its item: "default", "GBK" or "BIG5".
-    std::optional<int> CodePageChoice(const Cli::Arguments& args)
-    {
-        const QString choice = args.Value(QStringLiteral("--codepage"), QStringLiteral("default")).toLower();
-        const int item = QStringList { "default", "gbk", "big5" }.indexOf(choice);
-        if (item < 0)
-            return std::nullopt;
-        return LabelCodePageChoice(item, Locale::Current());
-    }
+// The code page box by its item: "default", "GBK" or "BIG5".
+std::optional<int> CodePageChoice(const Cli::Arguments& args)
+{
+    const QString choice = args.Value(QStringLiteral("--codepage"), QStringLiteral("default")).toLower();
+    const int item = QStringList { "default", "gbk", "big5" }.indexOf(choice);
+    if (item < 0)
+        return std::nullopt;
+    return LabelCodePageChoice(item, Locale::Current());
+}
 
-    // Opens a label and prepares it as the view's drawing does before a download or a print.
-    bool OpenPrepared(CQuilletDoc& doc, const QString& path)
-    {
-        const FileResult result = doc.Open(path);
-        if (!result.ok) {
-            Cli::Err(QStringLiteral("%1: %2").arg(path, result.message));
-            return false;
-        }
-        LayoutLabel(doc);
-        return true;
+// Opens a label and prepares it as the view's drawing does before a download or a print.
+bool OpenPrepared(CQuilletDoc& doc, const QString& path)
+{
+    const FileResult result = doc.Open(path);
+    if (!result.ok) {
+        Cli::Err(QStringLiteral("%1: %2").arg(path, result.message));
+        return false;
     }
+    LayoutLabel(doc);
+    return true;
+}
 
 } // namespace
 
@@ -98,7 +101,8 @@ int Ports(const Cli::Arguments&)
     const int usb = int(printers.size());
     for (int i = 0; i < items.size(); ++i) {
         const QString path = i < usb ? printers[size_t(i)].devicePath : PortDevicePath(ports, i - usb);
-        Cli::Out(QStringLiteral("%1\t%2\t%3").arg(i).arg(path.isEmpty() ? QStringLiteral("-") : path, items[i]));
+        Cli::Out(
+            QStringLiteral("%1\t%2\t%3").arg(i).arg(path.isEmpty() ? QStringLiteral("-") : path, items[i]));
     }
     return Cli::kSuccess;
 }
@@ -112,7 +116,8 @@ int Download(const Cli::Arguments& args)
     const int slot = args.Value(QStringLiteral("--slot"), QStringLiteral("1")).toInt(&slotOk);
     const std::optional<int> codePage = CodePageChoice(args);
     if (!baud || !slotOk || slot < 1 || slot > 10 || !codePage)
-        return BadUsage(QStringLiteral("--baud takes a rate, --slot 1 to 10, --codepage default, GBK or BIG5"));
+        return BadUsage(
+            QStringLiteral("--baud takes a rate, --slot 1 to 10, --codepage default, GBK or BIG5"));
     const std::optional<QString> port = PortPath(args);
     if (!port)
         return Fail(QStringLiteral("%1: no such port").arg(args.Value(QStringLiteral("--port"))));
@@ -136,7 +141,8 @@ int SetTime(const Cli::Arguments& args)
     const std::optional<int> baud = Baud(args);
     QDateTime time = QDateTime::currentDateTime();
     if (args.Has(QStringLiteral("--time")))
-        time = QDateTime::fromString(args.Value(QStringLiteral("--time")), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        time = QDateTime::fromString(
+            args.Value(QStringLiteral("--time")), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!baud || !time.isValid())
         return BadUsage(QStringLiteral("--baud takes a rate, --time \"YYYY-MM-DD HH:MM:SS\""));
     const std::optional<QString> port = PortPath(args);
@@ -158,7 +164,8 @@ int Print(const Cli::Arguments& args)
     const std::optional<int> codePage = CodePageChoice(args);
     if (!baud || !codePage)
         return BadUsage(QStringLiteral("--baud takes a rate, --codepage default, GBK or BIG5"));
-    std::optional<QString> output = usb ? std::optional<QString>(args.Value(QStringLiteral("--usb"))) : PortPath(args);
+    std::optional<QString> output
+        = usb ? std::optional<QString>(args.Value(QStringLiteral("--usb"))) : PortPath(args);
     if (!output)
         return Fail(QStringLiteral("%1: no such port").arg(args.Value(QStringLiteral("--port"))));
 

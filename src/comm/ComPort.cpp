@@ -15,7 +15,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The pause after each byte of a paced write.
-constexpr std::chrono::microseconds PacedByteGap{1500};
+constexpr std::chrono::microseconds PacedByteGap { 1500 };
 
 qsizetype ClampChunk(qsizetype chunk)
 {
@@ -28,7 +28,10 @@ qsizetype ClampChunk(qsizetype chunk)
 // CReadComThread
 
 CReadComThread::CReadComThread(CComPort& owner, int fd, qsizetype chunk)
-    : m_owner(owner), m_fd(fd), m_nChunk(ClampChunk(chunk)), m_buffer(size_t(m_nChunk))
+    : m_owner(owner)
+    , m_fd(fd)
+    , m_nChunk(ClampChunk(chunk))
+    , m_buffer(size_t(m_nChunk))
 {
 }
 
@@ -99,11 +102,11 @@ void CReadComThread::Run()
             const auto interval = std::chrono::milliseconds(m_owner.ReadInterval());
             const auto left = lastByte + interval - Clock::now();
             timeout = left <= Clock::duration::zero()
-                          ? 0
-                          : int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+                ? 0
+                : int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
         }
 
-        pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
+        pollfd fds[2] = { { m_fd, POLLIN, 0 }, { m_wakeRead, POLLIN, 0 } };
         const int ready = ::poll(fds, 2, timeout);
         if (ready < 0) {
             if (errno == EINTR)
@@ -165,7 +168,8 @@ void CReadComThread::Deliver(qsizetype count)
 // ---------------------------------------------------------------------------------------------
 // CComPort
 
-CComPort::CComPort(qsizetype chunkSize) : m_nChunk(ClampChunk(chunkSize))
+CComPort::CComPort(qsizetype chunkSize)
+    : m_nChunk(ClampChunk(chunkSize))
 {
 }
 
@@ -259,8 +263,7 @@ qsizetype CComPort::WritePaced(const char* bytes, qsizetype count)
         m_pPort->Flush();
         // A busy wait: a sleep would come back far too late on most systems.
         const auto until = Clock::now() + PacedByteGap;
-        while (Clock::now() < until) {
-        }
+        while (Clock::now() < until) { }
     }
     return written;
 }

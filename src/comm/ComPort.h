@@ -57,8 +57,8 @@ private:
     std::vector<char> m_buffer;
     int m_wakeRead = -1;
     int m_wakeWrite = -1;
-    std::atomic<bool> m_bStop{false};
-    std::atomic<bool> m_bFinished{true};
+    std::atomic<bool> m_bStop { false };
+    std::atomic<bool> m_bFinished { true };
     std::thread m_thread;
 };
 
@@ -75,10 +75,10 @@ public:
     // that lives until the callback returns.
     using ReceiveCallback = std::function<void(const char* bytes, qsizetype count)>;
 
-    static constexpr qsizetype QuilletChunk = 50;   // bytes per delivery in Quillet
-    static constexpr qsizetype DalvexChunk = 2048;  // Dalvex takes the whole buffer
-    static constexpr qsizetype MaxChunk = 2048;     // the receive buffer
-    static constexpr int DefaultReadInterval = 30;  // ms of silence that end a chunk
+    static constexpr qsizetype QuilletChunk = 50; // bytes per delivery in Quillet
+    static constexpr qsizetype DalvexChunk = 2048; // Dalvex takes the whole buffer
+    static constexpr qsizetype MaxChunk = 2048; // the receive buffer
+    static constexpr int DefaultReadInterval = 30; // ms of silence that end a chunk
 
     // `chunkSize` is clamped to 1..MaxChunk.
     explicit CComPort(qsizetype chunkSize = QuilletChunk);
@@ -148,8 +148,8 @@ private:
     std::unique_ptr<CReadComThread> m_pThread;
     QString m_devicePath;
     qsizetype m_nChunk;
-    std::atomic<int> m_nReadInterval{DefaultReadInterval};
-    std::atomic<bool> m_bLineLost{false};
+    std::atomic<int> m_nReadInterval { DefaultReadInterval };
+    std::atomic<bool> m_bLineLost { false };
     std::mutex m_receiveMutex;
     std::shared_ptr<const ReceiveCallback> m_pfnReceive;
 };

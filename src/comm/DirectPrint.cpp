@@ -8,7 +8,6 @@
 #include "variables/TextEncoding.h"
 #include "variables/UiText.h"
 
-
 int g_nPrintPort = 0;
 
 int RememberedPrintItem(int usbCount)
@@ -67,8 +66,8 @@ bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const 
         if (request.pictures) {
             for (const CompiledPicture& picture : compiled.pictures) {
                 if (picture.ToSend())
-                    PlaySteps(PictureFrames(PictureRoute::Print, model, picture.name, picture.bmp).value_or(
-                                  std::vector<LineStep> {}),
+                    PlaySteps(PictureFrames(PictureRoute::Print, model, picture.name, picture.bmp)
+                                  .value_or(std::vector<LineStep> {}),
                         output, wait);
             }
         }

@@ -35,7 +35,8 @@ private:
 };
 
 // Once the line is open: tells the window, shows "Please wait" and lets the parser hear the scale.
-void Listen(ScaleLine& line, CScaleReplyParser& replies, const TransferReport& report, const TransferTexts& texts)
+void Listen(
+    ScaleLine& line, CScaleReplyParser& replies, const TransferReport& report, const TransferTexts& texts)
 {
     if (report.portOpened)
         report.portOpened();
@@ -76,8 +77,8 @@ int DownloadLabelNumber(const CQuilletDoc& doc, int labelIndex)
     return labelIndex + (doc.m_paper.m_bForMadd ? 10 : 0);
 }
 
-bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& request, const WaitFunction& wait,
-    const TransferReport& report, const TransferTexts& texts)
+bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& request,
+    const WaitFunction& wait, const TransferReport& report, const TransferTexts& texts)
 {
     const int labelNumber = DownloadLabelNumber(doc, request.labelIndex);
     const CompiledLabel compiled = CompileLabel(doc, labelNumber, request.codePage);
@@ -145,8 +146,8 @@ bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& 
     return succeeded && picturesSent;
 }
 
-bool RunSetTime(ScaleLine& line, const QDateTime& time, const WaitFunction& wait, const TransferReport& report,
-    const TransferTexts& texts)
+bool RunSetTime(ScaleLine& line, const QDateTime& time, const WaitFunction& wait,
+    const TransferReport& report, const TransferTexts& texts)
 {
     if (!TryOpen(line))
         return false;

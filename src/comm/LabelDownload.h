@@ -54,9 +54,9 @@ int DownloadLabelNumber(const CQuilletDoc& doc, int labelIndex);
 // session, formats and sends the pictures as asked, and closes the line. True when the scale
 // took the label and no picture had to be left out because it does not decode. A serial failure
 // ends the run with its message, the status "Fail" and the line closed.
-bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& request, const WaitFunction& wait,
-    const TransferReport& report, const TransferTexts& texts);
+bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& request,
+    const WaitFunction& wait, const TransferReport& report, const TransferTexts& texts);
 
 // The Set time button: sends the time and waits for the scale's OK.
-bool RunSetTime(ScaleLine& line, const QDateTime& time, const WaitFunction& wait, const TransferReport& report,
-    const TransferTexts& texts);
+bool RunSetTime(ScaleLine& line, const QDateTime& time, const WaitFunction& wait,
+    const TransferReport& report, const TransferTexts& texts);

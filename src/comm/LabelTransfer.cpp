@@ -11,7 +11,10 @@ constexpr char kDc3 = 0x13;
 constexpr char kSub = 0x1A;
 constexpr char kEsc = 0x1B;
 
-QByteArray Frame(std::initializer_list<char> bytes) { return QByteArray(bytes.begin(), qsizetype(bytes.size())); }
+QByteArray Frame(std::initializer_list<char> bytes)
+{
+    return QByteArray(bytes.begin(), qsizetype(bytes.size()));
+}
 
 } // namespace
 
@@ -68,10 +71,11 @@ bool CLabelTransfer::DownloadLabel(QByteArrayView program, int labelNumber)
         m_wait(100);
         for (int b = 0; b * kBlockSize < length || b == 0; ++b) {
             const char id = char(0x30 + 2 * labelNumber + b);
-            const QByteArray hex = program.sliced(b * kBlockSize, std::min<qsizetype>(kBlockSize, length - b * kBlockSize))
-                                       .toByteArray()
-                                       .toHex()
-                                       .toUpper();
+            const QByteArray hex
+                = program.sliced(b * kBlockSize, std::min<qsizetype>(kBlockSize, length - b * kBlockSize))
+                      .toByteArray()
+                      .toHex()
+                      .toUpper();
             if (b > 0) {
                 Send(Frame({ kStx, kSub, kEtx }));
                 if (!WaitForOk(50))
@@ -93,9 +97,15 @@ bool CLabelTransfer::DownloadLabel(QByteArrayView program, int labelNumber)
     return WaitForOk(50);
 }
 
-void CLabelTransfer::SendPassThrough(int length) { Send(PassThroughFrame(length)); }
+void CLabelTransfer::SendPassThrough(int length)
+{
+    Send(PassThroughFrame(length));
+}
 
-void CLabelTransfer::SendEnd() { WriteLine(Frame({ kStx, kEsc, kEtx })); }
+void CLabelTransfer::SendEnd()
+{
+    WriteLine(Frame({ kStx, kEsc, kEtx }));
+}
 
 void CLabelTransfer::FormatPrinter()
 {
@@ -109,7 +119,8 @@ void CLabelTransfer::FormatPrinter()
 
 bool CLabelTransfer::SendPicture(int model, const QString& name, const QByteArray& bmp)
 {
-    const std::optional<std::vector<LineStep>> frames = PictureFrames(PictureRoute::Download, model, name, bmp);
+    const std::optional<std::vector<LineStep>> frames
+        = PictureFrames(PictureRoute::Download, model, name, bmp);
     if (!frames)
         return false;
     PlaySteps(*frames, m_line, m_wait, [this](QByteArrayView bytes) { m_replies.NoteSent(bytes); });

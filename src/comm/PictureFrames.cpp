@@ -7,66 +7,86 @@
 namespace {
 
 // Picture names travel as narrow text.
-QByteArray Narrow(const QString& name) { return name.toLatin1(); }
+QByteArray Narrow(const QString& name)
+{
+    return name.toLatin1();
+}
 
-LineStep W(const QByteArray& bytes) { return { LineStep::Write, bytes, 0 }; }
-LineStep P(const QByteArray& bytes) { return { LineStep::Paced, bytes, 0 }; }
-LineStep F() { return { LineStep::Flush, {}, 0 }; }
-LineStep Wait(qsizetype ms) { return { LineStep::Wait, {}, int(ms) }; }
+LineStep W(const QByteArray& bytes)
+{
+    return { LineStep::Write, bytes, 0 };
+}
+LineStep P(const QByteArray& bytes)
+{
+    return { LineStep::Paced, bytes, 0 };
+}
+LineStep F()
+{
+    return { LineStep::Flush, {}, 0 };
+}
+LineStep Wait(qsizetype ms)
+{
+    return { LineStep::Wait, {}, int(ms) };
+}
 
 const QByteArray kClosing(5, '\x02');
 
-std::vector<LineStep> DownloadFrames(int model, const QByteArray& name, const QByteArray& bmp, const QByteArray& form)
+std::vector<LineStep> DownloadFrames(
+    int model, const QByteArray& name, const QByteArray& bmp, const QByteArray& form)
 {
     const qsizetype size = bmp.size();
     const qsizetype settle = size / 100;
     switch (model) {
     case MODEL_BUILTIN: {
         const QByteArray line = "DOWNLOAD \"" + name + "\"," + QByteArray::number(size) + "\r\n";
-        return { W(PassThroughFrame(size + line.size())), F(), Wait(100), P(line), F(), Wait(500), P(form), F(),
-            P(kClosing), F(), Wait(settle + 500) };
+        return { W(PassThroughFrame(size + line.size())), F(), Wait(100), P(line), F(), Wait(500), P(form),
+            F(), P(kClosing), F(), Wait(settle + 500) };
     }
     case MODEL_GPXXXX:
     case MODEL_RONGDA:
-        return { W("DOWNLOAD \"" + name + "\"," + QByteArray::number(form.size()) + ","), W(form), F(), Wait(20),
-            W("MOVE\r\n"), F(), Wait(settle + 500) };
+        return { W("DOWNLOAD \"" + name + "\"," + QByteArray::number(form.size()) + ","), W(form), F(),
+            Wait(20), W("MOVE\r\n"), F(), Wait(settle + 500) };
     case MODEL_ARGO:
     case MODEL_ZEBRA: {
         std::vector<LineStep> steps;
         if (model == MODEL_ARGO)
             steps.push_back(W("ZS\n"));
         for (const LineStep& step : { W("GK\"" + name + "\"\n"), F(), W("GK\"" + name + "\"\n"), F(),
-                 W("GM\"" + name + "\"" + QByteArray::number(form.size()) + "\n"), W(form), F(), Wait(settle + 300) })
+                 W("GM\"" + name + "\"" + QByteArray::number(form.size()) + "\n"), W(form), F(),
+                 Wait(settle + 300) })
             steps.push_back(step);
         return steps;
     }
     case MODEL_RONGDA_EX: {
         const QByteArray line = "DOWNLOAD \"" + name + "\"," + QByteArray::number(size) + "\r\n";
-        return { W(PassThroughFrame(size + line.size() + 6)), F(), Wait(100), P(line), F(), P(form), F(), Wait(20),
-            P("MOVE\r\n" + kClosing), F(), Wait(settle + 500) };
+        return { W(PassThroughFrame(size + line.size() + 6)), F(), Wait(100), P(line), F(), P(form), F(),
+            Wait(20), P("MOVE\r\n" + kClosing), F(), Wait(settle + 500) };
     }
     case MODEL_GODEX:
         return { W("~MDELG," + name + "\r\n"), F(), Wait(100),
-            W("~EB," + name + "," + QByteArray::number(form.size()) + "\r\n"), F(), W(form), F(), Wait(settle + 300) };
+            W("~EB," + name + "," + QByteArray::number(form.size()) + "\r\n"), F(), W(form), F(),
+            Wait(settle + 300) };
     default:
         return {};
     }
 }
 
-std::vector<LineStep> PrintFrames(int model, const QByteArray& name, const QByteArray& bmp, const QByteArray& form)
+std::vector<LineStep> PrintFrames(
+    int model, const QByteArray& name, const QByteArray& bmp, const QByteArray& form)
 {
     const qsizetype size = bmp.size();
     switch (model) {
     case MODEL_GPXXXX:
-        return { W("DOWNLOAD \"" + name + "\"," + QByteArray::number(size) + "\r\n"), F(), Wait(500), W(form), F(),
-            F(), Wait(size / 10 + 500) };
+        return { W("DOWNLOAD \"" + name + "\"," + QByteArray::number(size) + "\r\n"), F(), Wait(500), W(form),
+            F(), F(), Wait(size / 10 + 500) };
     case MODEL_ARGO:
     case MODEL_ZEBRA: {
         std::vector<LineStep> steps;
         if (model == MODEL_ARGO)
             steps.push_back(W("ZS\n"));
         for (const LineStep& step : { W("GK\"" + name + "\"\n"), F(), W("GK\"" + name + "\"\n"), F(),
-                 W("GM\"" + name + "\"" + QByteArray::number(form.size()) + "\n"), W(form), F(), Wait(size / 20 + 300) })
+                 W("GM\"" + name + "\"" + QByteArray::number(form.size()) + "\n"), W(form), F(),
+                 Wait(size / 20 + 300) })
             steps.push_back(step);
         return steps;
     }
@@ -75,8 +95,8 @@ std::vector<LineStep> PrintFrames(int model, const QByteArray& name, const QByte
             W("MOVE\r\n"), F(), Wait(size / 100 + 500) };
     case MODEL_RONGDA_EX: {
         const QByteArray line = "DOWNLOAD \"" + name + "\"," + QByteArray::number(form.size()) + ",";
-        return { W(PassThroughFrame(line.size() + form.size() + 6)), F(), Wait(100), P(line), F(), P(form), F(),
-            P("MOVE\r\n" + kClosing), F(), Wait(size / 100 + 500) };
+        return { W(PassThroughFrame(line.size() + form.size() + 6)), F(), Wait(100), P(line), F(), P(form),
+            F(), P("MOVE\r\n" + kClosing), F(), Wait(size / 100 + 500) };
     }
     default:
         return {};
@@ -90,12 +110,14 @@ QByteArray PassThroughFrame(qsizetype length)
     return QByteArray("\x02\x02\x02\x11\x13") + QByteArray::number(length).rightJustified(5, '0') + "\r\n";
 }
 
-std::optional<std::vector<LineStep>> PictureFrames(PictureRoute route, int model, const QString& name, const QByteArray& bmp)
+std::optional<std::vector<LineStep>> PictureFrames(
+    PictureRoute route, int model, const QString& name, const QByteArray& bmp)
 {
     const PrinterProfile& profile = ProfileOf(model);
     if (route == PictureRoute::Download && profile.builtIn && bmp.size() > kMaxBuiltInPicture)
         return std::nullopt;
-    const PictureForm form = route == PictureRoute::Download ? profile.downloadPictures : profile.printPictures;
+    const PictureForm form
+        = route == PictureRoute::Download ? profile.downloadPictures : profile.printPictures;
     if (form == PictureForm::None)
         return std::vector<LineStep> {};
     const QByteArray data = form == PictureForm::Pcx ? BmpToPcx(bmp).value_or(QByteArray()) : bmp;

@@ -33,7 +33,8 @@ QByteArray PassThroughFrame(qsizetype length);
 // The steps that send one picture (its one-bit BMP) under `name` to a printer model, in the
 // form and with the waits of that route. Nothing for a model that takes no pictures that way;
 // no steps at all (nullopt) when the picture is too big for the printer.
-std::optional<std::vector<LineStep>> PictureFrames(PictureRoute route, int model, const QString& name, const QByteArray& bmp);
+std::optional<std::vector<LineStep>> PictureFrames(
+    PictureRoute route, int model, const QString& name, const QByteArray& bmp);
 
 // Plays steps onto a line: writes, paced writes and flushes go to the line, waits to the wait
 // function. Each write's bytes go to noteSent first, when given.

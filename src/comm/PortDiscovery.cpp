@@ -67,7 +67,10 @@ QString ReadAttribute(const QString& path)
     return text.trimmed();
 }
 
-bool IsBelow(const QString& path, const QString& dir) { return path.startsWith(dir + u'/'); }
+bool IsBelow(const QString& path, const QString& dir)
+{
+    return path.startsWith(dir + u'/');
+}
 
 // The directory of the USB device that `deviceDir` belongs to: the nearest directory at or above
 // it, but below `sysDir`, that holds idVendor, product or manufacturer. USB interfaces and the
@@ -147,8 +150,8 @@ std::vector<ByIdLink> ReadByIdLinks(const QString& devDir)
 {
     std::vector<ByIdLink> links;
     const QDir dir(devDir + QStringLiteral("/serial/by-id"));
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-        QDir::Name);
+    const QStringList names
+        = dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : names) {
         const QFileInfo info(dir.filePath(name));
         if (!info.isSymLink())
@@ -239,7 +242,8 @@ QString UsbPrinterName(const QString& sysDir, const QString& lpName)
         const QString vendorId = ReadAttribute(usbDir + QStringLiteral("/idVendor"));
         const QString productId = ReadAttribute(usbDir + QStringLiteral("/idProduct"));
         if (!vendorId.isEmpty() && !productId.isEmpty())
-            return QStringLiteral("vid_") + vendorId.toLower() + QStringLiteral("&pid_") + productId.toLower();
+            return QStringLiteral("vid_") + vendorId.toLower() + QStringLiteral("&pid_")
+                + productId.toLower();
     }
     return lpName;
 }
@@ -299,8 +303,8 @@ std::vector<UsbPrinterInfo> EnumerateUsbPrinters(const QString& root)
 
     // The nodes are character devices, which QDir counts as "system" entries.
     std::vector<std::pair<int, QString>> found;
-    const QStringList names = usbDevDir.entryList({ QStringLiteral("lp*") },
-        QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList names = usbDevDir.entryList(
+        { QStringLiteral("lp*") }, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         if (const auto number = ParseSmallNumber(QStringView(name).mid(2)))
             found.emplace_back(*number, name);
@@ -316,7 +320,10 @@ std::vector<UsbPrinterInfo> EnumerateUsbPrinters(const QString& root)
     return printers;
 }
 
-QString UsbPrinterItemText(const UsbPrinterInfo& printer) { return QStringLiteral("USB:") + printer.name; }
+QString UsbPrinterItemText(const UsbPrinterInfo& printer)
+{
+    return QStringLiteral("USB:") + printer.name;
+}
 
 QStringList BuildPortList(const std::vector<SerialPortInfo>& found, int largest)
 {
@@ -330,14 +337,15 @@ QStringList BuildPortList(const std::vector<SerialPortInfo>& found, int largest)
     QStringList items;
     items.reserve(count);
     for (int k = 1; k <= count; ++k) {
-        const auto port
-            = std::find_if(found.begin(), found.end(), [k](const SerialPortInfo& p) { return p.number == k; });
+        const auto port = std::find_if(
+            found.begin(), found.end(), [k](const SerialPortInfo& p) { return p.number == k; });
         items.append(port != found.end() ? port->friendlyName : QStringLiteral("COM%1").arg(k));
     }
     return items;
 }
 
-QStringList BuildPrintPortList(const std::vector<UsbPrinterInfo>& printers, const std::vector<SerialPortInfo>& found)
+QStringList BuildPrintPortList(
+    const std::vector<UsbPrinterInfo>& printers, const std::vector<SerialPortInfo>& found)
 {
     QStringList items;
     for (const UsbPrinterInfo& printer : printers)

@@ -27,7 +27,8 @@ std::string DescribeError(int error, const char* call)
 } // namespace
 
 CSerialException::CSerialException(int error, const char* call)
-    : std::runtime_error(DescribeError(error, call)), m_error(error)
+    : std::runtime_error(DescribeError(error, call))
+    , m_error(error)
 {
 }
 
@@ -55,65 +56,65 @@ std::optional<speed_t> CSerialPort::SpeedForBaud(int baud) noexcept
         speed_t speed;
     };
     static constexpr Rate rates[] = {
-        {50, B50},
-        {75, B75},
-        {110, B110},
-        {134, B134},
-        {150, B150},
-        {200, B200},
-        {300, B300},
-        {600, B600},
-        {1200, B1200},
-        {1800, B1800},
-        {2400, B2400},
-        {4800, B4800},
-        {9600, B9600},
-        {19200, B19200},
-        {38400, B38400},
+        { 50, B50 },
+        { 75, B75 },
+        { 110, B110 },
+        { 134, B134 },
+        { 150, B150 },
+        { 200, B200 },
+        { 300, B300 },
+        { 600, B600 },
+        { 1200, B1200 },
+        { 1800, B1800 },
+        { 2400, B2400 },
+        { 4800, B4800 },
+        { 9600, B9600 },
+        { 19200, B19200 },
+        { 38400, B38400 },
 #ifdef B57600
-        {57600, B57600},
+        { 57600, B57600 },
 #endif
 #ifdef B115200
-        {115200, B115200},
+        { 115200, B115200 },
 #endif
 #ifdef B230400
-        {230400, B230400},
+        { 230400, B230400 },
 #endif
 #ifdef B460800
-        {460800, B460800},
+        { 460800, B460800 },
 #endif
 #ifdef B500000
-        {500000, B500000},
+        { 500000, B500000 },
 #endif
 #ifdef B576000
-        {576000, B576000},
+        { 576000, B576000 },
 #endif
 #ifdef B921600
-        {921600, B921600},
+        { 921600, B921600 },
 #endif
 #ifdef B1000000
-        {1000000, B1000000},
+        { 1000000, B1000000 },
 #endif
 #ifdef B1152000
-        {1152000, B1152000},
+        { 1152000, B1152000 },
 #endif
 #ifdef B1500000
-        {1500000, B1500000},
+        { 1500000, B1500000 },
 #endif
 #ifdef B2000000
-        {2000000, B2000000},
+        { 2000000, B2000000 },
 #endif
 #ifdef B2500000
-        {2500000, B2500000},
+        { 2500000, B2500000 },
 #endif
 #ifdef B3000000
-        {3000000, B3000000},
+        { 3000000, B3000000 },
 #endif
 #ifdef B3500000
-        {3500000, B3500000},
+        { 3500000, B3500000 },
 #endif
 #ifdef B4000000
-        {4000000, B4000000},
+        { 4000000, B4000000 },
 #endif
     };
     for (const Rate& rate : rates) {
@@ -124,8 +125,7 @@ std::optional<speed_t> CSerialPort::SpeedForBaud(int baud) noexcept
 }
 
 bool CSerialPort::Open(const QString& devicePath, int baud, [[maybe_unused]] Parity parity,
-                       [[maybe_unused]] int dataBits, [[maybe_unused]] StopBits stopBits,
-                       [[maybe_unused]] FlowControl flow)
+    [[maybe_unused]] int dataBits, [[maybe_unused]] StopBits stopBits, [[maybe_unused]] FlowControl flow)
 {
     Close();
 
@@ -156,15 +156,15 @@ bool CSerialPort::Open(const QString& devicePath, int baud, [[maybe_unused]] Par
         throw CSerialException(error, call);
     };
 
-    termios tio{};
+    termios tio {};
     if (::tcgetattr(fd, &tio) != 0)
         refuse("tcgetattr");
     if (::ioctl(fd, TIOCEXCL) != 0)
         refuse("ioctl(TIOCEXCL)");
 
     // Raw bytes both ways: no line editing, echo, signals, translation or software handshake.
-    tio.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON
-                             | IXOFF | IXANY | INPCK);
+    tio.c_iflag &= ~tcflag_t(
+        IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK);
 #ifdef IUCLC
     tio.c_iflag &= ~tcflag_t(IUCLC);
 #endif
@@ -191,12 +191,12 @@ bool CSerialPort::Open(const QString& devicePath, int baud, [[maybe_unused]] Par
         refuse("tcsetattr");
 
     // tcsetattr succeeds when any part of the request took; make sure the framing did.
-    termios applied{};
+    termios applied {};
     if (::tcgetattr(fd, &applied) != 0)
         refuse("tcgetattr");
     constexpr tcflag_t framing = CSIZE | PARENB | CSTOPB
 #ifdef CRTSCTS
-                                 | CRTSCTS
+        | CRTSCTS
 #endif
         ;
     if ((applied.c_cflag & framing) != CS8) {
@@ -245,7 +245,7 @@ qsizetype CSerialPort::Write(const char* bytes, qsizetype count)
 
         // The output queue is full: wait until the driver takes more, but not past the
         // deadline: a line whose far side stopped reading would otherwise hold us forever.
-        pollfd pfd{m_hComm, POLLOUT, 0};
+        pollfd pfd { m_hComm, POLLOUT, 0 };
         int ready;
         do {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());

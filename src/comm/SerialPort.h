@@ -44,7 +44,7 @@ public:
     // The parity, data-bit, stop-bit and flow-control arguments are accepted for the callers'
     // sake and not used: the scales and printers all talk 8N1 without handshake.
     bool Open(const QString& devicePath, int baud, Parity parity = Parity::None, int dataBits = 8,
-              StopBits stopBits = StopBits::One, FlowControl flow = FlowControl::None);
+        StopBits stopBits = StopBits::One, FlowControl flow = FlowControl::None);
 
     bool IsOpen() const noexcept { return m_hComm >= 0; }
 

@@ -3,7 +3,6 @@
 #include "variables/Catalogue.h"
 #include "variables/Locale.h"
 
-
 namespace {
 const QString kSetSection = QStringLiteral("[SET]");
 const QString kWorkspace = QStringLiteral("Workspace");
@@ -60,7 +59,9 @@ void QuilletSettings::SaveApplicationLook(QSettings& profile, int look)
 
 QStringList RecentFiles(QSettings& profile)
 {
-    return profile.value(QStringLiteral("Recent File List"), QStringList()).toStringList().mid(0, kRecentFiles);
+    return profile.value(QStringLiteral("Recent File List"), QStringList())
+        .toStringList()
+        .mid(0, kRecentFiles);
 }
 
 void AddRecentFile(QSettings& profile, const QString& path)

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-
 // Quillet's settings in the user's profile: section "[SET]" with "PORT" and "BPS", and the
 // workspace values "Language", "EditMode" and "ApplicationLook".
 struct QuilletSettings

@@ -47,9 +47,15 @@ constexpr std::array<NamedSlot, 12> kObjectSlots = { {
     { "selected", &CPrintContentType::m_bSelected },
 } };
 
-QString Quoted(const QString& text) { return u'"' + text + u'"'; }
+QString Quoted(const QString& text)
+{
+    return u'"' + text + u'"';
+}
 
-QJsonArray RectToJson(const LabelRect& r) { return { r.left, r.top, r.right, r.bottom }; }
+QJsonArray RectToJson(const LabelRect& r)
+{
+    return { r.left, r.top, r.right, r.bottom };
+}
 
 } // namespace
 

@@ -5,7 +5,15 @@
 QString KindName(qint32 kind)
 {
     static constexpr std::array<const char*, 9> kNames = {
-        "text", "bar", "barcode", "box", "picture", "eraser", "reverse", "textpic", "fixedqr",
+        "text",
+        "bar",
+        "barcode",
+        "box",
+        "picture",
+        "eraser",
+        "reverse",
+        "textpic",
+        "fixedqr",
     };
     if (kind >= KIND_TEXT && kind <= KIND_FIXEDQR)
         return QLatin1String(kNames[size_t(kind - KIND_TEXT)]);

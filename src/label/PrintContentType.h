@@ -92,7 +92,8 @@ struct CPrintContentType
     // A picture, text picture or fixed QR code that holds its picture, ready to be sent.
     bool HasPictureToSend() const
     {
-        return (m_nKind == KIND_PICTURE || m_nKind == KIND_TEXTPIC || m_nKind == KIND_FIXEDQR) && DataLen() > 0;
+        return (m_nKind == KIND_PICTURE || m_nKind == KIND_TEXTPIC || m_nKind == KIND_FIXEDQR)
+            && DataLen() > 0;
     }
     // The name the printer keeps the picture under: a picture's own, or the one the compile gave.
     const QString& PictureName() const { return m_nKind == KIND_PICTURE ? m_strText : m_strPicName; }

@@ -35,11 +35,20 @@ void DalvexSettings::SavePortAndBaud(QSettings& profile, int port, int baud)
     SaveValue(profile, QStringLiteral("BPS"), baud);
 }
 
-void DalvexSettings::SavePluMode(QSettings& profile, int pluMode) { SaveValue(profile, QStringLiteral("PLUMODE"), pluMode); }
+void DalvexSettings::SavePluMode(QSettings& profile, int pluMode)
+{
+    SaveValue(profile, QStringLiteral("PLUMODE"), pluMode);
+}
 
-void DalvexSettings::SaveLimits(QSettings& profile, int limits) { SaveValue(profile, QStringLiteral("LIMMODE"), limits); }
+void DalvexSettings::SaveLimits(QSettings& profile, int limits)
+{
+    SaveValue(profile, QStringLiteral("LIMMODE"), limits);
+}
 
-void DalvexSettings::SaveLanguage(QSettings& profile, int language) { SaveValue(profile, QStringLiteral("Language"), language); }
+void DalvexSettings::SaveLanguage(QSettings& profile, int language)
+{
+    SaveValue(profile, QStringLiteral("Language"), language);
+}
 
 QSettings& DalvexProfile()
 {

@@ -82,7 +82,8 @@ bool CPluDownload::Start(const CPluTable& table, ScaleLine& line, int textCodePa
     // The receive thread only parses; the answer's work is done here, on this object's thread.
     // A parser per run, so nothing of it is shared with the thread of an earlier run.
     auto parser = std::make_shared<CPluReplyParser>([this, session](CPluReplyParser::Reply reply) {
-        QMetaObject::invokeMethod(this, [this, session, reply] { OnReply(session, reply); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, session, reply] { OnReply(session, reply); }, Qt::QueuedConnection);
     });
     try {
         // The answers are framed by their LF: hand over every byte as soon as it is read.
@@ -94,7 +95,8 @@ bool CPluDownload::Start(const CPluTable& table, ScaleLine& line, int textCodePa
     } catch (const CSerialException& e) {
         // finished() must not come from inside Start.
         QMetaObject::invokeMethod(
-            this, [this, session, text = e.GetErrorMessage()] {
+            this,
+            [this, session, text = e.GetErrorMessage()] {
                 if (m_bRunning && session == m_nSession)
                     EndWithSerialFailure(text);
             },
@@ -184,7 +186,10 @@ void CPluDownload::OnReplyTimer()
         End(false);
 }
 
-void CPluDownload::EndWithSerialFailure(const QString& text) { End(false, text); }
+void CPluDownload::EndWithSerialFailure(const QString& text)
+{
+    End(false, text);
+}
 
 void CPluDownload::CloseLine()
 {

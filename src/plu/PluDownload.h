@@ -42,7 +42,8 @@ struct PluTexts
     QString success = QStringLiteral("Success");
     QString fail = QStringLiteral("Fail");
     QString badPluNumber = QStringLiteral("Row %1: the PLU number \"%2\" is not a number from 0 to 1008");
-    QString badValue = QStringLiteral("Row %1: the unit weight or price \"%2\" is not a number above 0 that fits 8 characters");
+    QString badValue = QStringLiteral(
+        "Row %1: the unit weight or price \"%2\" is not a number above 0 that fits 8 characters");
     QString badLimit = QStringLiteral("Row %1: the limit \"%2\" is not a number that fits 8 characters");
 };
 

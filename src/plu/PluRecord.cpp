@@ -16,7 +16,10 @@ QByteArray TextField(const QString& text, int characters, int codePage, int leng
 
 // printf of one number, always with a decimal point: the programs run under the user's locale,
 // which may write a comma.
-QByteArray Printf(const char* format, double value) { return QString::asprintf(format, value).toLatin1(); }
+QByteArray Printf(const char* format, double value)
+{
+    return QString::asprintf(format, value).toLatin1();
+}
 
 bool IsTicked(const QString& text)
 {
@@ -64,7 +67,10 @@ bool LimitFits(const QString& text)
 
 } // namespace
 
-QByteArray PluValueField(double value, CPluTable::Mode mode) { return PluValueText(value, mode).left(8); }
+QByteArray PluValueField(double value, CPluTable::Mode mode)
+{
+    return PluValueText(value, mode).left(8);
+}
 
 PluRowCheck CheckPluRow(const CPluTable& table, int row)
 {

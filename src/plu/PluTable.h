@@ -92,7 +92,6 @@ private:
         std::array<quint32, kColumnCount> m_ends {};
     };
 
-
     Mode m_nPluMode = COUNTING;
     bool m_bLimits = false;
     bool m_bNotExported = false;

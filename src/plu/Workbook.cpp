@@ -20,7 +20,8 @@ constexpr int kMaxHeaderLength = 40;
 // (int) of a double as the x86 conversion does it: out of range gives INT_MIN.
 int Truncated(double value)
 {
-    if (!(value > double(std::numeric_limits<int>::min()) - 1.0 && value < double(std::numeric_limits<int>::max()) + 1.0))
+    if (!(value > double(std::numeric_limits<int>::min()) - 1.0
+            && value < double(std::numeric_limits<int>::max()) + 1.0))
         return std::numeric_limits<int>::min();
     return static_cast<int>(value);
 }
@@ -135,7 +136,8 @@ QString ExportWorkbook(const CPluTable& table, const QString& path, const QStrin
 
 ImportResult ImportTableFile(const QString& path, CPluTable& table)
 {
-    return path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? ImportCsv(path, table) : ImportWorkbook(path, table);
+    return path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? ImportCsv(path, table)
+                                                                      : ImportWorkbook(path, table);
 }
 
 QStringList ColumnHeaders(const CPluTable& table, UiLanguage language)

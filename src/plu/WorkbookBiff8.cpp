@@ -19,7 +19,6 @@ namespace {
 
 using namespace Biff8;
 
-
 constexpr int kMaxRows = 65536;
 constexpr int kMaxColumns = 256;
 

@@ -18,7 +18,6 @@ namespace {
 
 using namespace Biff8;
 
-
 constexpr int kMaxRecordData = 8224;
 constexpr int kMaxRows = 65536;
 constexpr int kMaxColumns = 256;
@@ -67,7 +66,8 @@ public:
     // (the compressed form), else UTF-16LE with the high-byte flag.
     Bytes& Characters(const QString& text)
     {
-        const bool compressed = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+        const bool compressed
+            = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
         U8(compressed ? 0x00 : 0x01);
         for (QChar c : text) {
             if (compressed)
@@ -100,10 +100,10 @@ QByteArray Bof(quint16 kind)
 QByteArray StyleXf(bool style)
 {
     Bytes xf;
-    xf.U16(0)                         // font
-        .U16(style ? 0 : 49)          // number format: General, cells "@" (text) as the xlsx books
+    xf.U16(0) // font
+        .U16(style ? 0 : 49) // number format: General, cells "@" (text) as the xlsx books
         .U16(style ? 0xFFF5 : 0x0001) // locked; a style format has no parent
-        .U8(0x20)                     // aligned at the bottom
+        .U8(0x20) // aligned at the bottom
         .U8(0)
         .U8(0)
         .U8(style ? 0x00 : 0xFC) // a cell format says which attributes it sets itself
@@ -165,11 +165,32 @@ QByteArray XlsWorkbookStream(const SheetRows& rows)
     Record(globals, kBof, Bof(0x0005));
     Record(globals, kCodePage, Bytes().U16(1200).Data());
     Record(globals, kWindow1,
-           Bytes().U16(0x01E0).U16(0x005A).U16(0x3FCF).U16(0x2A4E).U16(0x0038).U16(0).U16(0).U16(1).U16(0x0258).Data());
+        Bytes()
+            .U16(0x01E0)
+            .U16(0x005A)
+            .U16(0x3FCF)
+            .U16(0x2A4E)
+            .U16(0x0038)
+            .U16(0)
+            .U16(0)
+            .U16(1)
+            .U16(0x0258)
+            .Data());
     // Font 4 does not exist in these books, so four fonts come first.
     for (int i = 0; i < 4; ++i) {
         Record(globals, kFont,
-               Bytes().U16(200).U16(0).U16(0x7FFF).U16(400).U16(0).U8(0).U8(0).U8(0).U8(0).ShortString(QStringLiteral("Arial")).Data());
+            Bytes()
+                .U16(200)
+                .U16(0)
+                .U16(0x7FFF)
+                .U16(400)
+                .U16(0)
+                .U8(0)
+                .U8(0)
+                .U8(0)
+                .U8(0)
+                .ShortString(QStringLiteral("Arial"))
+                .Data());
     }
     for (int i = 0; i < kStyleXfs; ++i)
         Record(globals, kXf, StyleXf(true));
@@ -185,7 +206,8 @@ QByteArray XlsWorkbookStream(const SheetRows& rows)
 
     QByteArray stream = globals;
     Record(stream, kBof, Bof(0x0010));
-    Record(stream, kDimensions, Bytes().U32(0).U32(quint32(rowCount)).U16(0).U16(quint16(columnCount)).U16(0).Data());
+    Record(stream, kDimensions,
+        Bytes().U32(0).U32(quint32(rowCount)).U16(0).U16(quint16(columnCount)).U16(0).Data());
     Record(stream, kWindow2, Bytes().U16(0x06B6).U16(0).U16(0).U16(0x40).U16(0).U16(0).U16(0).U32(0).Data());
     stream += cells;
     Record(stream, kEof, {});
@@ -216,7 +238,8 @@ bool WriteXls(const QString& path, const SheetRows& rows)
     bool ok = false;
     if (GsfOutfile* outfile = gsf_outfile_msole_new(sink)) {
         if (GsfOutput* workbook = gsf_outfile_new_child(outfile, "Workbook", FALSE)) {
-            ok = gsf_output_write(workbook, size_t(stream.size()), reinterpret_cast<const guint8*>(stream.constData()));
+            ok = gsf_output_write(
+                workbook, size_t(stream.size()), reinterpret_cast<const guint8*>(stream.constData()));
             ok = gsf_output_close(workbook) && ok;
             g_object_unref(workbook);
         }

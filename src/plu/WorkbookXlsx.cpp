@@ -34,7 +34,8 @@ constexpr int kSheetRows = 1048576;
 constexpr int kSheetColumns = 16384;
 
 // An xlsx book is a zip archive of XML parts, read with the same minizip that writes them.
-struct ZipCloser {
+struct ZipCloser
+{
     void operator()(void* zip) const { unzClose(zip); }
 };
 using Zip = std::unique_ptr<void, ZipCloser>;
@@ -396,7 +397,8 @@ std::optional<Sheet> ReadXlsx(const QString& path, BookProblem* problem)
         const QXmlStreamAttributes attributes = xml.Attributes();
         int cellRow = row;
         int cellColumn = column + 1;
-        if (attributes.hasAttribute(QLatin1String("r")) && !ParseReference(attributes.value(QLatin1String("r")), cellRow, cellColumn))
+        if (attributes.hasAttribute(QLatin1String("r"))
+            && !ParseReference(attributes.value(QLatin1String("r")), cellRow, cellColumn))
             return std::nullopt;
         if (cellRow < 0)
             continue;

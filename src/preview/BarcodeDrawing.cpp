@@ -50,7 +50,10 @@ struct SymbolFrame
     }
 };
 
-LabelRect ToLabelRect(const QRect& r) { return { r.left(), r.top(), r.left() + r.width(), r.top() + r.height() }; }
+LabelRect ToLabelRect(const QRect& r)
+{
+    return { r.left(), r.top(), r.left() + r.width(), r.top() + r.height() };
+}
 
 void DrawCross(QPainter& painter, const LabelRect& r)
 {
@@ -102,7 +105,8 @@ int QuietModules(int type)
 // The readable line under an EAN/UPC symbol: groups of the display text at their places.
 void DrawEanText(QPainter& painter, const SymbolFrame& frame, int type, int m, int v, const QString& text)
 {
-    struct Group {
+    struct Group
+    {
         qsizetype from;
         qsizetype count;
         int u;
@@ -122,7 +126,8 @@ void DrawEanText(QPainter& painter, const SymbolFrame& frame, int type, int m, i
         draw({ { 0, 4, 11 }, { 4, 4, 44 } });
         break;
     default: // UPC-E: the number system digit, the six digits, the check digit
-        DrawFrameText(painter, frame, 2 * m, v, type == BARCODE_UPCE1 ? QStringLiteral("1") : QStringLiteral("0"));
+        DrawFrameText(
+            painter, frame, 2 * m, v, type == BARCODE_UPCE1 ? QStringLiteral("1") : QStringLiteral("0"));
         draw({ { 0, 6, 13 }, { 6, 1, 61 } });
         break;
     }

@@ -13,7 +13,10 @@
 
 namespace {
 
-int QuarterTurns(int rotate) { return ((rotate % 4) + 4) % 4; }
+int QuarterTurns(int rotate)
+{
+    return ((rotate % 4) + 4) % 4;
+}
 
 // A length held within kMaxCoordinate.
 int Bounded(qint64 value)
@@ -78,7 +81,8 @@ void DrawTextPicture(QPainter& painter, CPrintContentType& object)
     const QFont font = TextPictureFont(object);
     painter.setFont(font);
     const QPoint anchor(object.m_nX, object.m_nY);
-    object.m_rcBound = TurnedRect(anchor, TextExtent(font, object.m_nHeight, object.m_strText), object.m_nRotate);
+    object.m_rcBound
+        = TurnedRect(anchor, TextExtent(font, object.m_nHeight, object.m_strText), object.m_nRotate);
     DrawTurnedText(painter, object.m_strText, anchor, object.m_nRotate);
 }
 
@@ -103,8 +107,8 @@ void DrawObject(QPainter& painter, CPrintContentType& object, int printer)
         break;
     case KIND_BOX: {
         const int t = object.m_nFont;
-        for (const QRect& strip : { QRect(x, y, w, t), QRect(x, y, t, h), QRect(x, y + h - t, w, t),
-                 QRect(x + w - t, y, t, h) })
+        for (const QRect& strip :
+            { QRect(x, y, w, t), QRect(x, y, t, h), QRect(x, y + h - t, w, t), QRect(x + w - t, y, t, h) })
             painter.fillRect(strip.normalized(), Qt::black);
         object.m_rcBound = { x, y, x + w, y + h };
         break;
@@ -137,8 +141,8 @@ void DrawObject(QPainter& painter, CPrintContentType& object, int printer)
 
 void DrawFrame(QPainter& painter, const LabelRect& r)
 {
-    const QPoint corners[] = { { r.left, r.top }, { r.right, r.top }, { r.right, r.bottom }, { r.left, r.bottom },
-        { r.left, r.top } };
+    const QPoint corners[] = { { r.left, r.top }, { r.right, r.top }, { r.right, r.bottom },
+        { r.left, r.bottom }, { r.left, r.top } };
     painter.drawPolyline(corners, 5);
 }
 
@@ -173,7 +177,8 @@ QSize PrinterTextCells::Extent(const QString& text) const
 
 QFont TextPictureFont(const CPrintContentType& object)
 {
-    return MakeCellFont(object.m_strFont, object.m_nHeight, object.m_nWidth, object.m_nFont, object.m_nCodeType != 0);
+    return MakeCellFont(
+        object.m_strFont, object.m_nHeight, object.m_nWidth, object.m_nFont, object.m_nCodeType != 0);
 }
 
 QSize TextExtent(const QFont& font, int cellHeight, const QString& text)
@@ -191,7 +196,8 @@ void DrawTurnedText(QPainter& painter, const QString& text, QPoint reference, in
     painter.restore();
 }
 
-void DrawTurnedText(QPainter& painter, const PrinterTextCells& cells, const QString& text, QPoint reference, int rotate)
+void DrawTurnedText(
+    QPainter& painter, const PrinterTextCells& cells, const QString& text, QPoint reference, int rotate)
 {
     painter.save();
     painter.translate(reference);

@@ -56,7 +56,8 @@ QSize TextExtent(const QFont& font, int cellHeight, const QString& text);
 // turned by rotate quarter turns clockwise about that point. With cells, each character stands
 // at the start of its own cells.
 void DrawTurnedText(QPainter& painter, const QString& text, QPoint reference, int rotate);
-void DrawTurnedText(QPainter& painter, const PrinterTextCells& cells, const QString& text, QPoint reference, int rotate);
+void DrawTurnedText(
+    QPainter& painter, const PrinterTextCells& cells, const QString& text, QPoint reference, int rotate);
 
 // The rectangle of an extent turned about the anchor: rotation 1 makes the anchor the top right
 // corner, 2 the bottom right, 3 the bottom left.

@@ -11,33 +11,33 @@ namespace {
 
 // ---- Tables of ISO/IEC 18004, per version 1 to 40 ----
 
-constexpr std::array<std::uint16_t, 40> kTotalCodewords = { 26, 44, 70, 100, 134, 172, 196, 242, 292, 346, 404,
-    466, 532, 581, 655, 733, 815, 901, 991, 1085, 1156, 1258, 1364, 1474, 1588, 1706, 1828, 1921, 2051, 2185, 2323,
-    2465, 2611, 2761, 2876, 3034, 3196, 3362, 3532, 3706 };
+constexpr std::array<std::uint16_t, 40> kTotalCodewords = { 26, 44, 70, 100, 134, 172, 196, 242, 292, 346,
+    404, 466, 532, 581, 655, 733, 815, 901, 991, 1085, 1156, 1258, 1364, 1474, 1588, 1706, 1828, 1921, 2051,
+    2185, 2323, 2465, 2611, 2761, 2876, 3034, 3196, 3362, 3532, 3706 };
 
 // EC codewords per block, by level L, M, Q, H.
 constexpr std::uint8_t kEcPerBlock[4][40] = {
-    { 7, 10, 15, 20, 26, 18, 20, 24, 30, 18, 20, 24, 26, 30, 22, 24, 28, 30, 28, 28, 28, 28, 30, 30, 26, 28, 30, 30,
-        30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30 },
-    { 10, 16, 26, 18, 24, 16, 18, 22, 22, 26, 30, 22, 22, 24, 24, 28, 28, 26, 26, 26, 26, 28, 28, 28, 28, 28, 28,
-        28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28 },
-    { 13, 22, 18, 26, 18, 24, 18, 22, 20, 24, 28, 26, 24, 20, 30, 24, 28, 28, 26, 30, 28, 30, 30, 30, 30, 28, 30,
-        30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30 },
-    { 17, 28, 22, 16, 22, 28, 26, 26, 24, 28, 24, 28, 22, 24, 24, 30, 28, 28, 26, 28, 30, 24, 30, 30, 30, 30, 30,
-        30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30 },
+    { 7, 10, 15, 20, 26, 18, 20, 24, 30, 18, 20, 24, 26, 30, 22, 24, 28, 30, 28, 28, 28, 28, 30, 30, 26, 28,
+        30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30 },
+    { 10, 16, 26, 18, 24, 16, 18, 22, 22, 26, 30, 22, 22, 24, 24, 28, 28, 26, 26, 26, 26, 28, 28, 28, 28, 28,
+        28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28 },
+    { 13, 22, 18, 26, 18, 24, 18, 22, 20, 24, 28, 26, 24, 20, 30, 24, 28, 28, 26, 30, 28, 30, 30, 30, 30, 28,
+        30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30 },
+    { 17, 28, 22, 16, 22, 28, 26, 26, 24, 28, 24, 28, 22, 24, 24, 30, 28, 28, 26, 28, 30, 24, 30, 30, 30, 30,
+        30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30 },
 };
 
 // Number of blocks, by level L, M, Q, H. The first blocks are the short ones; the long ones hold
 // one data codeword more.
 constexpr std::uint8_t kBlocks[4][40] = {
-    { 1, 1, 1, 1, 1, 2, 2, 2, 2, 4, 4, 4, 4, 4, 6, 6, 6, 6, 7, 8, 8, 9, 9, 10, 12, 12, 12, 13, 14, 15, 16, 17, 18,
-        19, 19, 20, 21, 22, 24, 25 },
-    { 1, 1, 1, 2, 2, 4, 4, 4, 5, 5, 5, 8, 9, 9, 10, 10, 11, 13, 14, 16, 17, 17, 18, 20, 21, 23, 25, 26, 28, 29, 31,
-        33, 35, 37, 38, 40, 43, 45, 47, 49 },
-    { 1, 1, 2, 2, 4, 4, 6, 6, 8, 8, 8, 10, 12, 16, 12, 17, 16, 18, 21, 20, 23, 23, 25, 27, 29, 34, 34, 35, 38, 40,
-        43, 45, 48, 51, 53, 56, 59, 62, 65, 68 },
-    { 1, 1, 2, 4, 4, 4, 5, 6, 8, 8, 11, 11, 16, 16, 18, 16, 19, 21, 25, 25, 25, 34, 30, 32, 35, 37, 40, 42, 45, 48,
-        51, 54, 57, 60, 63, 66, 70, 74, 77, 81 },
+    { 1, 1, 1, 1, 1, 2, 2, 2, 2, 4, 4, 4, 4, 4, 6, 6, 6, 6, 7, 8, 8, 9, 9, 10, 12, 12, 12, 13, 14, 15, 16, 17,
+        18, 19, 19, 20, 21, 22, 24, 25 },
+    { 1, 1, 1, 2, 2, 4, 4, 4, 5, 5, 5, 8, 9, 9, 10, 10, 11, 13, 14, 16, 17, 17, 18, 20, 21, 23, 25, 26, 28,
+        29, 31, 33, 35, 37, 38, 40, 43, 45, 47, 49 },
+    { 1, 1, 2, 2, 4, 4, 6, 6, 8, 8, 8, 10, 12, 16, 12, 17, 16, 18, 21, 20, 23, 23, 25, 27, 29, 34, 34, 35, 38,
+        40, 43, 45, 48, 51, 53, 56, 59, 62, 65, 68 },
+    { 1, 1, 2, 4, 4, 4, 5, 6, 8, 8, 11, 11, 16, 16, 18, 16, 19, 21, 25, 25, 25, 34, 30, 32, 35, 37, 40, 42,
+        45, 48, 51, 54, 57, 60, 63, 66, 70, 74, 77, 81 },
 };
 
 // Row/column coordinates of the alignment pattern centres; 0 ends a list.
@@ -167,7 +167,10 @@ inline int Cost(int mode, int length, int group)
     }
 }
 
-inline int Cost(const Segment& segment, int group) { return Cost(segment.mode, segment.length, group); }
+inline int Cost(const Segment& segment, int group)
+{
+    return Cost(segment.mode, segment.length, group);
+}
 
 // First pass: neighbouring numeric and alphanumeric segments. The segments before the write position
 // w are settled, those from the read position r on are still to come; the pair looked at is always
@@ -374,12 +377,10 @@ constexpr MaskLines kMaskLines = MakeMaskLines();
 // ---- Bit lines ----
 
 // A row or column of up to 64 * W modules; the scoring works on as few words as the symbol needs.
-template <std::size_t W>
-using Bits = std::array<std::uint64_t, W>;
+template <std::size_t W> using Bits = std::array<std::uint64_t, W>;
 
 // Bit p of the result is bit p + k of a (k in 1..63); zeros come in at the top.
-template <std::size_t W>
-inline Bits<W> Down(const Bits<W>& a, int k)
+template <std::size_t W> inline Bits<W> Down(const Bits<W>& a, int k)
 {
     Bits<W> r;
     for (std::size_t i = 0; i < W; ++i)
@@ -388,8 +389,7 @@ inline Bits<W> Down(const Bits<W>& a, int k)
 }
 
 // Bit p of the result is bit p - k of a (k in 1..63); zeros come in at the bottom.
-template <std::size_t W>
-inline Bits<W> Up(const Bits<W>& a, int k)
+template <std::size_t W> inline Bits<W> Up(const Bits<W>& a, int k)
 {
     Bits<W> r;
     for (std::size_t i = 0; i < W; ++i)
@@ -397,8 +397,7 @@ inline Bits<W> Up(const Bits<W>& a, int k)
     return r;
 }
 
-template <std::size_t W>
-inline Bits<W> operator&(const Bits<W>& a, const Bits<W>& b)
+template <std::size_t W> inline Bits<W> operator&(const Bits<W>& a, const Bits<W>& b)
 {
     Bits<W> r;
     for (std::size_t i = 0; i < W; ++i)
@@ -406,8 +405,7 @@ inline Bits<W> operator&(const Bits<W>& a, const Bits<W>& b)
     return r;
 }
 
-template <std::size_t W>
-inline Bits<W> operator|(const Bits<W>& a, const Bits<W>& b)
+template <std::size_t W> inline Bits<W> operator|(const Bits<W>& a, const Bits<W>& b)
 {
     Bits<W> r;
     for (std::size_t i = 0; i < W; ++i)
@@ -415,8 +413,7 @@ inline Bits<W> operator|(const Bits<W>& a, const Bits<W>& b)
     return r;
 }
 
-template <std::size_t W>
-inline Bits<W> operator^(const Bits<W>& a, const Bits<W>& b)
+template <std::size_t W> inline Bits<W> operator^(const Bits<W>& a, const Bits<W>& b)
 {
     Bits<W> r;
     for (std::size_t i = 0; i < W; ++i)
@@ -424,8 +421,7 @@ inline Bits<W> operator^(const Bits<W>& a, const Bits<W>& b)
     return r;
 }
 
-template <std::size_t W>
-inline Bits<W> operator~(const Bits<W>& a)
+template <std::size_t W> inline Bits<W> operator~(const Bits<W>& a)
 {
     Bits<W> r;
     for (std::size_t i = 0; i < W; ++i)
@@ -446,8 +442,7 @@ inline int Popcount(std::uint64_t x)
 #endif
 }
 
-template <std::size_t W>
-inline int Count(const Bits<W>& a)
+template <std::size_t W> inline int Count(const Bits<W>& a)
 {
     int count = 0;
     for (std::size_t i = 0; i < W; ++i)
@@ -455,8 +450,7 @@ inline int Count(const Bits<W>& a)
     return count;
 }
 
-template <std::size_t W>
-inline bool Any(const Bits<W>& a)
+template <std::size_t W> inline bool Any(const Bits<W>& a)
 {
     std::uint64_t any = 0;
     for (std::size_t i = 0; i < W; ++i)
@@ -465,8 +459,7 @@ inline bool Any(const Bits<W>& a)
 }
 
 // Bits 0 to n - 1 set.
-template <std::size_t W>
-inline Bits<W> Low(int n)
+template <std::size_t W> inline Bits<W> Low(int n)
 {
     Bits<W> line;
     for (std::size_t w = 0; w < W; ++w) {
@@ -476,8 +469,7 @@ inline Bits<W> Low(int n)
     return line;
 }
 
-template <std::size_t W>
-inline Bits<W> Load(const Line& line)
+template <std::size_t W> inline Bits<W> Load(const Line& line)
 {
     Bits<W> r;
     for (std::size_t i = 0; i < W; ++i)
@@ -487,8 +479,7 @@ inline Bits<W> Load(const Line& line)
 
 // Runs and finder-like patterns of one row or column; modules beyond n are light (zero). The line
 // and four light modules on either side fit into W words.
-template <std::size_t W>
-inline void ScoreLine(const Bits<W>& line, const Bits<W>& pairs, Penalty& penalty)
+template <std::size_t W> inline void ScoreLine(const Bits<W>& line, const Bits<W>& pairs, Penalty& penalty)
 {
     // Runs: same[p] when modules p and p + 1 agree; five[p] when p to p + 4 agree. A run of length
     // L >= 5 holds L - 4 windows of five and one window that starts it: L - 2 = windows + 2 * starts.
@@ -513,8 +504,7 @@ inline void ScoreLine(const Bits<W>& line, const Bits<W>& pairs, Penalty& penalt
     penalty.finders += 40 * Count(framed & (before | after));
 }
 
-template <std::size_t W>
-Penalty ScoreLinesOf(const Line* columns, const Line* rows, int n)
+template <std::size_t W> Penalty ScoreLinesOf(const Line* columns, const Line* rows, int n)
 {
     Penalty penalty;
     const Bits<W> pairs = Low<W>(n - 1);
@@ -582,14 +572,26 @@ void Transpose(const Line* from, Line* to, int n)
         }
 }
 
-inline void SetBit(Line& line, int i) { line[i >> 6] |= std::uint64_t(1) << (i & 63); }
-inline bool GetBit(const Line& line, int i) { return (line[i >> 6] >> (i & 63)) & 1; }
+inline void SetBit(Line& line, int i)
+{
+    line[i >> 6] |= std::uint64_t(1) << (i & 63);
+}
+inline bool GetBit(const Line& line, int i)
+{
+    return (line[i >> 6] >> (i & 63)) & 1;
+}
 
 } // namespace
 
-int CountWidth(int mode, int group) { return Width(mode, group); }
+int CountWidth(int mode, int group)
+{
+    return Width(mode, group);
+}
 
-int SegmentBits(int mode, int length, int group) { return Cost(mode, length, group); }
+int SegmentBits(int mode, int length, int group)
+{
+    return Cost(mode, length, group);
+}
 
 int SplitSegments(QByteArrayView bytes, int group, Segment* segments)
 {
@@ -618,16 +620,25 @@ int SplitSegments(QByteArrayView bytes, int group, Segment* segments)
     return MergeIntoBytes(segments, count, group);
 }
 
-int TotalCodewords(int version) { return kTotalCodewords[version - 1]; }
+int TotalCodewords(int version)
+{
+    return kTotalCodewords[version - 1];
+}
 
 int DataCodewords(int version, int level)
 {
     return kTotalCodewords[version - 1] - kEcPerBlock[level][version - 1] * kBlocks[level][version - 1];
 }
 
-int EcBlocks(int version, int level) { return kBlocks[level][version - 1]; }
+int EcBlocks(int version, int level)
+{
+    return kBlocks[level][version - 1];
+}
 
-int EcCodewordsPerBlock(int version, int level) { return kEcPerBlock[level][version - 1]; }
+int EcCodewordsPerBlock(int version, int level)
+{
+    return kEcPerBlock[level][version - 1];
+}
 
 void WriteDataCodewords(QByteArrayView bytes, const Segment* segments, int count, int group, int capacity,
     std::uint8_t* codewords)
@@ -778,7 +789,8 @@ bool CQrEncoder::Encode(int level, QByteArrayView bytes)
 
     m_nLevel = level;
     m_nVersion = version;
-    WriteDataCodewords(bytes, m_segments.data(), m_nSegments, group, DataCodewords(version, level), m_data.data());
+    WriteDataCodewords(
+        bytes, m_segments.data(), m_nSegments, group, DataCodewords(version, level), m_data.data());
     BuildCodewords();
     BuildFunctionPatterns();
     PlaceData();

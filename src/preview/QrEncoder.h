@@ -27,7 +27,10 @@ struct Segment
 };
 
 // 0 for versions 1-9, 1 for 10-26, 2 for 27-40.
-constexpr int VersionGroup(int version) { return version <= 9 ? 0 : version <= 26 ? 1 : 2; }
+constexpr int VersionGroup(int version)
+{
+    return version <= 9 ? 0 : version <= 26 ? 1 : 2;
+}
 int CountWidth(int mode, int group);
 // Bits of a segment: mode indicator, character count and data.
 int SegmentBits(int mode, int length, int group);

@@ -6,13 +6,17 @@
 #include <algorithm>
 #include <cmath>
 
-QString SongFace() { return QStringLiteral("宋体"); }
+QString SongFace()
+{
+    return QStringLiteral("宋体");
+}
 
 void InstallFontSubstitutions()
 {
     // A Song/Ming face for "宋体"; without it fontconfig would pick a sans face.
     for (const QString& face : { SongFace(), QStringLiteral("SimSun"), QStringLiteral("NSimSun") })
-        QFont::insertSubstitutions(face, QStringList { QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Zen Hei") });
+        QFont::insertSubstitutions(
+            face, QStringList { QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Zen Hei") });
     QFont::insertSubstitutions(QStringLiteral("Arial"), QStringList { QStringLiteral("Liberation Sans") });
 }
 

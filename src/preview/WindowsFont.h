@@ -6,7 +6,8 @@
 // an average character width in dots, a weight on the 0 to 900 scale and italic. The face is
 // as large as fits the cell height with its ascent and descent; the width stretches it to that
 // average.
-QFont MakeCellFont(const QString& face, int cellHeight, int averageWidth, int weight = 400, bool italic = false);
+QFont MakeCellFont(
+    const QString& face, int cellHeight, int averageWidth, int weight = 400, bool italic = false);
 
 // The face every printer-font text and barcode digit line is drawn in.
 QString SongFace();

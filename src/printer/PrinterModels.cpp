@@ -8,7 +8,10 @@
 
 namespace {
 
-QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
+QString ToQString(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
 
 constexpr std::array<FontRow, 12> kBuiltinFonts = { {
     { u"0", u"0(12x24)", 0, 24, 12, 0 },
@@ -99,41 +102,93 @@ constexpr std::array<FontRow, 13> kGodexFonts = { {
 } };
 
 constexpr std::array<BarcodeRow, 13> kBuiltinBarcodes = { {
-    { u"EAN13", u"EAN13", 7 }, { u"EAN8", u"EAN8", 8 }, { u"UPCA", u"UPCA", 9 }, { u"UPCE", u"UPCE", 10 },
-    { u"39", u"39", 5 }, { u"128", u"128", 0 }, { u"128M", u"128M", 1 }, { u"128A", u"128A", 2 },
-    { u"128B", u"128B", 3 }, { u"128C", u"128C", 4 }, { u"25", u"2", 13 }, { u"25C", u"2C", 14 },
+    { u"EAN13", u"EAN13", 7 },
+    { u"EAN8", u"EAN8", 8 },
+    { u"UPCA", u"UPCA", 9 },
+    { u"UPCE", u"UPCE", 10 },
+    { u"39", u"39", 5 },
+    { u"128", u"128", 0 },
+    { u"128M", u"128M", 1 },
+    { u"128A", u"128A", 2 },
+    { u"128B", u"128B", 3 },
+    { u"128C", u"128C", 4 },
+    { u"25", u"2", 13 },
+    { u"25C", u"2C", 14 },
     { u"QRCode", u"QRCode", 50 },
 } };
 
 constexpr std::array<BarcodeRow, 10> kTsplBarcodes = { {
-    { u"EAN13", u"EAN13", 7 }, { u"EAN8", u"EAN8", 8 }, { u"UPCA", u"UPCA", 9 }, { u"UPCE", u"UPCE", 10 },
-    { u"39", u"39", 5 }, { u"128", u"128", 0 }, { u"128M", u"128M", 1 }, { u"25", u"25", 13 },
-    { u"25C", u"25C", 14 }, { u"QRCode", u"QRCode", 50 },
+    { u"EAN13", u"EAN13", 7 },
+    { u"EAN8", u"EAN8", 8 },
+    { u"UPCA", u"UPCA", 9 },
+    { u"UPCE", u"UPCE", 10 },
+    { u"39", u"39", 5 },
+    { u"128", u"128", 0 },
+    { u"128M", u"128M", 1 },
+    { u"25", u"25", 13 },
+    { u"25C", u"25C", 14 },
+    { u"QRCode", u"QRCode", 50 },
 } };
 
 constexpr std::array<BarcodeRow, 13> kArgoBarcodes = { {
-    { u"EAN13", u"E30", 7 }, { u"EAN8", u"E80", 8 }, { u"UPCA", u"UA0", 9 }, { u"UPCE", u"UE0", 10 },
-    { u"39", u"3", 5 }, { u"128", u"1", 0 }, { u"128M", u"1", 1 }, { u"128A", u"1A", 2 }, { u"128B", u"1B", 3 },
-    { u"128C", u"1C", 4 }, { u"25", u"2", 13 }, { u"25C", u"2C", 14 }, { u"QRCode", u"QR", 50 },
+    { u"EAN13", u"E30", 7 },
+    { u"EAN8", u"E80", 8 },
+    { u"UPCA", u"UA0", 9 },
+    { u"UPCE", u"UE0", 10 },
+    { u"39", u"3", 5 },
+    { u"128", u"1", 0 },
+    { u"128M", u"1", 1 },
+    { u"128A", u"1A", 2 },
+    { u"128B", u"1B", 3 },
+    { u"128C", u"1C", 4 },
+    { u"25", u"2", 13 },
+    { u"25C", u"2C", 14 },
+    { u"QRCode", u"QR", 50 },
 } };
 
 // The key 1 row carries the name "128" in this table.
 constexpr std::array<BarcodeRow, 13> kZebraBarcodes = { {
-    { u"EAN13", u"E", 7 }, { u"EAN8", u"8", 8 }, { u"UPCA", u"BU", 9 }, { u"UPCE", u"B9", 10 }, { u"39", u"3", 5 },
-    { u"128", u"C", 0 }, { u"128", u"C", 1 }, { u"128A", u"1A", 2 }, { u"128B", u"1B", 3 }, { u"128C", u"1C", 4 },
-    { u"25", u"2", 13 }, { u"25C", u"2C", 14 }, { u"QRCode", u"QR", 50 },
+    { u"EAN13", u"E", 7 },
+    { u"EAN8", u"8", 8 },
+    { u"UPCA", u"BU", 9 },
+    { u"UPCE", u"B9", 10 },
+    { u"39", u"3", 5 },
+    { u"128", u"C", 0 },
+    { u"128", u"C", 1 },
+    { u"128A", u"1A", 2 },
+    { u"128B", u"1B", 3 },
+    { u"128C", u"1C", 4 },
+    { u"25", u"2", 13 },
+    { u"25C", u"2C", 14 },
+    { u"QRCode", u"QR", 50 },
 } };
 
 // Two hexadecimal digits, written as one byte by the byte-coded protocol.
 constexpr std::array<BarcodeRow, 11> kMinyouBarcodes = { {
-    { u"UPCA", u"00", 9 }, { u"UPCE", u"01", 10 }, { u"EAN13", u"02", 7 }, { u"EAN8", u"03", 8 },
-    { u"25", u"05", 13 }, { u"25C", u"0D", 14 }, { u"39", u"0F", 5 }, { u"39C", u"0E", 6 }, { u"128M", u"0B", 1 },
-    { u"128", u"08", 0 }, { u"QRCode", u"QR", 50 },
+    { u"UPCA", u"00", 9 },
+    { u"UPCE", u"01", 10 },
+    { u"EAN13", u"02", 7 },
+    { u"EAN8", u"03", 8 },
+    { u"25", u"05", 13 },
+    { u"25C", u"0D", 14 },
+    { u"39", u"0F", 5 },
+    { u"39C", u"0E", 6 },
+    { u"128M", u"0B", 1 },
+    { u"128", u"08", 0 },
+    { u"QRCode", u"QR", 50 },
 } };
 
 constexpr std::array<BarcodeRow, 11> kGodexBarcodes = { {
-    { u"EAN13", u"E", 7 }, { u"EAN8", u"B", 8 }, { u"UPCA", u"H", 9 }, { u"UPCE", u"K", 10 }, { u"39", u"A", 5 },
-    { u"39", u"A2", 6 }, { u"128", u"Q", 0 }, { u"128M", u"Q2", 1 }, { u"25", u"N", 13 }, { u"25C", u"Z", 14 },
+    { u"EAN13", u"E", 7 },
+    { u"EAN8", u"B", 8 },
+    { u"UPCA", u"H", 9 },
+    { u"UPCE", u"K", 10 },
+    { u"39", u"A", 5 },
+    { u"39", u"A2", 6 },
+    { u"128", u"Q", 0 },
+    { u"128M", u"Q2", 1 },
+    { u"25", u"N", 13 },
+    { u"25C", u"Z", 14 },
     { u"QRCode", u"QR", 50 },
 } };
 
@@ -193,7 +248,8 @@ std::span<const BarcodeRow> BarcodeTable(int model)
 const FontRow* FindFont(int key, int model)
 {
     const std::span<const FontRow> fonts = FontTable(model);
-    const auto row = std::find_if(fonts.begin(), fonts.end(), [key](const FontRow& f) { return f.key == key; });
+    const auto row
+        = std::find_if(fonts.begin(), fonts.end(), [key](const FontRow& f) { return f.key == key; });
     return row == fonts.end() ? nullptr : &*row;
 }
 
@@ -212,7 +268,8 @@ const BarcodeRow* FindBarcode(int key, int model)
     const std::span<const BarcodeRow> rows = BarcodeTable(model);
     if (rows.empty())
         return nullptr;
-    const auto row = std::find_if(rows.begin(), rows.end(), [key](const BarcodeRow& b) { return b.key == key; });
+    const auto row
+        = std::find_if(rows.begin(), rows.end(), [key](const BarcodeRow& b) { return b.key == key; });
     return row == rows.end() ? nullptr : &*row;
 }
 
@@ -236,7 +293,10 @@ QString LookupBarcodeName(int key, int model)
     return ToQString(row ? row->name : rows.front().code);
 }
 
-int DotsPerMillimetre(int flags) { return (flags & 1) ? 12 : 8; }
+int DotsPerMillimetre(int flags)
+{
+    return (flags & 1) ? 12 : 8;
+}
 
 QChar QrLevelLetter(int level)
 {

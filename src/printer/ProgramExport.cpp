@@ -12,7 +12,10 @@ QString ExportPath(const QString& chosen, bool byteFilter)
     return chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
 }
 
-int ExportCodePage(int lcid) { return LocaleTextCodePage(lcid); }
+int ExportCodePage(int lcid)
+{
+    return LocaleTextCodePage(lcid);
+}
 
 ExportResult ExportProgram(CQuilletDoc& doc, const QString& path, int lcid)
 {
@@ -25,7 +28,8 @@ ExportResult ExportProgram(CQuilletDoc& doc, const QString& path, int lcid)
     const QString& program = compiled.program;
     QByteArray bytes;
     if (text) {
-        bytes = QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(program.utf16()), program.size() * 2);
+        bytes = QByteArray("\xFF\xFE", 2)
+            + QByteArray(reinterpret_cast<const char*>(program.utf16()), program.size() * 2);
         static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the text form is UTF-16LE");
     } else {
         bytes = ProgramToDownloadBytes(program, codePage, kExportCapacity);

@@ -40,7 +40,10 @@ const VariableEntry& Entry(int code)
     return EnglishCatalogue().variables[size_t(code)];
 }
 
-QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
+QString ToQString(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
 
 } // namespace
 
@@ -65,11 +68,20 @@ const LanguageCatalogue& CatalogueOf(UiLanguage language)
     return EnglishCatalogue();
 }
 
-const LanguageCatalogue& CatalogueForLocale(int lcid) { return CatalogueOf(LanguageOfLocale(lcid)); }
+const LanguageCatalogue& CatalogueForLocale(int lcid)
+{
+    return CatalogueOf(LanguageOfLocale(lcid));
+}
 
-void SelectCatalogueLanguage(int lcid) { ActivePointer() = &CatalogueForLocale(lcid); }
+void SelectCatalogueLanguage(int lcid)
+{
+    ActivePointer() = &CatalogueForLocale(lcid);
+}
 
-const LanguageCatalogue& ActiveCatalogue() { return *ActivePointer(); }
+const LanguageCatalogue& ActiveCatalogue()
+{
+    return *ActivePointer();
+}
 
 QString CodeNumberName(int code)
 {
@@ -98,10 +110,22 @@ QString PreviewValue(int code)
     return stored.isEmpty() ? VariableSample(code) : stored;
 }
 
-std::span<const CatalogueGroup> Groups() { return ActiveCatalogue().groups; }
-std::span<const QuickEntry> TextQuickList() { return ActiveCatalogue().textQuickList; }
-std::span<const QuickEntry> BarcodeQuickList() { return ActiveCatalogue().barcodeQuickList; }
-const EditMenuWords& EditWords() { return ActiveCatalogue().editWords; }
+std::span<const CatalogueGroup> Groups()
+{
+    return ActiveCatalogue().groups;
+}
+std::span<const QuickEntry> TextQuickList()
+{
+    return ActiveCatalogue().textQuickList;
+}
+std::span<const QuickEntry> BarcodeQuickList()
+{
+    return ActiveCatalogue().barcodeQuickList;
+}
+const EditMenuWords& EditWords()
+{
+    return ActiveCatalogue().editWords;
+}
 
 void ForEachGroupEntry(QStringView spec, const std::function<void(int offset, const QString& label)>& visit)
 {

@@ -32,7 +32,10 @@ std::optional<int> HexByte(QStringView text, qsizetype at)
     return high * 16 + low;
 }
 
-bool IsX(QChar c) { return c == u'x' || c == u'X'; }
+bool IsX(QChar c)
+{
+    return c == u'x' || c == u'X';
+}
 
 // "\x00\xNN" at text[at]: the variable code NN.
 std::optional<int> VariableAt(QStringView text, qsizetype at)
@@ -131,12 +134,14 @@ qsizetype Utf8SegmentEnd(QStringView text, qsizetype from)
 
 QString VariableEscape(int code)
 {
-    return QStringLiteral("\\x00\\x") + QStringLiteral("%1").arg(code & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("\\x00\\x")
+        + QStringLiteral("%1").arg(code & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
 }
 
 QString ExpandCompositeCode(int code)
 {
-    struct Composite {
+    struct Composite
+    {
         int code;
         const char16_t* text;
     };
@@ -203,8 +208,9 @@ int MeasureTextBytes(const QString& text, int codePage)
 int DefaultCodePage(int lcid)
 {
     const UiLanguage language = LanguageOfLocale(lcid);
-    return language == UiLanguage::SimplifiedChinese || language == UiLanguage::TraditionalChinese ? 936
-                                                                                                     : CodePage::kUtf8;
+    return language == UiLanguage::SimplifiedChinese || language == UiLanguage::TraditionalChinese
+        ? 936
+        : CodePage::kUtf8;
 }
 
 int LabelCodePageChoice(int choice, int lcid)

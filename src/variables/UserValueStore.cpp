@@ -92,10 +92,22 @@ void StoreLoad(const QString& baseName)
     ProgramStore().Load(StorePath());
 }
 
-QString StoreLookup(const QString& name, const QString& fallback) { return ProgramStore().Lookup(name, fallback); }
+QString StoreLookup(const QString& name, const QString& fallback)
+{
+    return ProgramStore().Lookup(name, fallback);
+}
 
-void StoreSet(const QString& name, const QString& value) { ProgramStore().Set(name, value); }
+void StoreSet(const QString& name, const QString& value)
+{
+    ProgramStore().Set(name, value);
+}
 
-void StoreClear() { ProgramStore().Clear(); }
+void StoreClear()
+{
+    ProgramStore().Clear();
+}
 
-bool StoreSave() { return ProgramStore().Save(StorePath()); }
+bool StoreSave()
+{
+    return ProgramStore().Save(StorePath());
+}

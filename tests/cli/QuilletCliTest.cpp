@@ -40,8 +40,8 @@ CliBytes QuilletCliBytes(const QStringList& args, int timeoutMs = 30000)
     QProcess process;
     process.start(QStringLiteral(QUILLET_CLI), args);
     process.waitForFinished(timeoutMs);
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-        process.readAllStandardError() };
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        process.readAllStandardOutput(), process.readAllStandardError() };
 }
 
 CliRun QuilletCli(const QStringList& args, int timeoutMs = 30000)
@@ -52,7 +52,8 @@ CliRun QuilletCli(const QStringList& args, int timeoutMs = 30000)
 
 QByteArray Utf16WithMark(const QString& text)
 {
-    return QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return QByteArray("\xFF\xFE", 2)
+        + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 
 TEST(QuilletCli, InfoListsThePaperAndEveryObject)
@@ -62,11 +63,13 @@ TEST(QuilletCli, InfoListsThePaperAndEveryObject)
     const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3 + 10);
     EXPECT_EQ(lines[0], u"form: template");
-    EXPECT_TRUE(lines[1].startsWith(u"paper: width=400 height=240 gap=16 speed=4 density=6")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(u"paper: width=400 height=240 gap=16 speed=4 density=6"))
+        << lines[1].toStdString();
     EXPECT_EQ(lines[2], u"objects: 10");
     EXPECT_TRUE(lines[3].startsWith(u"0: text x=16 y=8 ")) << lines[3].toStdString();
     // texts as stored: the variable escape is printed as its characters
-    EXPECT_TRUE(lines[3].contains(QString::fromUtf8("text=\"净重:\\x00\\x01 kg\""))) << lines[3].toStdString();
+    EXPECT_TRUE(lines[3].contains(QString::fromUtf8("text=\"净重:\\x00\\x01 kg\"")))
+        << lines[3].toStdString();
     EXPECT_TRUE(lines[3].contains(u"editname=\"Net weight\""));
     EXPECT_TRUE(lines[7].startsWith(u"4: picture ")) << lines[7].toStdString();
     EXPECT_TRUE(lines[7].contains(u"data=78"));
@@ -140,11 +143,13 @@ TEST(QuilletCli, CompilePrintsTheProgramAndTheBytesThatWouldBeSent)
         const CliRun text = QuilletCli({ "compile", label, "--codepage", cp, "--label-number", "4" });
         ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
         EXPECT_TRUE(text.out.contains(u"PUTBMP 340,180,\"I4BP1\"")) << text.out.toStdString();
-        const CliBytes download = QuilletCliBytes({ "compile", label, "--codepage", cp, "--label-number", "4", "--bytes", "download" });
+        const CliBytes download = QuilletCliBytes(
+            { "compile", label, "--codepage", cp, "--label-number", "4", "--bytes", "download" });
         ASSERT_EQ(download.exitCode, 0);
         EXPECT_EQ(download.out, ProgramToDownloadBytes(text.out, codePage, kDownloadCapacity)) << codePage;
         EXPECT_TRUE(download.out.endsWith(QByteArray("\x00\xFF", 2)));
-        const CliBytes print = QuilletCliBytes({ "compile", label, "--codepage", cp, "--label-number", "4", "--bytes", "print" });
+        const CliBytes print = QuilletCliBytes(
+            { "compile", label, "--codepage", cp, "--label-number", "4", "--bytes", "print" });
         ASSERT_EQ(print.exitCode, 0);
         EXPECT_EQ(print.out, ProgramToPrintBytes(text.out, codePage)) << codePage;
         EXPECT_TRUE(print.out.endsWith("PRINT 1\r\n"));
@@ -179,7 +184,8 @@ TEST(QuilletCli, ExportWritesTextOrBytes)
 
     // bytes in the locale's code page; ".bin" is appended, an existing file replaced
     ASSERT_TRUE(WriteBytes(dir.filePath("program.bin"), "old"));
-    const struct {
+    const struct
+    {
         const char* locale;
         int codePage;
     } locales[] = { { "2052", 936 }, { "1028", 950 }, { "1031", 65001 } };
@@ -187,8 +193,10 @@ TEST(QuilletCli, ExportWritesTextOrBytes)
         const CliRun bytes = QuilletCli({ "export", label, dir.filePath("program"), "--locale", l.locale });
         ASSERT_EQ(bytes.exitCode, 0) << bytes.err.toStdString();
         EXPECT_EQ(bytes.out, dir.filePath("program.bin") + "\n");
-        const QString compiled = QuilletCli({ "compile", label, "--codepage", QString::number(l.codePage) }).out;
-        EXPECT_EQ(ReadBytes(dir.filePath("program.bin")), ProgramToDownloadBytes(compiled, l.codePage, 4096)) << l.locale;
+        const QString compiled
+            = QuilletCli({ "compile", label, "--codepage", QString::number(l.codePage) }).out;
+        EXPECT_EQ(ReadBytes(dir.filePath("program.bin")), ProgramToDownloadBytes(compiled, l.codePage, 4096))
+            << l.locale;
     }
     QStringList files = QDir(dir.path()).entryList(QDir::Files);
     files.sort(Qt::CaseInsensitive);
@@ -205,7 +213,8 @@ TEST(QuilletCli, FailuresNameTheFileAndLeaveNoOutput)
     const QString out = dir.filePath("out.klb");
     const QString newer = FixturePath("label/version2.klb");
 
-    const struct {
+    const struct
+    {
         QStringList args;
         int exitCode;
         QString errContains;
@@ -223,7 +232,8 @@ TEST(QuilletCli, FailuresNameTheFileAndLeaveNoOutput)
         { { "convert", newer, out }, 1, "Unknow format!!!" },
         { { "convert", FixturePath("label/empty.klb"), dir.filePath("out.txt") }, 1,
             dir.filePath("out.txt") + ": Unknow file format!!!" },
-        { { "convert", FixturePath("label/empty.klb"), dir.filePath("no/dir/out.klb") }, 1, "no/dir/out.klb" },
+        { { "convert", FixturePath("label/empty.klb"), dir.filePath("no/dir/out.klb") }, 1,
+            "no/dir/out.klb" },
         { { "render", FixturePath("label/empty.klb") }, 2, "--out" },
         { { "compile", cut }, 1, cut },
         { { "compile", FixturePath("label/empty.klb"), "--bytes", "all" }, 2, "--bytes" },
@@ -233,7 +243,8 @@ TEST(QuilletCli, FailuresNameTheFileAndLeaveNoOutput)
         { { "export", newer, dir.filePath("x.txt") }, 1, newer },
         { { "export", FixturePath("label/empty.klb"), dir.filePath("no/dir/x.txt") }, 1, "no/dir/x.txt" },
         { { "render", cut, "--out", dir.filePath("cut.png") }, 1, cut },
-        { { "render", FixturePath("label/empty.klb"), "--out", dir.filePath("no/dir/x.png") }, 1, "no/dir/x.png" },
+        { { "render", FixturePath("label/empty.klb"), "--out", dir.filePath("no/dir/x.png") }, 1,
+            "no/dir/x.png" },
     };
     for (const auto& c : cases) {
         const CliRun run = QuilletCli(c.args);
@@ -323,7 +334,8 @@ TEST(QuilletCli, FileNamesThatAreNotUtf8AreOpened)
     ASSERT_EQ(plainInfo.exitCode, 0);
     const CliBytes templateInfo = QuilletCliBytes({ "info", FixturePath("label/all_kinds.klt") });
 
-    const struct {
+    const struct
+    {
         const char* words;
         int exitCode;
         QByteArray out;
@@ -379,7 +391,8 @@ TEST(QuilletCli, RefusedLabelsNameTheObjectAndWriteNothing)
     const QString nameBreaks = name
         + ": object 1 (picture): the picture name holds a double quote, which a printer program cannot "
           "carry\n";
-    const struct {
+    const struct
+    {
         QStringList args;
         QString err;
     } cases[] = {

@@ -37,17 +37,24 @@ Result RunTool(const QString& tool, const QStringList& args)
     QProcess process;
     process.start(tool, args);
     process.waitForFinished(60000);
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-        process.readAllStandardError(), timer.elapsed() };
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        process.readAllStandardOutput(), process.readAllStandardError(), timer.elapsed() };
 }
 
-Result QuilletCli(const QStringList& args) { return RunTool(QStringLiteral(QUILLET_CLI), args); }
-Result DalvexCli(const QStringList& args) { return RunTool(QStringLiteral(DALVEX_CLI), args); }
+Result QuilletCli(const QStringList& args)
+{
+    return RunTool(QStringLiteral(QUILLET_CLI), args);
+}
+Result DalvexCli(const QStringList& args)
+{
+    return RunTool(QStringLiteral(DALVEX_CLI), args);
+}
 
 TEST(ScaleEndToEnd, ALabelDownloadsInBlocksAndDirectly)
 {
     const QString label = FixturePath("label/all_kinds.klb");
-    const struct {
+    const struct
+    {
         const char* dm;
         int slot;
         int stored;
@@ -56,13 +63,15 @@ TEST(ScaleEndToEnd, ALabelDownloadsInBlocksAndDirectly)
         SCOPED_TRACE(c.dm);
         VirtualScale scale(kScaleSim, { "--dm", c.dm });
         ASSERT_FALSE(scale.Port().isEmpty());
-        const Result run = QuilletCli({ "download", label, "--port", scale.Port(), "--slot", QString::number(c.slot) });
+        const Result run
+            = QuilletCli({ "download", label, "--port", scale.Port(), "--slot", QString::number(c.slot) });
         EXPECT_EQ(run.exitCode, 0) << run.err.constData();
         EXPECT_EQ(run.out, "Please wait\nLabel download Succeed\n");
-        const Result bytes = QuilletCli({ "compile", label, "--bytes", "download", "--label-number",
-            QString::number(c.slot - 1) });
+        const Result bytes = QuilletCli(
+            { "compile", label, "--bytes", "download", "--label-number", QString::number(c.slot - 1) });
         ASSERT_EQ(bytes.exitCode, 0);
-        EXPECT_EQ(scale.Stored(QStringLiteral("label-%1.bin").arg(c.stored, 2, 10, QLatin1Char('0'))), bytes.out);
+        EXPECT_EQ(
+            scale.Stored(QStringLiteral("label-%1.bin").arg(c.stored, 2, 10, QLatin1Char('0'))), bytes.out);
     }
 }
 
@@ -95,10 +104,12 @@ TEST(ScaleEndToEnd, SetTimeAndAMissingPort)
     EXPECT_EQ(run.out, "Please wait\nSucceed\n");
     EXPECT_EQ(scale.Stored("clock.txt").trimmed(), "260203090507");
 
-    const Result missing = QuilletCli({ "download", FixturePath("label/empty.klb"), "--port", "/dev/no-such-port" });
+    const Result missing
+        = QuilletCli({ "download", FixturePath("label/empty.klb"), "--port", "/dev/no-such-port" });
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains("/dev/no-such-port"));
-    const Result usage = QuilletCli({ "download", FixturePath("label/empty.klb"), "--port", scale.Port(), "--slot", "11" });
+    const Result usage
+        = QuilletCli({ "download", FixturePath("label/empty.klb"), "--port", scale.Port(), "--slot", "11" });
     EXPECT_EQ(usage.exitCode, 2);
 }
 
@@ -202,7 +213,11 @@ QByteArray Printf(const char* format, double value)
 QByteArray ValueField(const QString& text, bool counting)
 {
     const double v = text.toDouble();
-    const int decimals = v > 1000000 ? 0 : v > 100000 ? 1 : v > 10000 ? 2 : v > 1000 ? (counting ? 3 : 2) : (counting ? 4 : 2);
+    const int decimals = v > 1000000 ? 0
+        : v > 100000                 ? 1
+        : v > 10000                  ? 2
+        : v > 1000                   ? (counting ? 3 : 2)
+                                     : (counting ? 4 : 2);
     const char format[] = { '%', '8', '.', char('0' + decimals), 'f', '\0' };
     return Printf(format, v);
 }
@@ -225,8 +240,8 @@ struct PluFields
 
 std::ostream& operator<<(std::ostream& out, const PluFields& f)
 {
-    for (const QByteArray* field : { &f.head, &f.plu, &f.value, &f.id, &f.name, &f.spec, &f.remark, &f.shelfLife,
-             &f.quantity, &f.letter, &f.high, &f.low, &f.end })
+    for (const QByteArray* field : { &f.head, &f.plu, &f.value, &f.id, &f.name, &f.spec, &f.remark,
+             &f.shelfLife, &f.quantity, &f.letter, &f.high, &f.low, &f.end })
         out << '[' << field->toHex().constData() << ']';
     return out;
 }
@@ -272,7 +287,8 @@ PluFields Expected(const QStringList& row, bool counting)
         f.name = TextField(row[3], 16, 16);
         f.spec = TextField(row[4], 16, 16);
         f.remark = TextField(row[5], 12, 12);
-        f.shelfLife = row[6].toInt() > 0 ? QByteArray::number(row[6].toInt()).rightJustified(4, ' ') : QByteArray(4, '\0');
+        f.shelfLife = row[6].toInt() > 0 ? QByteArray::number(row[6].toInt()).rightJustified(4, ' ')
+                                         : QByteArray(4, '\0');
         f.quantity = !row[7].isEmpty() && row[7] != u"0" ? "1" : "0";
         f.letter = "d";
     }
@@ -292,15 +308,17 @@ QByteArray Csv(const QString& header, const std::vector<QStringList>& rows)
 // their field, one cut inside a character), values of every width.
 std::vector<QStringList> PricingRows()
 {
-    const QString names[] = { "红富士苹果", "香蕉", "新疆阿克苏冰糖心苹果特级", "A新疆阿克苏冰糖心苹果", "五常大米", "鲜牛肉" };
+    const QString names[]
+        = { "红富士苹果", "香蕉", "新疆阿克苏冰糖心苹果特级", "A新疆阿克苏冰糖心苹果", "五常大米", "鲜牛肉" };
     const QString specs[] = { "每千克", "500克/袋", "一级品质散装称重出售商品" };
     const QString remarks[] = { "冷藏", "产地新疆", "请在零下十八度以下保存" };
-    const QString values[] = { "0.01", "12.5", "999.99", "1234.567", "54321.5", "234567.8", "2345678", "99999999" };
+    const QString values[]
+        = { "0.01", "12.5", "999.99", "1234.567", "54321.5", "234567.8", "2345678", "99999999" };
     std::vector<QStringList> rows;
     for (int i = 0; i < 1008; ++i) {
-        rows.push_back({ QString::number(i + 1), values[i % 8], QStringLiteral("G%1").arg(i + 1, 6, 10, QLatin1Char('0')),
-            names[i % 6] + QString::number(i + 1), specs[i % 3], remarks[i % 3], QString::number(1 + (i * 7) % 1200),
-            i % 2 ? "1" : "0" });
+        rows.push_back({ QString::number(i + 1), values[i % 8],
+            QStringLiteral("G%1").arg(i + 1, 6, 10, QLatin1Char('0')), names[i % 6] + QString::number(i + 1),
+            specs[i % 3], remarks[i % 3], QString::number(1 + (i * 7) % 1200), i % 2 ? "1" : "0" });
     }
     return rows;
 }
@@ -312,8 +330,8 @@ TEST(ScaleEndToEnd, A1008RowPricingTableArrivesFieldByField)
     const std::vector<QStringList> rows = PricingRows();
     ASSERT_TRUE(WriteBytes(csv, Csv("PLU,Price,Id,Name,Spec,Remark,Days,ByCount", rows)));
     VirtualScale scale(kScaleSim, {});
-    const Result run = DalvexCli({ "download", csv, "--port", scale.Port(), "--baud", "115200", "--mode", "pricing",
-        "--codepage", "GBK" });
+    const Result run = DalvexCli({ "download", csv, "--port", scale.Port(), "--baud", "115200", "--mode",
+        "pricing", "--codepage", "GBK" });
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     const QList<QByteArray> lines = run.out.split('\n');
     ASSERT_EQ(lines.size(), 1008 + 2); // " 0%", one progress text per answer but the last, "Success", end
@@ -351,8 +369,8 @@ TEST(ScaleEndToEnd, ACountingTableWithLimitsArrivesFieldByField)
     }
     ASSERT_TRUE(WriteBytes(csv, Csv("PLU,Weight,Id,Name,Spec,Hi,Lo", rows)));
     VirtualScale scale(kScaleSim, {});
-    const Result run = DalvexCli({ "download", csv, "--port", scale.Port(), "--mode", "counting", "--limits",
-        "--codepage", "GBK" });
+    const Result run = DalvexCli(
+        { "download", csv, "--port", scale.Port(), "--mode", "counting", "--limits", "--codepage", "GBK" });
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_TRUE(run.out.endsWith("\n96%\nSuccess\n")) << run.out.right(40).constData(); // 59 * 100 / 61
     const QList<QByteArray> records = StoredRecords(scale);
@@ -389,7 +407,8 @@ TEST(ScaleEndToEnd, APluDownloadFailsOnRefusalSilenceAndABadRow)
 
     // a PLU number out of range: the row is named, its record is not sent, the time-out fails
     const QString bad = dir.filePath("bad.csv");
-    ASSERT_TRUE(WriteBytes(bad, "PLU,Weight,Id,Name,Spec\r\n12,3.5,A1,Apple,Red\r\n2000,1,B2,Pear,Green\r\n"));
+    ASSERT_TRUE(
+        WriteBytes(bad, "PLU,Weight,Id,Name,Spec\r\n12,3.5,A1,Apple,Red\r\n2000,1,B2,Pear,Green\r\n"));
     VirtualScale scale(kScaleSim, {});
     const Result stopped = DalvexCli({ "download", bad, "--port", scale.Port() });
     EXPECT_EQ(stopped.exitCode, 1);

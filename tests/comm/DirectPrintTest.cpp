@@ -65,7 +65,8 @@ TEST(DirectPrint, ModelFiveSendsItsProgramThroughTheScale)
     ASSERT_TRUE(run.Print(doc, false, false));
     ASSERT_EQ(run.line.events.size(), 5u);
     const QByteArray program = run.line.events[3].bytes;
-    EXPECT_EQ(run.line.events[0], W("\x02\x02\x02\x11\x13" + QByteArray::number(program.size()).rightJustified(5, '0') + "\r\n"));
+    EXPECT_EQ(run.line.events[0],
+        W("\x02\x02\x02\x11\x13" + QByteArray::number(program.size()).rightJustified(5, '0') + "\r\n"));
     EXPECT_EQ(run.line.events[1], F());
     EXPECT_EQ(run.line.events[2], Sleep(50));
     EXPECT_EQ(run.line.events[3].kind, LineEvent::Paced);
@@ -75,7 +76,8 @@ TEST(DirectPrint, ModelFiveSendsItsProgramThroughTheScale)
 TEST(DirectPrint, PicturesTakeThePrintForms)
 {
     const QByteArray bmp = SmallBmp();
-    const struct {
+    const struct
+    {
         int model;
         std::vector<LineEvent> start; // the events before the program
     } cases[] = {
@@ -146,7 +148,8 @@ TEST(DirectPrint, FailuresSendNothing)
 
 TEST(DirectPrint, TheDialogSelectsTheLastOutputAgain)
 {
-    const struct {
+    const struct
+    {
         int chosen;
         int usbCount;
         int stored;
@@ -154,9 +157,7 @@ TEST(DirectPrint, TheDialogSelectsTheLastOutputAgain)
     } cases[] = {
         { 2, 2, 0, 2 }, // the first COM item after two USB printers
         { 1, 2, -2, 1 }, // the second USB printer
-        { 0, 0, 0, 0 },
-        { 7, 1, 6, 7 },
-        { 23, 2, 21, 2 }, // a COM index of 20 or more: the first COM item
+        { 0, 0, 0, 0 }, { 7, 1, 6, 7 }, { 23, 2, 21, 2 }, // a COM index of 20 or more: the first COM item
     };
     for (const auto& c : cases) {
         RememberPrintItem(c.chosen, c.usbCount);
@@ -174,7 +175,8 @@ TEST(DirectPrint, AUsbPrinterIsWrittenAsAFile)
     CQuilletDoc doc = Label(3);
     UsbPrinterLine printer(device);
     const TransferReport report;
-    ASSERT_TRUE(RunDirectPrint(doc, printer, true, {}, [](int) {}, report, TransferTextsFor(UiLanguage::English)));
+    ASSERT_TRUE(RunDirectPrint(
+        doc, printer, true, {}, [](int) {}, report, TransferTextsFor(UiLanguage::English)));
     QFile written(device);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
@@ -193,7 +195,8 @@ TEST(DirectPrint, AUsbPrinterThatRefusesTheBytesIsReported)
     UsbPrinterLine printer(QStringLiteral("/dev/full"));
     std::vector<QString> messages;
     const TransferReport report { {}, [&](const QString& m) { messages.push_back(m); }, {} };
-    EXPECT_FALSE(RunDirectPrint(doc, printer, true, {}, [](int) {}, report, TransferTextsFor(UiLanguage::English)));
+    EXPECT_FALSE(RunDirectPrint(
+        doc, printer, true, {}, [](int) {}, report, TransferTextsFor(UiLanguage::English)));
     EXPECT_EQ(messages, (std::vector<QString> { CSerialException(ENOSPC).GetErrorMessage() }));
 }
 

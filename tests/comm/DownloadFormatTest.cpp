@@ -54,7 +54,8 @@ TEST_F(DownloadDialog, DownloadsToTheVirtualScale)
 
     CQuilletDoc doc;
     ASSERT_TRUE(doc.Open(FixturePath("label/all_kinds.klb")).ok);
-    CDownloadFormat dialog(doc, { SerialPortInfo { port, QStringLiteral("Virtual scale (%1)").arg(port), 1, {} } });
+    CDownloadFormat dialog(
+        doc, { SerialPortInfo { port, QStringLiteral("Virtual scale (%1)").arg(port), 1, {} } });
     dialog.show();
     EXPECT_EQ(dialog.PortBox()->itemText(0), QStringLiteral("Virtual scale (%1)").arg(port));
     // a long name can be read whole in the item's tooltip

@@ -35,7 +35,10 @@ QByteArray Program(int length)
     return program;
 }
 
-QByteArray Hex(const QByteArray& bytes) { return bytes.toHex().toUpper(); }
+QByteArray Hex(const QByteArray& bytes)
+{
+    return bytes.toHex().toUpper();
+}
 
 // A scale that answers SF with DM and the digit (none when -1) and every STX SUB ETX, and the
 // raw program of direct mode, with OK.
@@ -43,7 +46,9 @@ std::function<void(ScriptedLine&, const QByteArray&)> Scale(int dm, bool answerO
 {
     return [dm, answerOk, direct = false](ScriptedLine& line, const QByteArray& bytes) mutable {
         if (bytes == kSf && dm >= 0)
-            line.Reply(QByteArray("\x02" "DM") + char('0' + dm) + '\x03');
+            line.Reply(QByteArray("\x02"
+                                  "DM")
+                + char('0' + dm) + '\x03');
         else if (bytes.startsWith("\x02SD"))
             direct = true;
         else if (answerOk && (bytes == kSub || direct)) {
@@ -72,9 +77,18 @@ TEST(LabelTransfer, OneBlock)
     const QByteArray program = Program(300);
     ASSERT_TRUE(t.Download(program, 0));
     const std::vector<LineEvent> expected = {
-        W(kSf), F(), Sleep(100),
-        W("\x02\x13" "0\x03"), F(), Sleep(100),
-        W("\x02\x12" "0" + Hex(program) + "\x03\x03"), F(), Sleep(50),
+        W(kSf),
+        F(),
+        Sleep(100),
+        W("\x02\x13"
+          "0\x03"),
+        F(),
+        Sleep(100),
+        W("\x02\x12"
+          "0"
+            + Hex(program) + "\x03\x03"),
+        F(),
+        Sleep(50),
         W(kSub),
     };
     EXPECT_EQ(t.line.events, expected);
@@ -87,7 +101,8 @@ TEST(LabelTransfer, DirectModeSendsTheProgramAsItIs)
     t.line.scale = Scale(1);
     const QByteArray program = Program(300);
     ASSERT_TRUE(t.Download(program, 0));
-    const std::vector<LineEvent> expected = { W(kSf), F(), W("\x02SD00300\r\n"), F(), Sleep(100), W(program), F() };
+    const std::vector<LineEvent> expected
+        = { W(kSf), F(), W("\x02SD00300\r\n"), F(), Sleep(100), W(program), F() };
     EXPECT_EQ(t.line.events, expected);
 }
 
@@ -98,12 +113,44 @@ TEST(LabelTransfer, ThreeBlocksWithPausesAndOks)
     const QByteArray program = Program(1300);
     ASSERT_TRUE(t.Download(program, 1));
     const std::vector<LineEvent> expected = {
-        W(kSf), F(), Sleep(100),
-        W("\x02\x13" "2\x03"), F(), Sleep(100), W("\x02\x12" "2" + Hex(program.first(512)) + "\x03\x03"), F(), Sleep(50),
-        W(kSub), W("\x02\x03"), F(), Sleep(100),
-        W("\x02\x13" "3\x03"), F(), Sleep(100), W("\x02\x12" "3" + Hex(program.sliced(512, 512)) + "\x03"), F(), Sleep(500),
-        W(kSub), W("\x02\x03"), F(), Sleep(100),
-        W("\x02\x13" "4\x03"), F(), Sleep(100), W("\x02\x12" "4" + Hex(program.sliced(1024)) + "\x03"), F(), Sleep(50),
+        W(kSf),
+        F(),
+        Sleep(100),
+        W("\x02\x13"
+          "2\x03"),
+        F(),
+        Sleep(100),
+        W("\x02\x12"
+          "2"
+            + Hex(program.first(512)) + "\x03\x03"),
+        F(),
+        Sleep(50),
+        W(kSub),
+        W("\x02\x03"),
+        F(),
+        Sleep(100),
+        W("\x02\x13"
+          "3\x03"),
+        F(),
+        Sleep(100),
+        W("\x02\x12"
+          "3"
+            + Hex(program.sliced(512, 512)) + "\x03"),
+        F(),
+        Sleep(500),
+        W(kSub),
+        W("\x02\x03"),
+        F(),
+        Sleep(100),
+        W("\x02\x13"
+          "4\x03"),
+        F(),
+        Sleep(100),
+        W("\x02\x12"
+          "4"
+            + Hex(program.sliced(1024)) + "\x03"),
+        F(),
+        Sleep(50),
         W(kSub),
     };
     EXPECT_EQ(t.line.events, expected);
@@ -119,8 +166,10 @@ TEST(LabelTransfer, OnlyFourBlocksAreSent)
     EXPECT_TRUE(written.contains(Hex(program.sliced(1536, 512)) + "\x03"));
     EXPECT_FALSE(written.contains(Hex(program.sliced(2048, 16))));
     EXPECT_EQ(written.count(kSub), 4);
-    EXPECT_TRUE(written.contains("\x02\x13" "3\x03"));
-    EXPECT_FALSE(written.contains("\x02\x13" "4\x03"));
+    EXPECT_TRUE(written.contains("\x02\x13"
+                                 "3\x03"));
+    EXPECT_FALSE(written.contains("\x02\x13"
+                                  "4\x03"));
 }
 
 TEST(LabelTransfer, TheLabelNumberMovesTheIdentifiers)
@@ -134,7 +183,8 @@ TEST(LabelTransfer, TheLabelNumberMovesTheIdentifiers)
     Transfer direct;
     direct.line.scale = Scale(3);
     ASSERT_TRUE(direct.Download(Program(10), 13));
-    EXPECT_TRUE(direct.line.Written().contains("\x02SD\x3D" "0010\r\n"));
+    EXPECT_TRUE(direct.line.Written().contains("\x02SD\x3D"
+                                               "0010\r\n"));
 }
 
 TEST(LabelTransfer, SilenceSelectsBlocksAndEndsInFailure)
@@ -144,13 +194,15 @@ TEST(LabelTransfer, SilenceSelectsBlocksAndEndsInFailure)
     noDm.line.scale = Scale(-1);
     ASSERT_TRUE(noDm.Download(Program(100), 0));
     EXPECT_EQ(std::count(noDm.line.events.begin(), noDm.line.events.begin() + 12, Sleep(50)), 10);
-    EXPECT_TRUE(noDm.line.Written().contains("\x02\x12" "0"));
+    EXPECT_TRUE(noDm.line.Written().contains("\x02\x12"
+                                             "0"));
 
     // no OK between blocks: the run stops there, after 50 rounds
     Transfer silent;
     silent.line.scale = Scale(0, false);
     EXPECT_FALSE(silent.Download(Program(700), 0));
-    EXPECT_FALSE(silent.line.Written().contains("\x02\x13" "1\x03"));
+    EXPECT_FALSE(silent.line.Written().contains("\x02\x13"
+                                                "1\x03"));
     EXPECT_EQ(silent.line.events.back(), Sleep(50));
     EXPECT_EQ(silent.line.elapsed, 100 + 100 + 50 + 50 * 50);
 
@@ -163,7 +215,8 @@ TEST(LabelTransfer, SilenceSelectsBlocksAndEndsInFailure)
 
 TEST(ScaleReplyParser, RepliesSetTheirFlags)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         QByteArray bytes;
         bool ok;
@@ -173,12 +226,27 @@ TEST(ScaleReplyParser, RepliesSetTheirFlags)
         { "OK", "\x02OK\x03", true, false, 0 },
         { "OK in the middle, ended by LF", "xxOKyy\n", true, false, 0 },
         { "STOK", "\x02STOK\x03", true, false, 0 },
-        { "DM2", "\x02" "DM2\x03", false, true, 2 },
-        { "DM0", "\x02" "DM0\x03", false, true, 0 },
-        { "DM in pieces", "\x02" "D", false, false, 0 },
+        { "DM2",
+            "\x02"
+            "DM2\x03",
+            false, true, 2 },
+        { "DM0",
+            "\x02"
+            "DM0\x03",
+            false, true, 0 },
+        { "DM in pieces",
+            "\x02"
+            "D",
+            false, false, 0 },
         { "no end yet", "\x02OK", false, false, 0 },
-        { "an error", "\x02" "ER\x03", false, false, 0 },
-        { "STX starts again", "\x02XXOK\x02" "DM1\x03", false, true, 1 },
+        { "an error",
+            "\x02"
+            "ER\x03",
+            false, false, 0 },
+        { "STX starts again",
+            "\x02XXOK\x02"
+            "DM1\x03",
+            false, true, 1 },
     };
     for (const auto& c : cases) {
         CScaleReplyParser parser;
@@ -224,7 +292,9 @@ TEST(LabelTransfer, PicturesTakeTheFormOfTheirPrinter)
     ASSERT_EQ(bmp.size(), 70);
     const QByteArray closing(5, '\x02');
     const QByteArray line0 = "DOWNLOAD \"LOGO\",70\r\n";
-    auto passThrough = [](int length) { return "\x02\x02\x02\x11\x13" + QByteArray::number(length).rightJustified(5, '0') + "\r\n"; };
+    auto passThrough = [](int length) {
+        return "\x02\x02\x02\x11\x13" + QByteArray::number(length).rightJustified(5, '0') + "\r\n";
+    };
 
     ScriptedLine probe;
     CScaleReplyParser unused;
@@ -233,23 +303,37 @@ TEST(LabelTransfer, PicturesTakeTheFormOfTheirPrinter)
     const QByteArray pcx = probe.events[1].bytes;
     ASSERT_TRUE(pcx.startsWith("\x0A\x05\x01\x01"));
 
-    const struct {
+    const struct
+    {
         int model;
         std::vector<LineEvent> events;
     } cases[] = {
-        { 0, { W(passThrough(70 + line0.size())), F(), Sleep(100), P(line0), F(), Sleep(500), P(bmp), F(), P(closing), F(), Sleep(500) } },
+        { 0,
+            { W(passThrough(70 + line0.size())), F(), Sleep(100), P(line0), F(), Sleep(500), P(bmp), F(),
+                P(closing), F(), Sleep(500) } },
         { 1, { W("DOWNLOAD \"LOGO\",70,"), W(bmp), F(), Sleep(20), W("MOVE\r\n"), F(), Sleep(500) } },
-        { 2, { W("ZS\n"), W("GK\"LOGO\"\n"), F(), W("GK\"LOGO\"\n"), F(), W("GM\"LOGO\"" + QByteArray::number(pcx.size()) + "\n"), W(pcx), F(), Sleep(300) } },
-        { 3, { W("GK\"LOGO\"\n"), F(), W("GK\"LOGO\"\n"), F(), W("GM\"LOGO\"" + QByteArray::number(pcx.size()) + "\n"), W(pcx), F(), Sleep(300) } },
-        { 4, { W("DOWNLOAD \"LOGO\"," + QByteArray::number(pcx.size()) + ","), W(pcx), F(), Sleep(20), W("MOVE\r\n"), F(), Sleep(500) } },
-        { 5, { W(passThrough(70 + line0.size() + 6)), F(), Sleep(100), P(line0), F(), P(bmp), F(), Sleep(20), P("MOVE\r\n" + closing), F(), Sleep(500) } },
+        { 2,
+            { W("ZS\n"), W("GK\"LOGO\"\n"), F(), W("GK\"LOGO\"\n"), F(),
+                W("GM\"LOGO\"" + QByteArray::number(pcx.size()) + "\n"), W(pcx), F(), Sleep(300) } },
+        { 3,
+            { W("GK\"LOGO\"\n"), F(), W("GK\"LOGO\"\n"), F(),
+                W("GM\"LOGO\"" + QByteArray::number(pcx.size()) + "\n"), W(pcx), F(), Sleep(300) } },
+        { 4,
+            { W("DOWNLOAD \"LOGO\"," + QByteArray::number(pcx.size()) + ","), W(pcx), F(), Sleep(20),
+                W("MOVE\r\n"), F(), Sleep(500) } },
+        { 5,
+            { W(passThrough(70 + line0.size() + 6)), F(), Sleep(100), P(line0), F(), P(bmp), F(), Sleep(20),
+                P("MOVE\r\n" + closing), F(), Sleep(500) } },
         { 6, {} },
-        { 7, { W("~MDELG,LOGO\r\n"), F(), Sleep(100), W("~EB,LOGO," + QByteArray::number(pcx.size()) + "\r\n"), F(), W(pcx), F(), Sleep(300) } },
+        { 7,
+            { W("~MDELG,LOGO\r\n"), F(), Sleep(100), W("~EB,LOGO," + QByteArray::number(pcx.size()) + "\r\n"),
+                F(), W(pcx), F(), Sleep(300) } },
     };
     for (const auto& c : cases) {
         ScriptedLine line;
         CScaleReplyParser replies;
-        EXPECT_TRUE(CLabelTransfer(line, replies, line.Waiter()).SendPicture(c.model, "LOGO", bmp)) << c.model;
+        EXPECT_TRUE(CLabelTransfer(line, replies, line.Waiter()).SendPicture(c.model, "LOGO", bmp))
+            << c.model;
         EXPECT_EQ(line.events, c.events) << "model " << c.model;
     }
 
@@ -287,7 +371,8 @@ struct DownloadRun
     {
         const TransferReport report { [this](const QString& s) { statuses.push_back(s); },
             [this](const QString& m) { messages.push_back(m); }, [this] { opened = true; } };
-        return RunLabelDownload(doc, line, request, line.Waiter(), report, TransferTextsFor(UiLanguage::English));
+        return RunLabelDownload(
+            doc, line, request, line.Waiter(), report, TransferTextsFor(UiLanguage::English));
     }
 };
 
@@ -334,7 +419,8 @@ TEST(LabelDownload, TheTextsOfEachLanguage)
 
 TEST(LabelDownload, ARunReportsAsTheDialogDoes)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         int model;
         bool pictures;
@@ -345,16 +431,22 @@ TEST(LabelDownload, ARunReportsAsTheDialogDoes)
         bool format;
     } cases[] = {
         { "built-in printer with pictures and format", 0, true, true,
-            { "Please wait", "Label download Succeed", "Please wait", "Label download Succeed,Picture downloadSucceed" },
-            { "Now will download pictures.before prompted successfully downloaded, do not press any button electronic scales." },
+            { "Please wait", "Label download Succeed", "Please wait",
+                "Label download Succeed,Picture downloadSucceed" },
+            { "Now will download pictures.before prompted successfully downloaded, do not press any button "
+              "electronic scales." },
             true, true },
-        { "no pictures asked", 0, false, false, { "Please wait", "Label download Succeed" }, {}, false, false },
-        { "format only for the built-in printer", 1, false, true, { "Please wait", "Label download Succeed" }, {}, false, false },
+        { "no pictures asked", 0, false, false, { "Please wait", "Label download Succeed" }, {}, false,
+            false },
+        { "format only for the built-in printer", 1, false, true, { "Please wait", "Label download Succeed" },
+            {}, false, false },
         { "Minyou: the message, no picture bytes", 6, true, false,
-            { "Please wait", "Label download Succeed", "Please wait", "Label download Succeed,Picture downloadSucceed" },
+            { "Please wait", "Label download Succeed", "Please wait",
+                "Label download Succeed,Picture downloadSucceed" },
             { "Connect the RS232 cable to the printer, and then click [OK]!!!" }, false, false },
         { "Rongda ex: no message", 5, true, false,
-            { "Please wait", "Label download Succeed", "Please wait", "Label download Succeed,Picture downloadSucceed" },
+            { "Please wait", "Label download Succeed", "Please wait",
+                "Label download Succeed,Picture downloadSucceed" },
             {}, true, false },
     };
     for (const auto& c : cases) {

@@ -18,8 +18,8 @@
 
 namespace {
 
-const char* const kFixtures[] = { "all_kinds.klb", "all_kinds.klt", "empty.klb", "old_ansi.klb", "two_pictures.klb",
-    "version0.klb" };
+const char* const kFixtures[]
+    = { "all_kinds.klb", "all_kinds.klt", "empty.klb", "old_ansi.klb", "two_pictures.klb", "version0.klb" };
 // The eight printer models, and the ZPL model that has no name of its own.
 constexpr int kModels[] = { 0, 1, 2, 3, 4, 5, 6, 7, 20 };
 
@@ -38,7 +38,8 @@ CQuilletDoc Prepared(const QString& fixture, int model)
 void BlockModeScale(ScriptedLine& line, const QByteArray& bytes)
 {
     if (bytes == "\x02SF\r\n")
-        line.Reply("\x02" "DM0\x03");
+        line.Reply("\x02"
+                   "DM0\x03");
     else if (bytes == "\x02\x1A\x03")
         line.Reply("\x02OK\x03");
 }
@@ -107,8 +108,8 @@ TEST(PinnedBytes, EveryFixtureInEveryModelSendsWhatItSentBefore)
                 }
                 const QByteArray pinned = ReadFixture("compiled/" + name);
                 EXPECT_FALSE(pinned.isEmpty() && !bytes.isEmpty()) << name.toStdString() << " is not pinned";
-                EXPECT_TRUE(bytes == pinned) << name.toStdString() << " changed: " << bytes.size() << " bytes, "
-                                             << pinned.size() << " pinned";
+                EXPECT_TRUE(bytes == pinned) << name.toStdString() << " changed: " << bytes.size()
+                                             << " bytes, " << pinned.size() << " pinned";
             }
         }
     }

@@ -32,7 +32,10 @@ public:
     QString Root() const { return m_dir.path(); }
     QString Path(const QString& relative) const { return m_dir.filePath(relative); }
 
-    void MakeDir(const QString& relative) const { ASSERT_TRUE(QDir().mkpath(Path(relative))) << relative.toStdString(); }
+    void MakeDir(const QString& relative) const
+    {
+        ASSERT_TRUE(QDir().mkpath(Path(relative))) << relative.toStdString();
+    }
 
     void Write(const QString& relative, const QString& text) const
     {
@@ -45,7 +48,9 @@ public:
     void Link(const QString& relative, const QString& target) const
     {
         MakeDir(QFileInfo(relative).path());
-        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(Path(relative)).constData()), 0)
+        ASSERT_EQ(
+            ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(Path(relative)).constData()),
+            0)
             << relative.toStdString();
     }
 
@@ -68,8 +73,8 @@ public:
     }
 
     // A usb-serial adapter port: <device>/<interface>/ttyUSBn/tty/ttyUSBn.
-    void AddUsbSerial(const QString& tty, const QString& usbPath, const QString& product,
-        const QString& manufacturer) const
+    void AddUsbSerial(
+        const QString& tty, const QString& usbPath, const QString& product, const QString& manufacturer) const
     {
         AddUsbDevice(usbPath, "0403", "6001", product, manufacturer);
         const QString iface = usbPath + u'/' + QFileInfo(usbPath).fileName() + QStringLiteral(":1.0");
@@ -80,22 +85,29 @@ public:
     }
 
     // A communications-class device: <device>/<interface>/tty/ttyACMn.
-    void AddAcm(const QString& tty, const QString& usbPath, const QString& product, const QString& manufacturer) const
+    void AddAcm(
+        const QString& tty, const QString& usbPath, const QString& product, const QString& manufacturer) const
     {
         AddUsbDevice(usbPath, "2341", "0043", product, manufacturer);
         const QString ifaceName = QFileInfo(usbPath).fileName() + QStringLiteral(":1.0");
-        Write(QStringLiteral("sys/devices/") + usbPath + u'/' + ifaceName + QStringLiteral("/bInterfaceClass"), "02\n");
-        AddTty(tty, usbPath + u'/' + ifaceName + QStringLiteral("/tty/") + tty, QStringLiteral("../../../") + ifaceName);
+        Write(
+            QStringLiteral("sys/devices/") + usbPath + u'/' + ifaceName + QStringLiteral("/bInterfaceClass"),
+            "02\n");
+        AddTty(tty, usbPath + u'/' + ifaceName + QStringLiteral("/tty/") + tty,
+            QStringLiteral("../../../") + ifaceName);
     }
 
     // A ttyS port of the 8250 driver under `parent` (a PNP or platform device); `type` is the
     // value of its type attribute (none: no attribute); without `deviceLink` nothing backs it.
-    void AddUart(const QString& tty, const QString& parent, std::optional<int> type, bool deviceLink = true) const
+    void AddUart(
+        const QString& tty, const QString& parent, std::optional<int> type, bool deviceLink = true) const
     {
         const QString ttyPath = parent + QStringLiteral("/tty/") + tty;
-        AddTty(tty, ttyPath, deviceLink ? QStringLiteral("../../../") + QFileInfo(parent).fileName() : QString());
+        AddTty(tty, ttyPath,
+            deviceLink ? QStringLiteral("../../../") + QFileInfo(parent).fileName() : QString());
         if (type)
-            Attribute(QStringLiteral("sys/devices/") + ttyPath + QStringLiteral("/type"), QString::number(*type));
+            Attribute(
+                QStringLiteral("sys/devices/") + ttyPath + QStringLiteral("/type"), QString::number(*type));
     }
 
     // A tty of no interest to discovery (a virtual console, a pseudo-terminal master...).
@@ -105,8 +117,9 @@ public:
     }
 
     // A USB printer: dev/usb/lpN, and its usbmisc class entry under the printer interface.
-    void AddPrinter(const QString& lp, const QString& usbPath, const QString& vendorId, const QString& productId,
-        const QString& product, const QString& manufacturer, const QString& ieee1284Id) const
+    void AddPrinter(const QString& lp, const QString& usbPath, const QString& vendorId,
+        const QString& productId, const QString& product, const QString& manufacturer,
+        const QString& ieee1284Id) const
     {
         Node(QStringLiteral("dev/usb/") + lp);
         AddUsbDevice(usbPath, vendorId, productId, product, manufacturer);
@@ -166,7 +179,8 @@ TEST(PortDiscovery, SerialPortsComeByKindThenNumberAndAreNumberedFromOne)
     // Made in an order unlike the wanted one; by name alone ttyACM0 would come first and
     // ttyUSB10 before ttyUSB2.
     sys.AddAcm("ttyACM0", FakeSystem::kHub + "/1-4", "Arduino Uno", "Arduino (www.arduino.cc)");
-    sys.AddUsbSerial("ttyUSB10", FakeSystem::kHub + "/1-3", "USB-Serial Controller", "Prolific Technology Inc.");
+    sys.AddUsbSerial(
+        "ttyUSB10", FakeSystem::kHub + "/1-3", "USB-Serial Controller", "Prolific Technology Inc.");
     sys.AddUsbSerial("ttyUSB2", FakeSystem::kHub + "/1-2", "FT232R USB UART", "FTDI");
     sys.AddUart("ttyS1", "pnp0/00:05", 4);
     sys.AddUart("ttyS0", "pnp0/00:04", 4);
@@ -195,7 +209,8 @@ TEST(PortDiscovery, FriendlyNamesComeFromTheUsbDeviceAboveTheTty)
     sys.AddUsbSerial("ttyUSB3", FakeSystem::kHub + "/1-5", "", "Silicon Labs");
     // Behind an external hub: 1-6 is the hub, 1-6.2 the adapter.
     sys.AddUsbDevice(FakeSystem::kHub + "/1-6", "05e3", "0608", "USB2.0 Hub", "");
-    sys.AddUsbSerial("ttyUSB4", FakeSystem::kHub + "/1-6/1-6.2", "CP2102 USB to UART Bridge Controller", "Silicon Labs");
+    sys.AddUsbSerial(
+        "ttyUSB4", FakeSystem::kHub + "/1-6/1-6.2", "CP2102 USB to UART Bridge Controller", "Silicon Labs");
     sys.AddAcm("ttyACM0", FakeSystem::kHub + "/1-4", "Arduino Uno", "Arduino (www.arduino.cc)");
 
     const auto ports = EnumerateSerialPorts(sys.Root());
@@ -289,7 +304,8 @@ TEST(PortDiscovery, DiscoveredPortsNameTheirEntriesInTheList)
 TEST(PortDiscovery, UsbPrinterNamesComeFromSysfs)
 {
     FakeSystem sys;
-    const struct {
+    const struct
+    {
         const char* lp;
         const char* product;
         const char* manufacturer;
@@ -306,8 +322,8 @@ TEST(PortDiscovery, UsbPrinterNamesComeFromSysfs)
     };
     int port = 1;
     for (const auto& c : cases)
-        sys.AddPrinter(c.lp, FakeSystem::kHub + QStringLiteral("/1-%1").arg(port++), "0A5F", "0120", c.product,
-            c.manufacturer, c.ieee1284Id);
+        sys.AddPrinter(c.lp, FakeSystem::kHub + QStringLiteral("/1-%1").arg(port++), "0A5F", "0120",
+            c.product, c.manufacturer, c.ieee1284Id);
     sys.Node("dev/usb/lp6"); // a node without a sysfs entry
 
     const auto printers = EnumerateUsbPrinters(sys.Root());
@@ -341,7 +357,8 @@ TEST(PortDiscovery, AtMostTenUsbPrintersInNumberOrder)
 
 TEST(PortDiscovery, PortListRule)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         std::vector<SerialPortInfo> found;
         int largest;
@@ -351,8 +368,8 @@ TEST(PortDiscovery, PortListRule)
         { "none found", {}, 255, 20, {} },
         { "3 then 25", Ports({ { 3, "Three (COM3)" }, { 25, "Twenty-five (COM25)" } }), 255, 25,
             { { 3, "Three (COM3)" }, { 25, "Twenty-five (COM25)" } } },
-        { "25 then 3: only the last counts", Ports({ { 25, "Twenty-five (COM25)" }, { 3, "Three (COM3)" } }), 255,
-            20, { { 3, "Three (COM3)" } } },
+        { "25 then 3: only the last counts", Ports({ { 25, "Twenty-five (COM25)" }, { 3, "Three (COM3)" } }),
+            255, 20, { { 3, "Three (COM3)" } } },
         { "last is 20", Ports({ { 20, "Twenty" } }), 255, 20, { { 20, "Twenty" } } },
         { "last is 21", Ports({ { 21, "Twenty-one" } }), 255, 21, { { 21, "Twenty-one" } } },
         { "300, download dialog", Ports({ { 300, "Far" } }), 255, 255, {} },
@@ -372,7 +389,8 @@ TEST(PortDiscovery, PortListRule)
 
 TEST(PortDiscovery, PrintDialogListsUsbPrintersFirst)
 {
-    const std::vector<UsbPrinterInfo> printers = { { "/dev/usb/lp0", "Zebra ZD420" }, { "/dev/usb/lp1", "lp1" } };
+    const std::vector<UsbPrinterInfo> printers
+        = { { "/dev/usb/lp0", "Zebra ZD420" }, { "/dev/usb/lp1", "lp1" } };
     const auto found = Ports({ { 2, "Two" }, { 30, "Thirty" } });
 
     const QStringList items = BuildPrintPortList(printers, found);
@@ -388,7 +406,8 @@ TEST(PortDiscovery, PrintDialogListsUsbPrintersFirst)
 
 TEST(PortDiscovery, PortNumberFromFriendlyName)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         int number;
     } cases[] = {
@@ -413,7 +432,8 @@ TEST(PortDiscovery, PortNumberFromFriendlyName)
 TEST(PortDiscovery, PortDevicePathGoesByNumber)
 {
     const auto found = Ports({ { 1, "One" }, { 3, "Three" } });
-    const struct {
+    const struct
+    {
         int index;
         const char* path;
     } cases[] = { { 0, "/dev/port1" }, { 1, "" }, { 2, "/dev/port3" }, { 3, "" }, { -1, "" } };
@@ -429,7 +449,8 @@ TEST(PortDiscovery, ResolvePort)
     const auto found = Ports({ { 1, "One" }, { 2, "Two" }, { 4, "Four" } });
     const QString pts = sys.Path("dev/pts/7");
 
-    const struct {
+    const struct
+    {
         QString given;
         std::optional<QString> resolved;
     } cases[] = {

@@ -66,7 +66,7 @@ public:
                 until - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 break;
-            pollfd pfd{m_master, POLLIN, 0};
+            pollfd pfd { m_master, POLLIN, 0 };
             const int ready = ::poll(&pfd, 1, int(left.count()));
             if (ready < 0 && errno == EINTR)
                 continue;

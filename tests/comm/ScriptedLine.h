@@ -20,10 +20,22 @@ struct LineEvent
     bool operator==(const LineEvent&) const = default;
 };
 
-inline LineEvent W(const QByteArray& bytes) { return { LineEvent::Write, bytes, 0 }; }
-inline LineEvent P(const QByteArray& bytes) { return { LineEvent::Paced, bytes, 0 }; }
-inline LineEvent F() { return { LineEvent::Flush, {}, 0 }; }
-inline LineEvent Sleep(int ms) { return { LineEvent::Wait, {}, ms }; }
+inline LineEvent W(const QByteArray& bytes)
+{
+    return { LineEvent::Write, bytes, 0 };
+}
+inline LineEvent P(const QByteArray& bytes)
+{
+    return { LineEvent::Paced, bytes, 0 };
+}
+inline LineEvent F()
+{
+    return { LineEvent::Flush, {}, 0 };
+}
+inline LineEvent Sleep(int ms)
+{
+    return { LineEvent::Wait, {}, ms };
+}
 
 inline std::ostream& operator<<(std::ostream& out, const LineEvent& e)
 {
@@ -69,7 +81,10 @@ public:
         return openResult;
     }
     void Close() override { ++closes; }
-    void SetReceiver(std::function<void(const char*, qsizetype)> receiver) override { m_receiver = std::move(receiver); }
+    void SetReceiver(std::function<void(const char*, qsizetype)> receiver) override
+    {
+        m_receiver = std::move(receiver);
+    }
     void SetReadInterval(int ms) override { readInterval = ms; }
     void Write(QByteArrayView bytes) override { Record(LineEvent::Write, bytes); }
     void WritePaced(QByteArrayView bytes) override { Record(LineEvent::Paced, bytes); }

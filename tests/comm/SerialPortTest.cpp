@@ -116,8 +116,7 @@ bool WaitForThreadCount(qsizetype expected, std::chrono::milliseconds limit = Pa
     return true;
 }
 
-template <typename Predicate>
-bool WaitUntil(Predicate predicate, std::chrono::milliseconds limit = Patience)
+template <typename Predicate> bool WaitUntil(Predicate predicate, std::chrono::milliseconds limit = Patience)
 {
     const auto until = Clock::now() + limit;
     while (!predicate()) {
@@ -132,7 +131,7 @@ bool WaitUntil(Predicate predicate, std::chrono::milliseconds limit = Patience)
 // test sees whether opening the port really resets all of it.
 void SpoilLineSettings(const PseudoTerminal& pty)
 {
-    termios tio{};
+    termios tio {};
     ASSERT_TRUE(pty.SlaveAttributes(tio));
     tio.c_cflag &= ~tcflag_t(CSIZE);
     tio.c_cflag |= CS7 | PARENB | PARODD | CSTOPB | CRTSCTS;
@@ -179,11 +178,8 @@ TEST_P(SerialExceptionText, CarriesErrnoAndTheSystemText)
     EXPECT_NE(std::string(e.what()).find("write"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, SerialExceptionText,
-                         testing::Values(EIO, EBUSY, ENOENT, ENOTTY, EINVAL),
-                         [](const testing::TestParamInfo<int>& param) {
-                             return "Errno" + std::to_string(param.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Errors, SerialExceptionText, testing::Values(EIO, EBUSY, ENOENT, ENOTTY, EINVAL),
+    [](const testing::TestParamInfo<int>& param) { return "Errno" + std::to_string(param.param); });
 
 TEST(SerialException, NoErrorHasNoText)
 {
@@ -216,15 +212,11 @@ TEST_P(SerialPortBaud, MapsToTheTermiosSpeed)
 }
 
 INSTANTIATE_TEST_SUITE_P(StandardRates, SerialPortBaud,
-                         testing::Values(BaudCase{300, B300}, BaudCase{1200, B1200},
-                                         BaudCase{2400, B2400}, BaudCase{4800, B4800},
-                                         BaudCase{9600, B9600}, BaudCase{19200, B19200},
-                                         BaudCase{38400, B38400}, BaudCase{57600, B57600},
-                                         BaudCase{115200, B115200},
-                                         BaudCase{230400, B230400}),
-                         [](const testing::TestParamInfo<BaudCase>& param) {
-                             return "Baud" + std::to_string(param.param.baud);
-                         });
+    testing::Values(BaudCase { 300, B300 }, BaudCase { 1200, B1200 }, BaudCase { 2400, B2400 },
+        BaudCase { 4800, B4800 }, BaudCase { 9600, B9600 }, BaudCase { 19200, B19200 },
+        BaudCase { 38400, B38400 }, BaudCase { 57600, B57600 }, BaudCase { 115200, B115200 },
+        BaudCase { 230400, B230400 }),
+    [](const testing::TestParamInfo<BaudCase>& param) { return "Baud" + std::to_string(param.param.baud); });
 
 class SerialPortBadBaud : public testing::TestWithParam<int>
 {
@@ -244,9 +236,9 @@ TEST_P(SerialPortBadBaud, IsRefusedWithoutOpening)
 }
 
 INSTANTIATE_TEST_SUITE_P(OddRates, SerialPortBadBaud, testing::Values(0, -9600, 1234, 9601, 14400),
-                         [](const testing::TestParamInfo<int>& param) {
-                             return (param.param < 0 ? "BaudMinus" : "Baud") + std::to_string(qAbs(param.param));
-                         });
+    [](const testing::TestParamInfo<int>& param) {
+        return (param.param < 0 ? "BaudMinus" : "Baud") + std::to_string(qAbs(param.param));
+    });
 
 // ---------------------------------------------------------------------------------------------
 // Opening
@@ -321,7 +313,7 @@ TEST_P(SerialPortFraming, IsAlwaysRaw8N1WithoutFlowControl)
     EXPECT_TRUE(port.IsOpen());
     EXPECT_EQ(port.DevicePath(), pty.SlavePath());
 
-    termios tio{};
+    termios tio {};
     ASSERT_TRUE(pty.SlaveAttributes(tio));
     ExpectRaw8N1(tio);
     EXPECT_EQ(::cfgetospeed(&tio), c.speed);
@@ -336,13 +328,12 @@ using P = CSerialPort::Parity;
 using S = CSerialPort::StopBits;
 using F = CSerialPort::FlowControl;
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, SerialPortFraming,
-    testing::Values(FramingCase{"Plain9600", 9600, B9600, P::None, 8, S::One, F::None},
-                    FramingCase{"Even7Two", 4800, B4800, P::Even, 7, S::Two, F::None},
-                    FramingCase{"OddRtsCts", 19200, B19200, P::Odd, 8, S::One, F::RtsCts},
-                    FramingCase{"MarkXonXoff", 115200, B115200, P::Mark, 5, S::OnePointFive, F::XonXoff},
-                    FramingCase{"SpaceDtrDsr", 1200, B1200, P::Space, 6, S::Two, F::DtrDsr}),
+INSTANTIATE_TEST_SUITE_P(Arguments, SerialPortFraming,
+    testing::Values(FramingCase { "Plain9600", 9600, B9600, P::None, 8, S::One, F::None },
+        FramingCase { "Even7Two", 4800, B4800, P::Even, 7, S::Two, F::None },
+        FramingCase { "OddRtsCts", 19200, B19200, P::Odd, 8, S::One, F::RtsCts },
+        FramingCase { "MarkXonXoff", 115200, B115200, P::Mark, 5, S::OnePointFive, F::XonXoff },
+        FramingCase { "SpaceDtrDsr", 1200, B1200, P::Space, 6, S::Two, F::DtrDsr }),
     [](const testing::TestParamInfo<FramingCase>& param) { return std::string(param.param.name); });
 
 TEST(ComPortOpen, ConfiguresRaw8N1AndRecordsThePath)
@@ -359,7 +350,7 @@ TEST(ComPortOpen, ConfiguresRaw8N1AndRecordsThePath)
     EXPECT_EQ(port.DevicePath(), pty.SlavePath());
     EXPECT_EQ(port.ReadInterval(), CComPort::DefaultReadInterval);
 
-    termios tio{};
+    termios tio {};
     ASSERT_TRUE(pty.SlaveAttributes(tio));
     ExpectRaw8N1(tio);
     EXPECT_EQ(::cfgetospeed(&tio), speed_t(B38400));
@@ -432,7 +423,7 @@ TEST(ComPortOpen, OpenDiscardsBytesThatArrivedBefore)
     // Hold the slave open so the stale bytes wait in its input queue.
     const int holder = ::open(pty.SlavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     ASSERT_GE(holder, 0);
-    termios raw{};
+    termios raw {};
     ASSERT_EQ(::tcgetattr(holder, &raw), 0);
     ::cfmakeraw(&raw);
     ASSERT_EQ(::tcsetattr(holder, TCSANOW, &raw), 0);
@@ -618,15 +609,12 @@ TEST_P(ComPortChunks, BurstArrivesInBoundedChunksInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ComPortChunks,
-                         testing::Values(ChunkCase{CComPort::QuilletChunk, 120},
-                                         ChunkCase{CComPort::DalvexChunk, 120},
-                                         ChunkCase{CComPort::DalvexChunk, 10000},
-                                         ChunkCase{CComPort::QuilletChunk, 10000},
-                                         ChunkCase{1, 16}),
-                         [](const testing::TestParamInfo<ChunkCase>& param) {
-                             return "Chunk" + std::to_string(param.param.chunk) + "Burst"
-                                    + std::to_string(param.param.burst);
-                         });
+    testing::Values(ChunkCase { CComPort::QuilletChunk, 120 }, ChunkCase { CComPort::DalvexChunk, 120 },
+        ChunkCase { CComPort::DalvexChunk, 10000 }, ChunkCase { CComPort::QuilletChunk, 10000 },
+        ChunkCase { 1, 16 }),
+    [](const testing::TestParamInfo<ChunkCase>& param) {
+        return "Chunk" + std::to_string(param.param.chunk) + "Burst" + std::to_string(param.param.burst);
+    });
 
 struct ClampCase
 {
@@ -652,13 +640,12 @@ TEST_P(ComPortChunkClamp, StaysWithinTheBuffer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ComPortChunkClamp,
-                         testing::Values(ClampCase{-5, 1}, ClampCase{0, 1}, ClampCase{1, 1},
-                                         ClampCase{50, 50}, ClampCase{2048, 2048},
-                                         ClampCase{5000, 2048}),
-                         [](const testing::TestParamInfo<ClampCase>& param) {
-                             const qsizetype asked = param.param.asked;
-                             return (asked < 0 ? "AskMinus" : "Ask") + std::to_string(qAbs(asked));
-                         });
+    testing::Values(ClampCase { -5, 1 }, ClampCase { 0, 1 }, ClampCase { 1, 1 }, ClampCase { 50, 50 },
+        ClampCase { 2048, 2048 }, ClampCase { 5000, 2048 }),
+    [](const testing::TestParamInfo<ClampCase>& param) {
+        const qsizetype asked = param.param.asked;
+        return (asked < 0 ? "AskMinus" : "Ask") + std::to_string(qAbs(asked));
+    });
 
 TEST(ComPortReceive, ReceivedBytesAreRaw)
 {
@@ -715,7 +702,8 @@ TEST(ComPortReceive, PiecesWithinTheReadIntervalMakeOneChunk)
     port.SetReadInterval(1000);
     EXPECT_EQ(port.ReadInterval(), 1000);
 
-    ASSERT_TRUE(pty.Send("\x02" "12"));
+    ASSERT_TRUE(pty.Send("\x02"
+                         "12"));
     std::this_thread::sleep_for(10ms);
     const auto lastSent = Clock::now();
     ASSERT_TRUE(pty.Send("34\x03"));
@@ -723,7 +711,9 @@ TEST(ComPortReceive, PiecesWithinTheReadIntervalMakeOneChunk)
     port.Close();
 
     ASSERT_EQ(received.Chunks().size(), 1u);
-    EXPECT_EQ(received.Chunks().front(), QByteArray("\x02" "1234\x03"));
+    EXPECT_EQ(received.Chunks().front(),
+        QByteArray("\x02"
+                   "1234\x03"));
     // Delivered only after a full interval of silence following the last byte.
     EXPECT_GE(received.Times().front() - lastSent, 1000ms);
 }
@@ -750,7 +740,7 @@ TEST(ComPortReceive, CallbackCanAnswerFromTheReceiveThread)
     PseudoTerminal pty;
     ASSERT_TRUE(pty.IsValid());
     CComPort port;
-    std::atomic<int> calls{0};
+    std::atomic<int> calls { 0 };
     port.SetReceiveCallback([&](const char* bytes, qsizetype count) {
         ++calls;
         // Like the PLU download: the reply handler sends the next record itself.

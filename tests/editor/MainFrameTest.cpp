@@ -134,7 +134,8 @@ TEST(MainFrame, ExportSaysWhetherItWrote)
     CMainFrame frame(QuilletSettings {});
     ASSERT_TRUE(frame.OpenFile(FixturePath("label/all_kinds.klb")));
     QTemporaryDir dir;
-    const struct {
+    const struct
+    {
         const char* what;
         QString path;
         QMessageBox::Icon icon;
@@ -166,7 +167,8 @@ TEST(MainFrame, TemplateModeOffersTemplatesAndReleaseButNoEditingPanels)
     QuilletSettings settings;
     settings.editMode = 1;
     CMainFrame frame(settings);
-    for (const char* editing : { "ID_EDIT_COPY", "ID_EDIT_PASTE", "ID_BUTTON_TEXT", "ID_BUTTON_TOTOP", "ID_BUTTON_EDITVALUE" })
+    for (const char* editing :
+        { "ID_EDIT_COPY", "ID_EDIT_PASTE", "ID_BUTTON_TEXT", "ID_BUTTON_TOTOP", "ID_BUTTON_EDITVALUE" })
         EXPECT_EQ(frame.Action(editing), nullptr) << editing;
     ASSERT_NE(frame.Action("ID_BUTTON_KLTW11"), nullptr);
     EXPECT_EQ(frame.Action("ID_BUTTON_KLTP25")->text(), "Pricing 3");

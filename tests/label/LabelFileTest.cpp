@@ -30,7 +30,8 @@ QByteArray Int32(qint32 value)
 
 TEST(LabelFile, FormFollowsTheExtensionIgnoringCase)
 {
-    const struct {
+    const struct
+    {
         const char* path;
         std::optional<LabelForm> form;
     } cases[] = {
@@ -52,7 +53,8 @@ TEST(LabelFile, FormFollowsTheExtensionIgnoringCase)
 
 TEST(LabelFile, StoredFilesReadAndWriteBackByteForByte)
 {
-    const struct {
+    const struct
+    {
         const char* file;
         LabelForm form;
         size_t objects;
@@ -193,7 +195,8 @@ TEST(LabelFile, VersionZeroReadsAsOneAndNewerVersionsAreRefused)
 
 TEST(LabelFile, AStreamThatEndsAnywhereEarlyIsRefusedWhole)
 {
-    const struct {
+    const struct
+    {
         const char* file;
         LabelForm form;
     } cases[] = {
@@ -218,7 +221,8 @@ TEST(LabelFile, CountsAndLengthsBeyondTheStreamAreRefusedWithoutAllocating)
 {
     const QByteArray stored = ReadFixture("label/all_kinds.klb");
     const qsizetype textString = kHeadSize + kEntrySlots + 16; // the first entry's text
-    const struct {
+    const struct
+    {
         const char* what;
         qsizetype offset;
         QByteArray bytes;
@@ -244,7 +248,8 @@ TEST(LabelFile, CountsAndLengthsBeyondTheStreamAreRefusedWithoutAllocating)
 TEST(LabelFile, PositionsAndSizesAreKeptWithinTenLabelSides)
 {
     constexpr qint32 kMax = 163840;
-    const struct {
+    const struct
+    {
         const char* what;
         qint32 CPrintContentType::*slot; // or the paper field, or the rectangle side
         qint32 CPrintPaperType::*field;
@@ -427,7 +432,8 @@ TEST_F(LabelFileOnDisk, OnlyRegularFilesAreOpened)
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.klb"));
     ASSERT_TRUE(QFile::link(label, Path("to-label.klb")));
 
-    const struct {
+    const struct
+    {
         const char* name;
         bool ok;
     } cases[] = {

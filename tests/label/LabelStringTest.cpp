@@ -19,7 +19,8 @@ QByteArray LabelWithTextBytes(const QByteArray& textBytes)
 
 TEST(LabelString, WrittenInTheUtf16FormWithTheShortestLength)
 {
-    const struct {
+    const struct
+    {
         qsizetype length;
         QByteArray prefix;
     } cases[] = {
@@ -53,12 +54,14 @@ TEST(LabelString, TextIsWrittenAsItsCodeUnits)
     CPrintContentType object;
     object.m_strText = QStringLiteral("TEXT");
     doc.AddObject(object);
-    EXPECT_EQ(doc.Write(LabelForm::Label).mid(kFirstString, 12), QByteArray::fromHex("FFFEFF045400450058005400"));
+    EXPECT_EQ(
+        doc.Write(LabelForm::Label).mid(kFirstString, 12), QByteArray::fromHex("FFFEFF045400450058005400"));
 }
 
 TEST(LabelString, EveryStoredFormIsRead)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         QByteArray bytes;
         int ansiCodePage;
@@ -67,8 +70,9 @@ TEST(LabelString, EveryStoredFormIsRead)
         { "UTF-16, byte length", QByteArray::fromHex("FFFEFF024B4EE400"), 1252, QString::fromUtf8("之ä") },
         { "UTF-16, 16-bit length", QByteArray::fromHex("FFFEFFFF02004100 4200"), 1252, "AB" },
         { "UTF-16, 32-bit length", QByteArray::fromHex("FFFEFFFFFFFF020000004100 4200"), 1252, "AB" },
-        { "UTF-16, a second marker is a length", QByteArray::fromHex("FFFEFFFFFEFF") + QByteArray(0xFFFE * 2, 'a'),
-            1252, QString(0xFFFE, QChar(0x6161)) },
+        { "UTF-16, a second marker is a length",
+            QByteArray::fromHex("FFFEFFFFFEFF") + QByteArray(0xFFFE * 2, 'a'), 1252,
+            QString(0xFFFE, QChar(0x6161)) },
         { "single-byte", QByteArray::fromHex("0454455854"), 1252, "TEXT" },
         { "single-byte, 16-bit length", QByteArray::fromHex("FF0300616263"), 1252, "abc" },
         { "single-byte, 32-bit length", QByteArray::fromHex("FFFFFF03000000616263"), 1252, "abc" },

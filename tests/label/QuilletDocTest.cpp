@@ -67,7 +67,8 @@ TEST(QuilletDoc, HitTestFindsTheTopmostObjectWhoseRectangleHoldsThePoint)
     doc.AddObject(Box(50, 50, 150, 150)); // 1, drawn over 0
     doc.AddObject(Box(200, 0, 210, 10)); // 2
 
-    const struct {
+    const struct
+    {
         QPoint point;
         int expected;
     } cases[] = {
@@ -89,7 +90,8 @@ TEST(QuilletDoc, PasteMovesCopiesDownAndKeepsThemOnTheLabel)
 {
     // label 400 x 240: a copy goes 10 dots down; past height - 5 it stops there and moves right,
     // but not past width - 5
-    const struct {
+    const struct
+    {
         int x, y;
         int expectedX, expectedY;
     } cases[] = {
@@ -249,7 +251,8 @@ TEST(QuilletDoc, AlignmentMovesAnchorsByTheRectanglesOfTheSelection)
 
 TEST(QuilletDoc, CreateObjectUsesTheDefaultsOfEachKind)
 {
-    struct Expected {
+    struct Expected
+    {
         qint32 kind;
         CreatePreset preset;
         qint32 width, height, font, xzoom, yzoom, codeType, readable, size;
@@ -258,11 +261,14 @@ TEST(QuilletDoc, CreateObjectUsesTheDefaultsOfEachKind)
     };
     const Expected cases[] = {
         { KIND_TEXT, {}, 0, 0, 3, 1, 1, 0, 0, 148, "TEXT", "", false },
-        { KIND_TEXT, { CreatePreset::Menu, "\\x00\\x01" }, 0, 0, 3, 1, 1, 0, 0, 148, "\\x00\\x01", "", false },
+        { KIND_TEXT, { CreatePreset::Menu, "\\x00\\x01" }, 0, 0, 3, 1, 1, 0, 0, 148, "\\x00\\x01", "",
+            false },
         { KIND_BAR, {}, 40, 4, 0, 0, 0, 0, 0, 148, "", "", false },
         { KIND_BARCODE, {}, 0, 80, 2, 1, 0, 0, 1, 148, "123456789012", "", false },
-        { KIND_BARCODE, { CreatePreset::QrButton, {} }, 0, 80, 3, 1, 0, 50, 1, 148, "123456789012", "", false },
-        { KIND_BARCODE, { CreatePreset::Menu, "4\\x00\\x07" }, 0, 80, 2, 1, 0, 4, 1, 148, "\\x00\\x07", "", false },
+        { KIND_BARCODE, { CreatePreset::QrButton, {} }, 0, 80, 3, 1, 0, 50, 1, 148, "123456789012", "",
+            false },
+        { KIND_BARCODE, { CreatePreset::Menu, "4\\x00\\x07" }, 0, 80, 2, 1, 0, 4, 1, 148, "\\x00\\x07", "",
+            false },
         { KIND_BOX, {}, 20, 20, 4, 0, 0, 0, 0, 148, "", "", false },
         { KIND_PICTURE, {}, 0, 0, 0, 0, 0, 0, 0, 0, "PIC001", "", true },
         { KIND_ERASER, {}, 40, 16, 0, 0, 0, 0, 0, 148, "", "", false },
@@ -329,7 +335,8 @@ TEST(QuilletDoc, NewPictureNameTakesTheFirstFreeNumber)
 // keeps its name.
 TEST(QuilletDoc, RenamePictureRefusesNamesThatWouldBreakTheProgram)
 {
-    const struct {
+    const struct
+    {
         int index;
         QString name;
         QString error; // empty: renamed

@@ -1,9 +1,9 @@
 // The PLU window as a user meets it: its first start, modes, languages, the table's new row and
 // completion, its commands, and a download from it to the virtual scale.
 
+#include "plu/widgets/DalvexDlg.h"
 #include "controls/widgets/ListCtrlEx.h"
 #include "plu/PluStrings.h"
-#include "plu/widgets/DalvexDlg.h"
 #include "support/TestFiles.h"
 #include "support/VirtualScale.h"
 #include "variables/Locale.h"
@@ -80,7 +80,10 @@ protected:
         return headers;
     }
 
-    static QString PathOf(const QTemporaryDir& dir, const char* name) { return dir.filePath(QLatin1String(name)); }
+    static QString PathOf(const QTemporaryDir& dir, const char* name)
+    {
+        return dir.filePath(QLatin1String(name));
+    }
 };
 
 TEST_F(DalvexWindow, AFirstStartShowsTheCountingTableAndTheDefaultBoxes)
@@ -157,7 +160,8 @@ TEST_F(DalvexWindow, CompletingTheNewRowTurnsItWhiteAndAddsAnother)
     EXPECT_EQ(Background(window, 1), kWhite);
 
     // The check cell of quantity pricing goes to the table too.
-    QTest::mouseClick(window.List()->viewport(), Qt::LeftButton, {}, window.List()->visualRect(window.List()->model()->index(0, 8)).center());
+    QTest::mouseClick(window.List()->viewport(), Qt::LeftButton, {},
+        window.List()->visualRect(window.List()->model()->index(0, 8)).center());
     EXPECT_EQ(window.Table().Cell(0, 8), u"√");
 }
 
@@ -165,7 +169,8 @@ TEST_F(DalvexWindow, DeleteRenumbersAndWithoutASelectionSaysSo)
 {
     QTemporaryDir dir;
     const QString csv = PathOf(dir, "five.csv");
-    ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,1,a,A,x\n2,2,b,B,x\n3,3,c,C,x\n4,4,d,D,x\n5,5,e,E,x\n"));
+    ASSERT_TRUE(
+        WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,1,a,A,x\n2,2,b,B,x\n3,3,c,C,x\n4,4,d,D,x\n5,5,e,E,x\n"));
     CDalvexDlg window(DalvexSettings {}, {});
     window.show();
     window.ImportTable(csv);
@@ -337,7 +342,8 @@ TEST_F(DalvexWindow, ImportingASevenColumnSheetSwitchesLimitsOn)
     // A pricing table has no limits: importing into it switches them off again.
     window.Action("ID_PRICING")->trigger();
     const QString pricing = PathOf(dir, "pricing.csv");
-    ASSERT_TRUE(WriteBytes(pricing, "PLU,Price,Id,Name,Spec,Remark,Days,ByQuantity\n1,2.5,a,Apple,x,r,3,1\n"));
+    ASSERT_TRUE(
+        WriteBytes(pricing, "PLU,Price,Id,Name,Spec,Remark,Days,ByQuantity\n1,2.5,a,Apple,x,r,3,1\n"));
     window.ImportTable(pricing);
     EXPECT_FALSE(window.Action("ID_LIMITS")->isChecked());
     EXPECT_EQ(DalvexSettings::Load(DalvexProfile()).limits, 0);
@@ -420,7 +426,8 @@ TEST_F(DalvexWindow, DownloadsToTheVirtualScale)
     ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,2.5,a,Apple,x\n2,3,b,Pear,y\n"));
     DalvexSettings settings;
     settings.baud = 6; // 115200
-    CDalvexDlg window(settings, { SerialPortInfo { port, QStringLiteral("Virtual scale (%1)").arg(port), 1, {} } });
+    CDalvexDlg window(
+        settings, { SerialPortInfo { port, QStringLiteral("Virtual scale (%1)").arg(port), 1, {} } });
     window.show();
     window.ImportTable(csv);
     window.Download();
@@ -444,7 +451,8 @@ TEST_F(DalvexWindow, ClosingDuringADownloadEndsIt)
     const QString csv = PathOf(dir, "one.csv");
     ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,2.5,a,Apple,x\n"));
     {
-        CDalvexDlg window(DalvexSettings {}, { SerialPortInfo { port, QStringLiteral("Virtual scale"), 1, {} } });
+        CDalvexDlg window(
+            DalvexSettings {}, { SerialPortInfo { port, QStringLiteral("Virtual scale"), 1, {} } });
         window.show();
         window.ImportTable(csv);
         window.Download();

@@ -78,9 +78,10 @@ CPluTable Pricing(std::initializer_list<std::pair<int, QString>> cells)
 
 TEST(PluRecord, PricingRecordsByteForByte)
 {
-    const CPluTable table = Pricing({ { CPluTable::COL_PLU, "7" }, { CPluTable::COL_VALUE, "12.5" },
-        { CPluTable::COL_ID, "012345" }, { CPluTable::COL_NAME, "Screw" }, { CPluTable::COL_SPEC, "M6" },
-        { CPluTable::COL_REMARK, "box" }, { CPluTable::COL_SHELF_LIFE, "30" }, { CPluTable::COL_BY_QUANTITY, "TRUE" } });
+    const CPluTable table = Pricing(
+        { { CPluTable::COL_PLU, "7" }, { CPluTable::COL_VALUE, "12.5" }, { CPluTable::COL_ID, "012345" },
+            { CPluTable::COL_NAME, "Screw" }, { CPluTable::COL_SPEC, "M6" }, { CPluTable::COL_REMARK, "box" },
+            { CPluTable::COL_SHELF_LIFE, "30" }, { CPluTable::COL_BY_QUANTITY, "TRUE" } });
     const std::optional<QByteArray> record = BuildPluRecord(table, 0, 65001);
     ASSERT_TRUE(record);
     QByteArray expected("\x02SP0007   12.50");
@@ -95,24 +96,31 @@ TEST(PluRecord, PricingRecordsByteForByte)
 
 TEST(PluRecord, FieldRules)
 {
-    const struct {
+    const struct
+    {
         double value;
         CPluTable::Mode mode;
         const char* field;
     } values[] = {
-        { 12.5, CPluTable::PRICING, "   12.50" }, { 12.5, CPluTable::COUNTING, " 12.5000" },
-        { 0.0123, CPluTable::COUNTING, "  0.0123" }, { 1500, CPluTable::COUNTING, "1500.000" },
-        { 1500, CPluTable::PRICING, " 1500.00" }, { 50000, CPluTable::COUNTING, "50000.00" },
-        { 500000, CPluTable::PRICING, "500000.0" }, { 2000000, CPluTable::COUNTING, " 2000000" },
+        { 12.5, CPluTable::PRICING, "   12.50" },
+        { 12.5, CPluTable::COUNTING, " 12.5000" },
+        { 0.0123, CPluTable::COUNTING, "  0.0123" },
+        { 1500, CPluTable::COUNTING, "1500.000" },
+        { 1500, CPluTable::PRICING, " 1500.00" },
+        { 50000, CPluTable::COUNTING, "50000.00" },
+        { 500000, CPluTable::PRICING, "500000.0" },
+        { 2000000, CPluTable::COUNTING, " 2000000" },
     };
     for (const auto& v : values)
         EXPECT_EQ(PluValueField(v.value, v.mode), QByteArray(v.field)) << v.value;
 
     // quantity pricing
-    const struct {
+    const struct
+    {
         const char* text;
         char flag;
-    } ticks[] = { { "√", '1' }, { "TRUE", '1' }, { "1", '1' }, { "是", '1' }, { "×", '0' }, { "", '0' }, { "yes", '0' } };
+    } ticks[] = { { "√", '1' }, { "TRUE", '1' }, { "1", '1' }, { "是", '1' }, { "×", '0' }, { "", '0' },
+        { "yes", '0' } };
     for (const auto& t : ticks) {
         const CPluTable table = Pricing({ { CPluTable::COL_PLU, "1" }, { CPluTable::COL_VALUE, "1" },
             { CPluTable::COL_BY_QUANTITY, QString::fromUtf8(t.text) } });
@@ -159,27 +167,36 @@ TEST(PluRecord, OutOfRangeRowsHaveNoRecord)
         const CPluTable table = Pricing({ { CPluTable::COL_PLU, plu }, { CPluTable::COL_VALUE, value } });
         EXPECT_FALSE(BuildPluRecord(table, 0, 65001)) << plu << " " << value;
     }
-    EXPECT_TRUE(BuildPluRecord(Pricing({ { CPluTable::COL_PLU, "1008" }, { CPluTable::COL_VALUE, "0.01" } }), 0, 65001));
+    EXPECT_TRUE(BuildPluRecord(
+        Pricing({ { CPluTable::COL_PLU, "1008" }, { CPluTable::COL_VALUE, "0.01" } }), 0, 65001));
 }
 
 TEST(PluRecord, WhyARowHasNoRecord)
 {
-    const struct {
+    const struct
+    {
         const char* plu;
         const char* value;
         PluRowCheck check;
     } rows[] = {
-        { "1", "1", PluRowCheck::OK }, { "0", "99999999", PluRowCheck::OK }, { "1008", "0.01", PluRowCheck::OK },
-        { "1009", "1", PluRowCheck::BAD_PLU_NUMBER }, { "-1", "1", PluRowCheck::BAD_PLU_NUMBER },
-        { "abc", "1", PluRowCheck::BAD_PLU_NUMBER }, { "1", "0", PluRowCheck::BAD_VALUE },
-        { "1", "x", PluRowCheck::BAD_VALUE }, { "1", "100000000", PluRowCheck::BAD_VALUE },
+        { "1", "1", PluRowCheck::OK },
+        { "0", "99999999", PluRowCheck::OK },
+        { "1008", "0.01", PluRowCheck::OK },
+        { "1009", "1", PluRowCheck::BAD_PLU_NUMBER },
+        { "-1", "1", PluRowCheck::BAD_PLU_NUMBER },
+        { "abc", "1", PluRowCheck::BAD_PLU_NUMBER },
+        { "1", "0", PluRowCheck::BAD_VALUE },
+        { "1", "x", PluRowCheck::BAD_VALUE },
+        { "1", "100000000", PluRowCheck::BAD_VALUE },
         { "1", "99999999.7", PluRowCheck::BAD_VALUE }, // rounds to nine digits
-        { "1", "nan", PluRowCheck::BAD_VALUE }, { "1", "inf", PluRowCheck::BAD_VALUE },
+        { "1", "nan", PluRowCheck::BAD_VALUE },
+        { "1", "inf", PluRowCheck::BAD_VALUE },
     };
     for (const auto& r : rows) {
         const CPluTable table = Pricing({ { CPluTable::COL_PLU, r.plu }, { CPluTable::COL_VALUE, r.value } });
         EXPECT_EQ(CheckPluRow(table, 0), r.check) << r.plu << " " << r.value;
-        EXPECT_EQ(BuildPluRecord(table, 0, 65001).has_value(), r.check == PluRowCheck::OK) << r.plu << " " << r.value;
+        EXPECT_EQ(BuildPluRecord(table, 0, 65001).has_value(), r.check == PluRowCheck::OK)
+            << r.plu << " " << r.value;
     }
     EXPECT_EQ(CheckPluRow(Pricing({ { CPluTable::COL_PLU, "1" } }), 0), PluRowCheck::INCOMPLETE);
     EXPECT_EQ(CheckPluRow(CPluTable(), 5), PluRowCheck::INCOMPLETE);
@@ -354,8 +371,9 @@ TEST(PluDownload, RefusalsSilenceAndBadRowsFail)
     tooBig.line.scale = [](ScriptedLine& line, const QByteArray&) { line.Reply(kSpOk); };
     EXPECT_FALSE(tooBig.Download(badFirst, 100));
     EXPECT_EQ(tooBig.statuses, (std::vector<QString> { " 0%", "Fail" }));
-    EXPECT_EQ(tooBig.messages, (std::vector<QString> {
-        "Row 1: the unit weight or price \"123456789\" is not a number above 0 that fits 8 characters" }));
+    EXPECT_EQ(tooBig.messages,
+        (std::vector<QString> { "Row 1: the unit weight or price \"123456789\" is not a number above 0 that "
+                                "fits 8 characters" }));
     EXPECT_TRUE(tooBig.line.events.empty());
     EXPECT_EQ(tooBig.line.closes, 1);
 
@@ -440,7 +458,8 @@ TEST(PluDownload, AMessageBoxOverTheFailureDoesNotEndTheRunTwice)
         QTimer::singleShot(150, &box, &QEventLoop::quit);
         box.exec();
     });
-    QObject::connect(&download, &CPluDownload::status, [&statuses](const QString& s) { statuses.push_back(s); });
+    QObject::connect(
+        &download, &CPluDownload::status, [&statuses](const QString& s) { statuses.push_back(s); });
     QObject::connect(&download, &CPluDownload::finished, [&finishedCount] { ++finishedCount; });
     ASSERT_TRUE(download.Start(TwoRows(), line, 65001));
     ASSERT_TRUE(ProcessEventsUntil([&] { return finishedCount > 0; }));
@@ -479,7 +498,8 @@ TEST(PluDownload, TheTimersAndTheOwnersControl)
     EXPECT_EQ(download.ReplyTimeout(), 3000);
     std::vector<QString> statuses;
     std::vector<bool> results;
-    QObject::connect(&download, &CPluDownload::status, [&statuses](const QString& s) { statuses.push_back(s); });
+    QObject::connect(
+        &download, &CPluDownload::status, [&statuses](const QString& s) { statuses.push_back(s); });
     QObject::connect(&download, &CPluDownload::finished, [&results](bool ok) { results.push_back(ok); });
     int portOpened = 0;
     QObject::connect(&download, &CPluDownload::portOpened, [&portOpened] { ++portOpened; });
@@ -520,7 +540,8 @@ TEST(PluDownload, TheTimersAndTheOwnersControl)
 
     // "No data!" in the window's language
     std::vector<QString> messages;
-    QObject::connect(&download, &CPluDownload::message, [&messages](const QString& m) { messages.push_back(m); });
+    QObject::connect(
+        &download, &CPluDownload::message, [&messages](const QString& m) { messages.push_back(m); });
     EXPECT_FALSE(download.Start(CPluTable(), line, 65001));
     EXPECT_EQ(messages, (std::vector<QString> { "Keine Daten!" }));
 
@@ -593,7 +614,8 @@ TEST(PluDownload, AnswersFromTheReceiveThreadAreHandledOnTheOwnersThread)
 TEST(PluDownload, RepliesAreReadLineByLine)
 {
     using Replies = std::vector<CPluReplyParser::Reply>;
-    const struct {
+    const struct
+    {
         QByteArray bytes;
         Replies replies;
     } cases[] = {
@@ -603,7 +625,8 @@ TEST(PluDownload, RepliesAreReadLineByLine)
         { "\x02OK\r\n", {} }, // not an SP line
         { "\x02SPOK\x03", {} }, // ETX ends nothing here
         { "\x02SPOK", {} },
-        { "\x02SPOK\r\n\x02SPOK\r\n\x02SPERR\r\n", { CPluReplyParser::OK, CPluReplyParser::OK, CPluReplyParser::REFUSED } },
+        { "\x02SPOK\r\n\x02SPOK\r\n\x02SPERR\r\n",
+            { CPluReplyParser::OK, CPluReplyParser::OK, CPluReplyParser::REFUSED } },
     };
     for (const auto& c : cases) {
         Replies got;

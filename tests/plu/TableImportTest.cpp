@@ -11,7 +11,8 @@ namespace {
 
 QByteArray Utf16(const QString& text)
 {
-    return QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return QByteArray("\xFF\xFE", 2)
+        + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 
 class CsvImport : public testing::Test
@@ -63,20 +64,23 @@ TEST_F(CsvImport, QuantityPricingBecomesTheCheckCell)
 {
     CPluTable table(CPluTable::PRICING);
     ASSERT_TRUE(Import("a,b,c,d,e,f,g,h\n1,2,,,,,,1\n1,2,,,,,,0\n1,2,,,,,,\n1,2,,,,,,yes\n", table).ok);
-    const QString expected[] = { CPluTable::kTicked, CPluTable::kUnticked, CPluTable::kUnticked, CPluTable::kTicked };
+    const QString expected[]
+        = { CPluTable::kTicked, CPluTable::kUnticked, CPluTable::kUnticked, CPluTable::kTicked };
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(table.Cell(row, CPluTable::COL_BY_QUANTITY), expected[row]) << row;
 }
 
 TEST_F(CsvImport, TextFormsByTheirMark)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         QByteArray bytes;
         int lcid;
     } cases[] = {
         { "UTF-16", Utf16(QString::fromUtf8("PLU,Price,Id,Name\r\n1,2,X,螺丝\r\n")), 1033 },
-        { "UTF-8 with mark", "\xEF\xBB\xBF" + QString::fromUtf8("PLU,Price,Id,Name\n1,2,X,螺丝\n").toUtf8(), 1033 },
+        { "UTF-8 with mark", "\xEF\xBB\xBF" + QString::fromUtf8("PLU,Price,Id,Name\n1,2,X,螺丝\n").toUtf8(),
+            1033 },
         { "ANSI 936", QByteArray("PLU,Price,Id,Name\n1,2,X,\xC2\xDD\xCB\xBF\n"), 2052 },
     };
     for (const auto& c : cases) {

@@ -1,14 +1,14 @@
+#include "plu/Workbook.h"
 #include "FreeXlBook.h"
 #include "plu/PluStrings.h"
-#include "plu/Workbook.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 
-#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include <xlsxwriter.h>
 
@@ -25,7 +25,8 @@ const QString kScrew = QString::fromUtf8("螺丝 M3");
 CPluTable Filled(CPluTable::Mode mode, bool limits)
 {
     CPluTable table(mode, limits);
-    table.LoadRows(limits, { { "12", "3.5", "A1", kScrew, "Red", "15.5", "10" }, { "13", "1", "B2", "Pear", "", "x,y", "" } });
+    table.LoadRows(limits,
+        { { "12", "3.5", "A1", kScrew, "Red", "15.5", "10" }, { "13", "1", "B2", "Pear", "", "x,y", "" } });
     return table;
 }
 
@@ -37,7 +38,8 @@ QString Text(const CellValue& cell)
 
 std::optional<Sheet> Read(const QString& path)
 {
-    return path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive) ? WorkbookDetail::ReadXls(path) : WorkbookDetail::ReadXlsx(path);
+    return path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive) ? WorkbookDetail::ReadXls(path)
+                                                                     : WorkbookDetail::ReadXlsx(path);
 }
 
 class WorkbookFiles : public testing::Test
@@ -46,7 +48,8 @@ protected:
     QString Path(const QString& name) const { return m_dir.filePath(name); }
     QStringList Files() const
     {
-        QStringList files = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
+        QStringList files
+            = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
         std::sort(files.begin(), files.end());
         return files;
     }
@@ -79,8 +82,9 @@ CPluTable Large(CPluTable::Mode mode, bool limits)
 {
     std::vector<QStringList> rows;
     for (int i = 1; i <= 1008; ++i) {
-        rows.push_back({ QString::number(i), QString::number(i * 0.25, 'f', 2), QStringLiteral("ID%1").arg(i, 6, 10, QChar(u'0')),
-            QString::fromUtf8("商品%1号 Café").arg(i), i % 3 == 0 ? QString() : QStringLiteral("Spec %1").arg(i % 7),
+        rows.push_back({ QString::number(i), QString::number(i * 0.25, 'f', 2),
+            QStringLiteral("ID%1").arg(i, 6, 10, QChar(u'0')), QString::fromUtf8("商品%1号 Café").arg(i),
+            i % 3 == 0 ? QString() : QStringLiteral("Spec %1").arg(i % 7),
             QStringLiteral("Remark, %1").arg(i), i % 5 == 0 ? QString() : QString::number(i % 30) });
     }
     CPluTable table(mode, limits);
@@ -103,7 +107,8 @@ TEST_F(WorkbookFiles, ExportedSheetHoldsHeadersRowsAndTheEmptyNewRow)
         for (int j = 0; j < layout.columns; ++j) {
             EXPECT_EQ(Text(sheet->At(0, j)), headers[j]) << layout.what << " header " << j;
             for (int i = 0; i < table.RowCount(); ++i)
-                EXPECT_EQ(Text(sheet->At(i + 1, j)), table.Cell(i, j + 1)) << layout.what << " row " << i << " column " << j;
+                EXPECT_EQ(Text(sheet->At(i + 1, j)), table.Cell(i, j + 1))
+                    << layout.what << " row " << i << " column " << j;
             EXPECT_EQ(Text(sheet->At(sheet->usedRows - 1, j)), QString()) << layout.what << " column " << j;
         }
     }
@@ -118,7 +123,8 @@ void ExpectImportedAsExported(const CPluTable& table, const CPluTable& imported,
     for (int i = 0; i < table.RowCount(); ++i) {
         EXPECT_EQ(imported.Cell(i, CPluTable::COL_NUMBER), QString::number(i + 1)) << layout.what;
         for (int column = CPluTable::COL_PLU; column <= layout.columns; ++column)
-            ASSERT_EQ(imported.Cell(i, column), table.Cell(i, column)) << layout.what << " row " << i << " column " << column;
+            ASSERT_EQ(imported.Cell(i, column), table.Cell(i, column))
+                << layout.what << " row " << i << " column " << column;
     }
     EXPECT_FALSE(imported.IsComplete(table.RowCount() - 1)) << layout.what;
     EXPECT_TRUE(imported.IsNewRow(table.RowCount())) << layout.what;
@@ -128,7 +134,8 @@ TEST_F(WorkbookFiles, ALargeTableComesBackWhole)
 {
     for (const Layout& layout : kLayouts) {
         const CPluTable table = Large(layout.mode, layout.limits);
-        const QString path = ExportWorkbook(table, Path(layout.name), ColumnHeaders(table, UiLanguage::SimplifiedChinese));
+        const QString path
+            = ExportWorkbook(table, Path(layout.name), ColumnHeaders(table, UiLanguage::SimplifiedChinese));
         ASSERT_FALSE(path.isEmpty()) << layout.what;
         CPluTable imported(layout.mode, !layout.limits);
         ASSERT_TRUE(ImportWorkbook(path, imported).ok) << layout.what;
@@ -144,7 +151,8 @@ TEST_F(WorkbookFiles, XlsBooksOpenInAnIndependentReader)
         if (!QString::fromLatin1(layout.name).endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
             continue;
         const CPluTable table = Large(layout.mode, layout.limits);
-        const QString path = ExportWorkbook(table, Path(layout.name), ColumnHeaders(table, UiLanguage::SimplifiedChinese));
+        const QString path
+            = ExportWorkbook(table, Path(layout.name), ColumnHeaders(table, UiLanguage::SimplifiedChinese));
         ASSERT_FALSE(path.isEmpty()) << layout.what;
         const std::optional<Sheet> ours = WorkbookDetail::ReadXls(path);
         const std::optional<Sheet> theirs = ReadWithFreeXl(path);
@@ -153,7 +161,8 @@ TEST_F(WorkbookFiles, XlsBooksOpenInAnIndependentReader)
         ASSERT_EQ(theirs->usedColumns, ours->usedColumns) << layout.what;
         for (int i = 0; i < ours->usedRows; ++i) {
             for (int j = 0; j < ours->usedColumns; ++j)
-                ASSERT_EQ(Text(theirs->At(i, j)), Text(ours->At(i, j))) << layout.what << " row " << i << " column " << j;
+                ASSERT_EQ(Text(theirs->At(i, j)), Text(ours->At(i, j)))
+                    << layout.what << " row " << i << " column " << j;
         }
     }
 }
@@ -162,7 +171,8 @@ TEST_F(WorkbookFiles, ExportThenImportKeepsTheTable)
 {
     for (const Layout& layout : kLayouts) {
         const CPluTable table = Filled(layout.mode, layout.limits);
-        const QString path = ExportWorkbook(table, Path(layout.name), ColumnHeaders(table, UiLanguage::English));
+        const QString path
+            = ExportWorkbook(table, Path(layout.name), ColumnHeaders(table, UiLanguage::English));
         ASSERT_FALSE(path.isEmpty()) << layout.what;
 
         CPluTable imported(layout.mode, !layout.limits);
@@ -216,7 +226,8 @@ QString WriteNumberBook(const QString& path)
 TEST_F(WorkbookFiles, NumberCellsBecomeTextByTheirColumn)
 {
     const QString path = WriteNumberBook(Path("numbers.xlsx"));
-    const struct {
+    const struct
+    {
         CPluTable::Mode mode;
         int row;
         int column;
@@ -246,14 +257,16 @@ TEST_F(WorkbookFiles, NumberCellsBecomeTextByTheirColumn)
         ASSERT_TRUE(ImportWorkbook(path, table).ok);
         ASSERT_EQ(table.RowCount(), 5);
         EXPECT_FALSE(table.HasLimits()); // eight columns
-        EXPECT_EQ(table.Cell(c.row, c.column), QString::fromUtf8(c.expected)) << c.mode << " row " << c.row << " column " << c.column;
+        EXPECT_EQ(table.Cell(c.row, c.column), QString::fromUtf8(c.expected))
+            << c.mode << " row " << c.row << " column " << c.column;
     }
 }
 
 TEST_F(WorkbookFiles, FormatFollowsTheName)
 {
     const CPluTable table = Filled(CPluTable::PRICING, false);
-    const struct {
+    const struct
+    {
         const char* name;
         const char* written;
         QByteArray magic;
@@ -282,13 +295,16 @@ TEST_F(WorkbookFiles, DamagedBooksImportAsAnEmptyTableAndSayWhy)
         zipWithoutBook = ReadBytes(path);
         zipWithoutBook.replace("xl/workbook.xml", "xl/workbook.xmZ");
     }
-    const QByteArray xls = ReadBytes(ExportWorkbook(Large(CPluTable::COUNTING, false), Path("whole.xls"), {}));
-    const QByteArray xlsx = ReadBytes(ExportWorkbook(Large(CPluTable::COUNTING, false), Path("whole.xlsx"), {}));
+    const QByteArray xls
+        = ReadBytes(ExportWorkbook(Large(CPluTable::COUNTING, false), Path("whole.xls"), {}));
+    const QByteArray xlsx
+        = ReadBytes(ExportWorkbook(Large(CPluTable::COUNTING, false), Path("whole.xlsx"), {}));
     ASSERT_GT(xls.size(), 40000);
     ASSERT_GT(xlsx.size(), 10000);
     const QString noXls = QStringLiteral("The file is no xls book with a sheet, or it is damaged");
     const QString noXlsx = QStringLiteral("The file is no xlsx book with a sheet, or it is damaged");
-    const struct {
+    const struct
+    {
         const char* name;
         QByteArray bytes;
         QString message;
@@ -364,7 +380,8 @@ TEST_F(WorkbookFiles, FailedExportLeavesTheOldBookAsItWas)
     std::vector<QStringList> manyRows(65536, QStringList({ "1", "2" }));
     CPluTable tooLong(CPluTable::COUNTING);
     tooLong.LoadRows(false, manyRows);
-    const struct {
+    const struct
+    {
         const char* name;
         const CPluTable& table;
     } cases[] = { { "book.xlsx", longText }, { "book.xls", tooLong } };
@@ -383,13 +400,16 @@ TEST_F(WorkbookFiles, ExportReplacesAnExistingBook)
     for (const char* name : { "book.xlsx", "book.xls" }) {
         const QString path = Path(name);
         ASSERT_TRUE(WriteBytes(path, "old"));
-        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+        ASSERT_TRUE(QFile::setPermissions(
+            path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
         ASSERT_EQ(ExportWorkbook(Filled(CPluTable::PRICING, false), path, {}), path);
         CPluTable table(CPluTable::PRICING);
         EXPECT_TRUE(ImportWorkbook(path, table).ok) << name;
         EXPECT_EQ(table.Cell(0, CPluTable::COL_NAME), kScrew) << name;
         // The book keeps the permissions of the file it replaced.
-        EXPECT_EQ(QFile::permissions(path) & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup) << name;
+        EXPECT_EQ(QFile::permissions(path) & 0x0FFF,
+            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup)
+            << name;
     }
     EXPECT_EQ(Files(), QStringList({ "book.xls", "book.xlsx" }));
 }
@@ -397,22 +417,24 @@ TEST_F(WorkbookFiles, ExportReplacesAnExistingBook)
 TEST(WorkbookHeaders, TextsByLayout)
 {
     EXPECT_EQ(ColumnHeaders(CPluTable(CPluTable::COUNTING, false), UiLanguage::SimplifiedChinese),
-              QStringList({ "PLU编号", "单重", "物品编号", "物品名称", "规格(备注1)" }));
+        QStringList({ "PLU编号", "单重", "物品编号", "物品名称", "规格(备注1)" }));
     EXPECT_EQ(ColumnHeaders(CPluTable(CPluTable::COUNTING, true), UiLanguage::SimplifiedChinese),
-              QStringList({ "PLU编号", "单重", "物品编号", "物品名称", "规格(备注1)", "上限", "下限" }));
+        QStringList({ "PLU编号", "单重", "物品编号", "物品名称", "规格(备注1)", "上限", "下限" }));
     EXPECT_EQ(ColumnHeaders(CPluTable(CPluTable::PRICING, false), UiLanguage::SimplifiedChinese),
-              QStringList({ "PLU编号", "单价", "物品编号", "物品名称", "规格(备注1)", "备注(备注2)", "保质期(天)" }));
+        QStringList(
+            { "PLU编号", "单价", "物品编号", "物品名称", "规格(备注1)", "备注(备注2)", "保质期(天)" }));
 
     // English, and every other language, by the same identifiers
     const QStringList english = ColumnHeaders(CPluTable(CPluTable::PRICING, false), UiLanguage::English);
-    const int ids[] = { IDS_PLU_NO, IDS_UNIT_PRICE, IDS_GOODS_ID, IDS_GOODS_NAME, IDS_GOODS_SPEC, IDS_REMARK, IDS_EXPIRATION };
+    const int ids[] = { IDS_PLU_NO, IDS_UNIT_PRICE, IDS_GOODS_ID, IDS_GOODS_NAME, IDS_GOODS_SPEC, IDS_REMARK,
+        IDS_EXPIRATION };
     ASSERT_EQ(english.size(), 7);
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(english[i], PluText(ids[i], UiLanguage::English)) << ids[i];
     EXPECT_EQ(english.mid(0, 2), QStringList({ "PLU No.", "Unit price" }));
     EXPECT_EQ(english.mid(5), QStringList({ "Remark", "Expiration(Days)" }));
     EXPECT_EQ(ColumnHeaders(CPluTable(CPluTable::COUNTING, true), UiLanguage::German).mid(5),
-              QStringList({ PluText(IDS_HIGH, UiLanguage::German), PluText(IDS_LOW, UiLanguage::German) }));
+        QStringList({ PluText(IDS_HIGH, UiLanguage::German), PluText(IDS_LOW, UiLanguage::German) }));
     EXPECT_TRUE(PluText(999, UiLanguage::English).isEmpty());
 }
 

@@ -78,11 +78,15 @@ protected:
     }
 };
 
-QRect ToQRect(const LabelRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+QRect ToQRect(const LabelRect& r)
+{
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
 
 TEST_F(BarcodeDrawing, EverySymbologyReadsBackInEveryRotation)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         int type;
         const char* content;
@@ -110,7 +114,8 @@ TEST_F(BarcodeDrawing, EverySymbologyReadsBackInEveryRotation)
     for (const auto& c : cases) {
         for (int module : { 2, 3 }) {
             for (int rotate = 0; rotate < 4; ++rotate) {
-                SCOPED_TRACE(testing::Message() << c.what << ", module " << module << ", rotation " << rotate);
+                SCOPED_TRACE(
+                    testing::Message() << c.what << ", module " << module << ", rotation " << rotate);
                 CPrintContentType object = Barcode(c.type, module, rotate);
                 const QImage image = Draw(object, QString::fromLatin1(c.content));
                 const std::optional<DecodedBarcode> read = ReadBarcode(image, c.format);
@@ -133,15 +138,14 @@ TEST_F(BarcodeDrawing, EverySymbologyReadsBackInEveryRotation)
 TEST_F(BarcodeDrawing, TheRectangleFollowsTheRotation)
 {
     // EAN-13, module 2, height 50 at (100, 200): 113 modules along (11 + 95 + 7), h + 12m + 2 across
-    const struct {
+    const struct
+    {
         int rotate;
         bool readable;
         LabelRect rect;
     } cases[] = {
-        { 0, true, { 100, 200, 326, 276 } },
-        { 1, true, { 24, 200, 100, 426 } },
-        { 2, true, { -126, 124, 100, 200 } },
-        { 3, true, { 100, -26, 176, 200 } },
+        { 0, true, { 100, 200, 326, 276 } }, { 1, true, { 24, 200, 100, 426 } },
+        { 2, true, { -126, 124, 100, 200 } }, { 3, true, { 100, -26, 176, 200 } },
         { 0, false, { 100, 200, 326, 262 } },
         { 5, false, { 38, 200, 100, 426 } }, // quarter turns beyond 3 wrap
     };
@@ -167,7 +171,8 @@ TEST_F(BarcodeDrawing, TheRectangleFollowsTheRotation)
 TEST_F(BarcodeDrawing, UnencodableContentsDrawThePlaceholderCrossedOut)
 {
     const std::string tooLong(10000, 'z'); // its check sum once ran past 32 bits
-    const struct {
+    const struct
+    {
         const char* what;
         int type;
         const char* content;
@@ -176,9 +181,11 @@ TEST_F(BarcodeDrawing, UnencodableContentsDrawThePlaceholderCrossedOut)
         const char* decoded;
     } cases[] = {
         { "39 lower case", BARCODE_39, "abc", BARCODE_39, BarcodeFormat::Code39, "000000" },
-        { "128 control byte and lower case", BARCODE_128, "a\tb", BARCODE_128, BarcodeFormat::Code128, "00000000" },
+        { "128 control byte and lower case", BARCODE_128, "a\tb", BARCODE_128, BarcodeFormat::Code128,
+            "00000000" },
         { "128M unknown set", BARCODE_128M, "!106123", BARCODE_128M, BarcodeFormat::Code128, "00000000" },
-        { "EAN13 11 digits", BARCODE_EAN13, "12345678901", BARCODE_EAN13, BarcodeFormat::EAN13, "0000000000000" },
+        { "EAN13 11 digits", BARCODE_EAN13, "12345678901", BARCODE_EAN13, BarcodeFormat::EAN13,
+            "0000000000000" },
         { "type 12 becomes 128", 12, "123", BARCODE_128, BarcodeFormat::Code128, "000000" },
         { "type 77 becomes 128", 77, "ABC", BARCODE_128, BarcodeFormat::Code128, "000000" },
         { "128B 10000 characters", BARCODE_128B, tooLong.c_str(), BARCODE_128B, BarcodeFormat::Code128,
@@ -246,7 +253,8 @@ TEST_F(BarcodeDrawing, TheViewDrawsVariablesByTheirPreviewValues)
 
 TEST_F(BarcodeDrawing, QrCodesHaveAOneModuleQuietZone)
 {
-    const struct {
+    const struct
+    {
         const char* content;
         int level;
         int module;
@@ -268,7 +276,8 @@ TEST_F(BarcodeDrawing, QrCodesHaveAOneModuleQuietZone)
         const int side = c.module * (c.size + 2);
         EXPECT_EQ(object.m_rcBound, (LabelRect { 100, 100, 100 + side, 100 + side }));
         // the finder pattern starts one module in from the anchor (rotation is ignored)
-        EXPECT_EQ(InkBounds(image), QRect(100 + c.module, 100 + c.module, c.size * c.module, c.size * c.module));
+        EXPECT_EQ(
+            InkBounds(image), QRect(100 + c.module, 100 + c.module, c.size * c.module, c.size * c.module));
         const std::optional<DecodedBarcode> read = ReadBarcode(image, BarcodeFormat::QRCode);
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(read->bytes, c.content);

@@ -6,7 +6,8 @@ namespace {
 
 TEST(BarcodeEncoder, ElementAndModuleStringsOfTheKnownCases)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         int type;
         QByteArray content;
@@ -15,27 +16,115 @@ TEST(BarcodeEncoder, ElementAndModuleStringsOfTheKnownCases)
     } cases[] = {
         // start C, 12, 34, 56, Code B, "7" in set B (23), check 44, stop
         { "128 1234567", BARCODE_128, "1234567",
-            "211232" "112232" "131123" "331121" "114131" "312131" "132131" "2331112", 0 },
+            "211232"
+            "112232"
+            "131123"
+            "331121"
+            "114131"
+            "312131"
+            "132131"
+            "2331112",
+            0 },
         // the prefix selects set C and is not encoded: start C, 12, 34, 56, check 44, stop
-        { "128M !105123456", BARCODE_128M, "!105123456", "211232" "112232" "131123" "331121" "132131" "2331112", 4 },
+        { "128M !105123456", BARCODE_128M, "!105123456",
+            "211232"
+            "112232"
+            "131123"
+            "331121"
+            "132131"
+            "2331112",
+            4 },
         // start A, check 103 mod 103 = 0, stop
-        { "128 empty", BARCODE_128, "", "211412" "212222" "2331112", 0 },
+        { "128 empty", BARCODE_128, "",
+            "211412"
+            "212222"
+            "2331112",
+            0 },
         // start B, A (33), B (34): check (104 + 33 + 68) mod 103 = 102
-        { "128 AB", BARCODE_128, "AB", "211214" "111323" "131123" "411131" "2331112", 0 },
+        { "128 AB", BARCODE_128, "AB",
+            "211214"
+            "111323"
+            "131123"
+            "411131"
+            "2331112",
+            0 },
         // start A, TAB (73), check (103 + 73) mod 103 = 73
-        { "128 TAB", BARCODE_128, "\t", "211412" "142112" "142112" "2331112", 0 },
+        { "128 TAB", BARCODE_128, "\t",
+            "211412"
+            "142112"
+            "142112"
+            "2331112",
+            0 },
         { "EAN8 1234567", BARCODE_EAN8, "1234567",
-            "101" "0011001" "0010011" "0111101" "0100011" "01010" "1001110" "1010000" "1000100" "1110010" "101", '0' },
+            "101"
+            "0011001"
+            "0010011"
+            "0111101"
+            "0100011"
+            "01010"
+            "1001110"
+            "1010000"
+            "1000100"
+            "1110010"
+            "101",
+            '0' },
         // 123456 expands to 01234500006, check 5, parity row GLLGGL
         { "UPCE 123456", BARCODE_UPCE, "123456",
-            "101" "0110011" "0010011" "0111101" "0011101" "0111001" "0101111" "010101", '5' },
+            "101"
+            "0110011"
+            "0010011"
+            "0111101"
+            "0011101"
+            "0111001"
+            "0101111"
+            "010101",
+            '5' },
         // number system 1 inverts the parity row
         { "UPCE1 123456", BARCODE_UPCE1, "123456",
-            "101" "0011001" "0010011" "0100001" "0011101" "0110001" "0000101" "010101", '2' },
-        { "25 123", BARCODE_25, "123", "1111" "1211212112" "1222111121" "211", 0 },
-        { "25C 1234", BARCODE_25C, "1234", "1111" "1211212112" "1222111121" "1211211221" "211", 0 },
-        { "39 A-1", BARCODE_39, "A-1", "121121211" "2" "211112112" "2" "121111212" "2" "211211112" "2" "121121211", 0 },
-        { "39C A-1", BARCODE_39C, "A-1", "121121211" "2" "211112112" "2" "121111212" "2" "211211112" "2" "121121211", 0 },
+            "101"
+            "0011001"
+            "0010011"
+            "0100001"
+            "0011101"
+            "0110001"
+            "0000101"
+            "010101",
+            '2' },
+        { "25 123", BARCODE_25, "123",
+            "1111"
+            "1211212112"
+            "1222111121"
+            "211",
+            0 },
+        { "25C 1234", BARCODE_25C, "1234",
+            "1111"
+            "1211212112"
+            "1222111121"
+            "1211211221"
+            "211",
+            0 },
+        { "39 A-1", BARCODE_39, "A-1",
+            "121121211"
+            "2"
+            "211112112"
+            "2"
+            "121111212"
+            "2"
+            "211211112"
+            "2"
+            "121121211",
+            0 },
+        { "39C A-1", BARCODE_39C, "A-1",
+            "121121211"
+            "2"
+            "211112112"
+            "2"
+            "121111212"
+            "2"
+            "211211112"
+            "2"
+            "121121211",
+            0 },
     };
     for (const auto& c : cases) {
         const BarcodeEncoding encoding = EncodeBarcode(c.type, c.content);
@@ -47,7 +136,8 @@ TEST(BarcodeEncoder, ElementAndModuleStringsOfTheKnownCases)
 
 TEST(BarcodeEncoder, CheckDigitsOfEanAndUpc)
 {
-    const struct {
+    const struct
+    {
         int type;
         QByteArray content;
         char check;
@@ -55,12 +145,9 @@ TEST(BarcodeEncoder, CheckDigitsOfEanAndUpc)
     } cases[] = {
         { BARCODE_EAN13, "123456789012", '8', 95 },
         { BARCODE_EAN13, "1234567890125", '8', 95 }, // the 13th digit is never read
-        { BARCODE_EAN13, "4006381333931", '1', 95 },
-        { BARCODE_EAN13, "2012345123456", '8', 95 },
-        { BARCODE_EAN8, "9638507", '4', 67 },
-        { BARCODE_UPCA, "03600029145", '2', 95 },
-        { BARCODE_UPCA, "12345678901", '2', 95 },
-        { BARCODE_UPCE, "425261", '4', 51 }, // 04210000526
+        { BARCODE_EAN13, "4006381333931", '1', 95 }, { BARCODE_EAN13, "2012345123456", '8', 95 },
+        { BARCODE_EAN8, "9638507", '4', 67 }, { BARCODE_UPCA, "03600029145", '2', 95 },
+        { BARCODE_UPCA, "12345678901", '2', 95 }, { BARCODE_UPCE, "425261", '4', 51 }, // 04210000526
         { BARCODE_UPCE, "123453", '1', 51 }, // 01230000045
         { BARCODE_UPCE, "123454", '3', 51 }, // 01234000005
         { BARCODE_UPCE, "123451", '4', 51 }, // 01210000345
@@ -75,7 +162,8 @@ TEST(BarcodeEncoder, CheckDigitsOfEanAndUpc)
 
 TEST(BarcodeEncoder, CodeSetChoice)
 {
-    const struct {
+    const struct
+    {
         int type;
         QByteArray content;
         bool ok;
@@ -125,7 +213,8 @@ TEST(BarcodeEncoder, CodeSetChoice)
 
 TEST(BarcodeEncoder, PatternsNeverExceedTheBuffer)
 {
-    const struct {
+    const struct
+    {
         int type;
         QByteArray content;
         bool ok;
@@ -155,7 +244,8 @@ TEST(BarcodeEncoder, PatternsNeverExceedTheBuffer)
 // contents take the sum far beyond 32 bits.
 TEST(BarcodeEncoder, Code128CheckSymbolOfLongContents)
 {
-    const struct {
+    const struct
+    {
         int type;
         char c;
         qint64 n;
@@ -188,15 +278,26 @@ TEST(BarcodeEncoder, Code128CheckSymbolOfLongContents)
 
 TEST(BarcodeEncoder, Placeholders)
 {
-    const struct {
+    const struct
+    {
         int type;
         QByteArray placeholder;
     } cases[] = {
-        { BARCODE_128, "00000000" }, { BARCODE_128M, "00000000" }, { BARCODE_128A, "00000000" },
-        { BARCODE_128B, "00000000" }, { BARCODE_128C, "00000000" }, { BARCODE_EAN8, "00000000" },
-        { BARCODE_EAN13, "0000000000000" }, { BARCODE_UPCA, "000000000000" }, { BARCODE_39, "000000" },
-        { BARCODE_39C, "000000" }, { BARCODE_UPCE, "000000" }, { BARCODE_25, "000000" },
-        { BARCODE_25C, "000000" }, { 12, "000000" }, { 77, "000000" },
+        { BARCODE_128, "00000000" },
+        { BARCODE_128M, "00000000" },
+        { BARCODE_128A, "00000000" },
+        { BARCODE_128B, "00000000" },
+        { BARCODE_128C, "00000000" },
+        { BARCODE_EAN8, "00000000" },
+        { BARCODE_EAN13, "0000000000000" },
+        { BARCODE_UPCA, "000000000000" },
+        { BARCODE_39, "000000" },
+        { BARCODE_39C, "000000" },
+        { BARCODE_UPCE, "000000" },
+        { BARCODE_25, "000000" },
+        { BARCODE_25C, "000000" },
+        { 12, "000000" },
+        { 77, "000000" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BarcodePlaceholder(c.type), c.placeholder) << c.type;

@@ -62,7 +62,10 @@ protected:
     }
 
     static bool IsBlack(const QImage& image, int x, int y) { return image.pixel(x, y) == qRgb(0, 0, 0); }
-    static bool IsWhite(const QImage& image, int x, int y) { return image.pixel(x, y) == qRgb(255, 255, 255); }
+    static bool IsWhite(const QImage& image, int x, int y)
+    {
+        return image.pixel(x, y) == qRgb(255, 255, 255);
+    }
 
     // Every pixel inside r is black (or white) and the pixels just outside are not.
     static int CountInside(const QImage& image, const QRect& r, QRgb colour)
@@ -87,7 +90,10 @@ protected:
     CQuilletDoc m_doc;
 };
 
-QRect ToQRect(const LabelRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+QRect ToQRect(const LabelRect& r)
+{
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
 
 TEST_F(LabelDrawing, BarsBoxesAndErasers)
 {
@@ -148,7 +154,8 @@ TEST_F(LabelDrawing, PicturesAreDrawnUnscaledAndAPlaceholderStandsForNone)
 
 TEST_F(LabelDrawing, TextsTakeTheCellsOfThePrinterFont)
 {
-    const struct {
+    const struct
+    {
         int printer;
         int font;
         int xZoom;
@@ -156,13 +163,11 @@ TEST_F(LabelDrawing, TextsTakeTheCellsOfThePrinterFont)
         const char* text;
         QSize size;
     } cases[] = {
-        { 0, 3, 1, 1, "TEXT", { 48, 24 } },
-        { 0, 3, 2, 3, "TEXT", { 96, 72 } },
+        { 0, 3, 1, 1, "TEXT", { 48, 24 } }, { 0, 3, 2, 3, "TEXT", { 96, 72 } },
         { 0, 1, 1, 1, "12.34", { 30, 12 } },
         { 0, 203, 1, 1, "净重", { 48, 24 } }, // CJK characters take two cells
         { 1, 0, 1, 1, "AB", { 20, 12 } }, // 8-dot cells and 2 dots of spacing
-        { 7, 7, 1, 1, "kg", { 44, 24 } },
-        { 0, 3, 1, 1, "", { 12, 24 } }, // empty: one space
+        { 7, 7, 1, 1, "kg", { 44, 24 } }, { 0, 3, 1, 1, "", { 12, 24 } }, // empty: one space
     };
     for (const auto& c : cases) {
         m_doc.m_objects.clear();
@@ -190,7 +195,8 @@ TEST_F(LabelDrawing, TextsShowVariablesByTheirPreviewValues)
 
 TEST_F(LabelDrawing, RotatedTextsTurnAboutTheirAnchor)
 {
-    const struct {
+    const struct
+    {
         int rotate;
         LabelRect rect;
     } cases[] = {
@@ -211,15 +217,16 @@ TEST_F(LabelDrawing, RotatedTextsTurnAboutTheirAnchor)
 
 TEST_F(LabelDrawing, TextsGetTheModelsFirstFontWhenTheirsIsMissing)
 {
-    const struct {
+    const struct
+    {
         int printer;
         int font;
         int fontAfter;
         int height;
         int width;
     } cases[] = {
-        { 0, 99, 0, 24, 12 }, { 0, 204, 204, 32, 16 }, { 7, 3, 3, 10, 8 }, { 7, 0, 1, 6, 4 }, { 6, 0, 1, 16, 8 },
-        { 20, 3, 3, 77, 55 }, // a model without fonts leaves the object as it is
+        { 0, 99, 0, 24, 12 }, { 0, 204, 204, 32, 16 }, { 7, 3, 3, 10, 8 }, { 7, 0, 1, 6, 4 },
+        { 6, 0, 1, 16, 8 }, { 20, 3, 3, 77, 55 }, // a model without fonts leaves the object as it is
     };
     for (const auto& c : cases) {
         m_doc.m_objects.clear();

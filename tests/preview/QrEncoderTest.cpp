@@ -18,7 +18,10 @@ using QrDetail::Segment;
 
 constexpr char kLevelName[] = "LMQH";
 
-std::unique_ptr<CQrEncoder> NewEncoder() { return std::make_unique<CQrEncoder>(); }
+std::unique_ptr<CQrEncoder> NewEncoder()
+{
+    return std::make_unique<CQrEncoder>();
+}
 
 // The symbol with a quiet zone of four modules, each module a scale x scale square.
 QImage Render(const CQrEncoder& qr, int scale = 3)
@@ -38,15 +41,18 @@ QImage Render(const CQrEncoder& qr, int scale = 3)
     return image;
 }
 
-std::string Std(const QByteArray& bytes) { return std::string(bytes.constData(), std::size_t(bytes.size())); }
+std::string Std(const QByteArray& bytes)
+{
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
 
 // The error-correction level the decoder reports. DecodedBarcode::ecLevel is built from the begin and
 // the end of two different temporaries, so the level is asked for here on its own.
 std::string ReadLevel(const QImage& image)
 {
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-        int(gray.bytesPerLine()));
+    const ZXing::ImageView view(
+        gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
     const ZXing::DecodeHints hints = ZXing::DecodeHints()
                                          .setFormats(ZXing::BarcodeFormat::QRCode)
                                          .setTryHarder(true)
@@ -107,8 +113,8 @@ QByteArray Binary(int count)
 // Shift JIS Kanji characters, two bytes each, from both ranges.
 QByteArray Kanji(int characters)
 {
-    static const unsigned codes[] = { 0x935F, 0x9557, 0xE4AA, 0x8140, 0x9FFC, 0xEBBF, 0x889F, 0x8A77, 0xE040,
-        0x9ABA, 0xEAA4, 0x82A0 };
+    static const unsigned codes[]
+        = { 0x935F, 0x9557, 0xE4AA, 0x8140, 0x9FFC, 0xEBBF, 0x889F, 0x8A77, 0xE040, 0x9ABA, 0xEAA4, 0x82A0 };
     QByteArray bytes;
     for (int i = 0; i < characters; ++i) {
         const unsigned code = codes[(i * 5) % 12];
@@ -200,7 +206,10 @@ std::pair<int, int> FormatCellNearCorner(int i)
     return { 14 - i, 8 };
 }
 
-std::pair<int, int> FormatCellSplit(int i, int n) { return i < 8 ? std::pair { n - 1 - i, 8 } : std::pair { 8, n - 15 + i }; }
+std::pair<int, int> FormatCellSplit(int i, int n)
+{
+    return i < 8 ? std::pair { n - 1 - i, 8 } : std::pair { 8, n - 15 + i };
+}
 
 std::vector<std::uint8_t> Modules(const CQrEncoder& qr)
 {
@@ -339,14 +348,16 @@ TEST(QrEncoder, EightDigitsAtLevelMGiveTheKnownCodewords)
         "10 20 0C 56 61 80 EC 11 EC 11 EC 11 EC 11 EC 11");
     std::uint8_t ec[10] = {};
     QrDetail::ReedSolomon(data, 16, 10, ec);
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(ec), 10).toHex(' ').toUpper(), "A5 24 D4 C1 ED 36 C7 87 2C 55");
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(ec), 10).toHex(' ').toUpper(),
+        "A5 24 D4 C1 ED 36 C7 87 2C 55");
     EXPECT_EQ(QrDetail::DataCodewords(1, 1), 16);
     EXPECT_EQ(QrDetail::EcCodewordsPerBlock(1, 1) * QrDetail::EcBlocks(1, 1), 10);
 }
 
 TEST(QrEncoder, BitStreamsOfEachModeAndTheirPadding)
 {
-    const struct {
+    const struct
+    {
         QByteArray content;
         int group;
         int capacity;
@@ -368,8 +379,8 @@ TEST(QrEncoder, BitStreamsOfEachModeAndTheirPadding)
     for (const auto& c : cases) {
         const std::vector<Segment> segments = Segments(c.content, c.group);
         std::vector<std::uint8_t> data(std::size_t(c.capacity));
-        QrDetail::WriteDataCodewords(c.content, segments.data(), int(segments.size()), c.group, c.capacity,
-            data.data());
+        QrDetail::WriteDataCodewords(
+            c.content, segments.data(), int(segments.size()), c.group, c.capacity, data.data());
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(data.data()), c.capacity).toHex(' ').toUpper(),
             c.codewords)
             << c.content.toHex().constData();
@@ -412,7 +423,8 @@ TEST(QrEncoder, ReedSolomonCodewordsAreRootsOfTheGenerator)
 TEST(QrEncoder, FormatInformationOfEveryLevelAndMask)
 {
     // The 15-bit sequences after masking with 101010000010010, per level and mask 0 to 7.
-    const struct {
+    const struct
+    {
         int level;
         const char* bits[8];
     } cases[] = {
@@ -437,11 +449,16 @@ TEST(QrEncoder, FormatInformationOfEveryLevelAndMask)
 
 TEST(QrEncoder, VersionInformation)
 {
-    const struct {
+    const struct
+    {
         int version;
         std::uint32_t bits;
     } cases[] = {
-        { 7, 0x07C94 }, { 8, 0x085BC }, { 9, 0x09A99 }, { 21, 0x15683 }, { 40, 0x28C69 },
+        { 7, 0x07C94 },
+        { 8, 0x085BC },
+        { 9, 0x09A99 },
+        { 21, 0x15683 },
+        { 40, 0x28C69 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(QrDetail::VersionBits(c.version), c.bits) << c.version;
@@ -450,8 +467,8 @@ TEST(QrEncoder, VersionInformation)
 TEST(QrEncoder, BlockStructureAddsUpToTheModulesOfEachVersion)
 {
     // Remainder bits per version: the modules left over after the last whole codeword.
-    const int remainder[40] = { 0, 7, 7, 7, 7, 7, 0, 0, 0, 0, 0, 0, 0, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 3,
-        3, 3, 3, 3, 3, 3, 0, 0, 0, 0, 0, 0 };
+    const int remainder[40] = { 0, 7, 7, 7, 7, 7, 0, 0, 0, 0, 0, 0, 0, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4,
+        4, 3, 3, 3, 3, 3, 3, 3, 0, 0, 0, 0, 0, 0 };
     for (int version = 1; version <= 40; ++version) {
         int data = 0;
         for (Cell cell : Layout(version))
@@ -460,7 +477,8 @@ TEST(QrEncoder, BlockStructureAddsUpToTheModulesOfEachVersion)
         for (int level = 0; level < 4; ++level) {
             const int blocks = QrDetail::EcBlocks(version, level);
             const int ec = QrDetail::EcCodewordsPerBlock(version, level);
-            EXPECT_EQ(QrDetail::DataCodewords(version, level) + blocks * ec, QrDetail::TotalCodewords(version));
+            EXPECT_EQ(
+                QrDetail::DataCodewords(version, level) + blocks * ec, QrDetail::TotalCodewords(version));
             // at most two block lengths, one codeword apart, and at most 153 codewords a block
             EXPECT_LE((QrDetail::TotalCodewords(version) + blocks - 1) / blocks, 153);
         }
@@ -471,21 +489,19 @@ TEST(QrEncoder, BlockStructureAddsUpToTheModulesOfEachVersion)
 
 TEST(QrEncoder, CharacterClassesFollowTheShiftJisRanges)
 {
-    const struct {
+    const struct
+    {
         const char* hex;
         const char* segments;
     } cases[] = {
-        { "935F9557E4AA8140", "K8" },
-        { "9FFC9FFC9FFC9FFC", "K8" }, // the last code of the first range
+        { "935F9557E4AA8140", "K8" }, { "9FFC9FFC9FFC9FFC", "K8" }, // the last code of the first range
         { "9FFD9FFD9FFD9FFD", "B8" },
         { "9EFF9EFF9EFF9EFF", "K8" }, // only after 0x9F is the second byte limited to 0xFC
         { "EBBFEBBFEBBFEBBF", "K8" }, // the last code of the second range
-        { "EBC0EBC0EBC0EBC0", "B8" },
-        { "E040E040E040E040", "K8" },
+        { "EBC0EBC0EBC0EBC0", "B8" }, { "E040E040E040E040", "K8" },
         { "813F813F813F813F", "B8" }, // second byte below 0x40
         { "8040804080408040", "B8" }, // first byte outside both ranges
-        { "A040A040A040A040", "B8" },
-        { "EC40EC40EC40EC40", "B8" },
+        { "A040A040A040A040", "B8" }, { "EC40EC40EC40EC40", "B8" },
         { "616293", "B3" }, // a first byte at the end stays a byte
     };
     for (const auto& c : cases)
@@ -495,7 +511,8 @@ TEST(QrEncoder, CharacterClassesFollowTheShiftJisRanges)
 TEST(QrEncoder, SegmentsAreMergedForTheVersionGroup)
 {
     const QByteArray kanji = QByteArray::fromHex("935F");
-    const struct {
+    const struct
+    {
         QByteArray content;
         int group;
         const char* segments;
@@ -527,7 +544,8 @@ TEST(QrEncoder, SegmentsAreMergedForTheVersionGroup)
 TEST(QrEncoder, StandardCapacitiesSelectTheVersion)
 {
     // Characters per version and level L, M, Q, H, from the capacity tables of the standard.
-    const struct {
+    const struct
+    {
         int version;
         int numeric[4];
         int alphanumeric[4];
@@ -549,9 +567,9 @@ TEST(QrEncoder, StandardCapacitiesSelectTheVersion)
     auto qr = NewEncoder();
     for (const auto& c : cases)
         for (int level = 0; level < 4; ++level) {
-            const std::pair<Kind, int> full[] = { { Kind::Numeric, c.numeric[level] },
-                { Kind::Alphanumeric, c.alphanumeric[level] }, { Kind::Byte, c.bytes[level] },
-                { Kind::Kanji, c.kanji[level] } };
+            const std::pair<Kind, int> full[]
+                = { { Kind::Numeric, c.numeric[level] }, { Kind::Alphanumeric, c.alphanumeric[level] },
+                      { Kind::Byte, c.bytes[level] }, { Kind::Kanji, c.kanji[level] } };
             for (const auto& [kind, characters] : full) {
                 SCOPED_TRACE(testing::Message() << "version " << c.version << " level " << kLevelName[level]
                                                 << " kind " << int(kind) << " characters " << characters);
@@ -571,7 +589,8 @@ TEST(QrEncoder, StandardCapacitiesSelectTheVersion)
 TEST(QrEncoder, FullSymbolsReadBack)
 {
     // Every level with contents of each class that fill versions 1, 2, 7, 10, 27 and 40.
-    const struct {
+    const struct
+    {
         int version;
         Kind kind;
         int characters[4];
@@ -634,8 +653,8 @@ TEST(QrEncoder, MixedContentsReadBack)
     auto qr = NewEncoder();
     for (const QByteArray& content : cases)
         for (int level = 0; level < 4; ++level) {
-            SCOPED_TRACE(testing::Message() << content.left(40).toHex().constData() << " level "
-                                            << kLevelName[level]);
+            SCOPED_TRACE(
+                testing::Message() << content.left(40).toHex().constData() << " level " << kLevelName[level]);
             ASSERT_TRUE(qr->Encode(level, content));
             ExpectReadsBack(*qr, content, level);
         }
@@ -678,7 +697,8 @@ TEST(QrEncoder, RandomContentsReadBack)
 
 TEST(QrEncoder, HigherLevelsCanNeedLargerVersions)
 {
-    const struct {
+    const struct
+    {
         QByteArray content;
         int versions[4];
     } cases[] = {
@@ -693,14 +713,16 @@ TEST(QrEncoder, HigherLevelsCanNeedLargerVersions)
     for (const auto& c : cases) {
         for (int level = 0; level < 4; ++level) {
             ASSERT_TRUE(qr->Encode(level, c.content));
-            EXPECT_EQ(qr->Version(), c.versions[level]) << c.content.left(20).constData() << " " << kLevelName[level];
+            EXPECT_EQ(qr->Version(), c.versions[level])
+                << c.content.left(20).constData() << " " << kLevelName[level];
         }
     }
 }
 
 TEST(QrEncoder, EmptyOrTooLongContentsAndUnknownLevelsFail)
 {
-    const struct {
+    const struct
+    {
         int level;
         QByteArray content;
         bool fits;
@@ -835,18 +857,15 @@ TEST(QrEncoder, TheLowestScoringMaskIsChosenAndTiesGoToTheLowerNumber)
 {
     // Scores of all eight masks from the symbol and the rules as worded. Contents whose best two masks
     // score the same are marked.
-    const struct {
+    const struct
+    {
         QByteArray content;
         int level;
         bool tie;
     } cases[] = {
-        { "01234567", 1, false },
-        { "Price 12.50 EUR", 0, false },
-        { "HTTPS://EXAMPLE.COM/LABEL?ID=4711", 2, false },
-        { Binary(300), 3, false },
-        { Kanji(200), 0, false },
-        { Digits(2000), 1, false },
-        { Binary(2953), 0, false },
+        { "01234567", 1, false }, { "Price 12.50 EUR", 0, false },
+        { "HTTPS://EXAMPLE.COM/LABEL?ID=4711", 2, false }, { Binary(300), 3, false },
+        { Kanji(200), 0, false }, { Digits(2000), 1, false }, { Binary(2953), 0, false },
         { "LOT 77", 1, true }, // masks 0 and 2
         { "LOT 139", 3, true }, // masks 3 and 7
         { "LOT 361", 1, true }, // masks 2 and 4
@@ -865,7 +884,8 @@ TEST(QrEncoder, TheLowestScoringMaskIsChosenAndTiesGoToTheLowerNumber)
             for (int x = 0; x < n; ++x)
                 for (int y = 0; y < n; ++y)
                     if (layout[std::size_t(x * n + y)] == Cell::Data)
-                        other[std::size_t(x * n + y)] ^= QrDetail::MaskCondition(qr->Mask(), x, y) ^ QrDetail::MaskCondition(mask, x, y);
+                        other[std::size_t(x * n + y)] ^= QrDetail::MaskCondition(qr->Mask(), x, y)
+                            ^ QrDetail::MaskCondition(mask, x, y);
             const std::uint32_t format = QrDetail::FormatBits(c.level, mask);
             for (int i = 0; i < 15; ++i) {
                 const auto [x1, y1] = FormatCellNearCorner(i);
@@ -898,7 +918,8 @@ TEST(QrEncoder, PenaltyRulesOnSmallGrids)
     std::vector<std::string> checker8TopDark = checker8;
     checker8TopDark[0] = "########";
 
-    const struct {
+    const struct
+    {
         const char* name;
         std::vector<std::string> rows;
         QrDetail::Penalty expected;
@@ -908,7 +929,8 @@ TEST(QrEncoder, PenaltyRulesOnSmallGrids)
         { "2 x 2 dark", { "##", "##" }, { 0, 3, 0, 100 } },
         { "3 x 3 dark", { "###", "###", "###" }, { 0, 12, 0, 100 } },
         { "checkerboard",
-            { checkerRow6a, checkerRow6b, checkerRow6a, checkerRow6b, checkerRow6a, checkerRow6b }, { 0, 0, 0, 0 } },
+            { checkerRow6a, checkerRow6b, checkerRow6a, checkerRow6b, checkerRow6a, checkerRow6b },
+            { 0, 0, 0, 0 } },
         // a dark row of 8 (8 - 2), 28 light of 64 is 43 %
         { "dark top row", checker8TopDark, { 6, 0, 0, 10 } },
     };
@@ -922,7 +944,8 @@ TEST(QrEncoder, PenaltyRulesOnSmallGrids)
 
 TEST(QrEncoder, FinderLikePatternsNeedLightOnBothSidesAndFourLightOnOne)
 {
-    const struct {
+    const struct
+    {
         int size;
         const char* row;
         int finders;
@@ -948,7 +971,8 @@ TEST(QrEncoder, FinderLikePatternsNeedLightOnBothSidesAndFourLightOnOne)
 
 TEST(QrEncoder, BalanceCountsTheLightShareRoundedDown)
 {
-    const struct {
+    const struct
+    {
         int size;
         int light;
         int balance;
@@ -971,7 +995,8 @@ TEST(QrEncoder, ScoresAgreeWithTheRulesModuleByModule)
     // Random grids of many sizes (word boundaries at 64 and 128) and densities, lines made of short
     // runs so that finder-like patterns turn up.
     std::mt19937 random(99);
-    for (int size : { 1, 2, 3, 7, 11, 21, 25, 57, 60, 61, 63, 64, 65, 66, 101, 124, 125, 127, 128, 129, 173, 177 })
+    for (int size :
+        { 1, 2, 3, 7, 11, 21, 25, 57, 60, 61, 63, 64, 65, 66, 101, 124, 125, 127, 128, 129, 173, 177 })
         for (int round = 0; round < 6; ++round) {
             std::vector<std::uint8_t> grid(std::size_t(size * size));
             bool colour = false;

@@ -1,9 +1,9 @@
 // Whole printer programs, compared character for character.
 
+#include "printer/LabelCompiler.h"
 #include "preview/BarcodeEncoder.h"
 #include "preview/LabelDrawing.h"
 #include "preview/WindowsFont.h"
-#include "printer/LabelCompiler.h"
 #include "printer/PrinterModels.h"
 #include "support/TestFiles.h"
 #include "variables/Catalogue.h"
@@ -14,7 +14,10 @@
 namespace {
 
 // A program written one command a line; the line ends become CR LF.
-QString Lines(const char* text) { return QString::fromUtf8(text).replace(u'\n', QStringLiteral("\r\n")); }
+QString Lines(const char* text)
+{
+    return QString::fromUtf8(text).replace(u'\n', QStringLiteral("\r\n"));
+}
 
 CPrintContentType Object(qint32 kind, int x, int y, int w = 0, int h = 0)
 {
@@ -38,7 +41,8 @@ CPrintContentType Text(const char* text, int x, int y, int font, int xZoom = 1, 
     return o;
 }
 
-CPrintContentType Barcode(int type, const char* text, int x, int y, int module = 2, int height = 80, bool readable = true)
+CPrintContentType Barcode(
+    int type, const char* text, int x, int y, int module = 2, int height = 80, bool readable = true)
 {
     CPrintContentType o = Object(KIND_BARCODE, x, y, 0, height);
     o.m_nCodeType = type;
@@ -91,11 +95,13 @@ protected:
     }
 };
 
-const char* const kTsplHead = "SIZE 50 mm,30 mm\nGAP  2 mm, 0 mm\nSPEED 4\nDENSITY 8\nDIRECTION 1\nSHIFT 0\nCODEPAGE 437\n";
+const char* const kTsplHead
+    = "SIZE 50 mm,30 mm\nGAP  2 mm, 0 mm\nSPEED 4\nDENSITY 8\nDIRECTION 1\nSHIFT 0\nCODEPAGE 437\n";
 
 TEST_F(LabelCompiler, TsplPrograms)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         Label label;
         QString program;
@@ -103,18 +109,32 @@ TEST_F(LabelCompiler, TsplPrograms)
         { "a new label with one text", { 0, { Text("TEXT", 10, 20, 3) } },
             Lines(kTsplHead) + Lines("CLS\nTEXT 10,20,\"3\",0,1,1,\"TEXT\"\nPRINT 1\n\\x00\\xFF") },
         { "no objects", { 0, {} }, Lines(kTsplHead) + Lines("CLS\nPRINT 1\n\\x00\\xFF") },
-        { "300 DPI", { 0, {}, [](CPrintPaperType& p) { p.m_nFlags = 1; p.m_nWidth = 600; p.m_nHeight = 360; p.m_nCopies = 3; } },
+        { "300 DPI",
+            { 0, {},
+                [](CPrintPaperType& p) {
+                    p.m_nFlags = 1;
+                    p.m_nWidth = 600;
+                    p.m_nHeight = 360;
+                    p.m_nCopies = 3;
+                } },
             Lines(kTsplHead) + Lines("CLS\nPRINT 3\n\\x00\\xFF") },
-        { "black-line paper", { 0, {}, [](CPrintPaperType& p) { p.m_nFlags = 2; p.m_nGap = 24; } },
-            Lines("SIZE 50 mm,30 mm\nBLINE  3 mm, 0 mm\nSPEED 4\nDENSITY 8\nDIRECTION 1\nSHIFT 0\nCODEPAGE 437\nCLS\nPRINT 1\n\\x00\\xFF") },
+        { "black-line paper",
+            { 0, {},
+                [](CPrintPaperType& p) {
+                    p.m_nFlags = 2;
+                    p.m_nGap = 24;
+                } },
+            Lines("SIZE 50 mm,30 mm\nBLINE  3 mm, 0 mm\nSPEED 4\nDENSITY 8\nDIRECTION 1\nSHIFT 0\nCODEPAGE "
+                  "437\nCLS\nPRINT 1\n\\x00\\xFF") },
         { "madd mark", { 0, {}, [](CPrintPaperType& p) { p.m_bMaddMark = 1; } },
             Lines(kTsplHead) + Lines("\\x00\\x78CLS\nPRINT 1\n\\x00\\x79\\x00\\xFF") },
         { "every plain kind, variables as stored",
             { 0,
                 { Text("\\x00\\x05kg", 1, 2, 203, 2, 3, 1), Object(KIND_BAR, 0, 100, 400, 4),
                     Barcode(BARCODE_EAN13, "2\\x00\\x5E\\x00\\x49", 20, 120), Box(300, 10, 80, 60, 4),
-                    Picture("PIC001", 5, 6), Object(KIND_ERASER, 10, 60, 40, 16), Object(KIND_REVERSE, 60, 60, 40, 16),
-                    Barcode(BARCODE_25, "1234", 7, 8, 3, 50, false), Barcode(BARCODE_25C, "1234", 7, 8) } },
+                    Picture("PIC001", 5, 6), Object(KIND_ERASER, 10, 60, 40, 16),
+                    Object(KIND_REVERSE, 60, 60, 40, 16), Barcode(BARCODE_25, "1234", 7, 8, 3, 50, false),
+                    Barcode(BARCODE_25C, "1234", 7, 8) } },
             Lines(kTsplHead)
                 + Lines("CLS\n"
                         "TEXT 1,2,\"TSS24.BF2\",90,2,3,\"\\x00\\x05kg\"\n"
@@ -128,7 +148,8 @@ TEST_F(LabelCompiler, TsplPrograms)
                         "BARCODE 7,8,\"2C\",80,1,0,2,4,\"1234\"\n"
                         "PRINT 1\n\\x00\\xFF") },
         { "QR code, model 0", { 0, { Barcode(kCodeTypeQr, "AB12", 5, 6, 3) } },
-            Lines(kTsplHead) + Lines("CLS\nBARCODE 5,6,\"QRCode\",80,1,0,3,6,\"AB12\"\nPRINT 1\n\\x00\\xFF") },
+            Lines(kTsplHead)
+                + Lines("CLS\nBARCODE 5,6,\"QRCode\",80,1,0,3,6,\"AB12\"\nPRINT 1\n\\x00\\xFF") },
         { "QR code, model 1", { 1, { Barcode(kCodeTypeQr, "AB12", 5, 6, 3) } },
             Lines(kTsplHead) + Lines("CLS\nQRCODE 5,6,M,3,A,0,\"AB12\"\nPRINT 1\n\\x00\\xFF") },
         { "QR code, model 4", { 4, { Barcode(kCodeTypeQr, "AB12", 5, 6, 3) } },
@@ -138,8 +159,11 @@ TEST_F(LabelCompiler, TsplPrograms)
         { "pictures, model 1", { 1, { Picture("LOGO", 1, 2) } },
             Lines(kTsplHead) + Lines("CLS\nPUTBMP 1,2,\"LOGO\"\nPRINT 1\n\\x00\\xFF") },
         { "a font the model lacks", { 1, { Text("a", 0, 0, 203), Text("b", 0, 0, 99) } },
-            Lines(kTsplHead) + Lines("CLS\nTEXT 0,0,\"TSS24.BF2\",0,1,1,\"a\"\nTEXT 0,0,\"1\",0,1,1,\"b\"\nPRINT 1\n\\x00\\xFF") },
-        { "unknown kind", { 0, { Object(42, 1, 1, 1, 1) } }, Lines(kTsplHead) + Lines("CLS\nPRINT 1\n\\x00\\xFF") },
+            Lines(kTsplHead)
+                + Lines("CLS\nTEXT 0,0,\"TSS24.BF2\",0,1,1,\"a\"\nTEXT 0,0,\"1\",0,1,1,\"b\"\nPRINT "
+                        "1\n\\x00\\xFF") },
+        { "unknown kind", { 0, { Object(42, 1, 1, 1, 1) } },
+            Lines(kTsplHead) + Lines("CLS\nPRINT 1\n\\x00\\xFF") },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Compile(c.label), c.program) << c.what;
@@ -147,7 +171,8 @@ TEST_F(LabelCompiler, TsplPrograms)
 
 TEST_F(LabelCompiler, EplPrograms)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         Label label;
         QString program;
@@ -155,7 +180,15 @@ TEST_F(LabelCompiler, EplPrograms)
         { "a new label", { 2, {} }, Lines("JF\nq50\nQ30,16\nZB\nN\nP1\n\\x00\\xFF") },
         { "direction 0", { 3, {}, [](CPrintPaperType& p) { p.m_nDirection = 0; } },
             Lines("JF\nq50\nQ30,16\nZT\nN\nP1\n\\x00\\xFF") },
-        { "300 DPI and madd", { 2, {}, [](CPrintPaperType& p) { p.m_nFlags = 1; p.m_nWidth = 600; p.m_nHeight = 360; p.m_bMaddMark = 1; p.m_nCopies = 2; } },
+        { "300 DPI and madd",
+            { 2, {},
+                [](CPrintPaperType& p) {
+                    p.m_nFlags = 1;
+                    p.m_nWidth = 600;
+                    p.m_nHeight = 360;
+                    p.m_bMaddMark = 1;
+                    p.m_nCopies = 2;
+                } },
             Lines("JF\nq50\nQ30,16\nZB\n\\x00\\x78N\nP2\n\\x00\\x79\\x00\\xFF") },
         { "every kind, model 3",
             { 3,
@@ -177,8 +210,10 @@ TEST_F(LabelCompiler, EplPrograms)
                   "LW10,60,40,16\n"
                   "LE60,60,40,16\n"
                   "P1\n\\x00\\xFF") },
-        { "128 and 128M on model 2", { 2, { Barcode(BARCODE_128M, "x", 1, 2), Barcode(BARCODE_128, "x", 1, 2) } },
-            Lines("JF\nq50\nQ30,16\nZB\nN\nB1,2,0,1,2,4,80,B,\"x\"\nB1,2,0,1,2,4,80,B,\"x\"\nP1\n\\x00\\xFF") },
+        { "128 and 128M on model 2",
+            { 2, { Barcode(BARCODE_128M, "x", 1, 2), Barcode(BARCODE_128, "x", 1, 2) } },
+            Lines(
+                "JF\nq50\nQ30,16\nZB\nN\nB1,2,0,1,2,4,80,B,\"x\"\nB1,2,0,1,2,4,80,B,\"x\"\nP1\n\\x00\\xFF") },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Compile(c.label), c.program) << c.what;
@@ -190,17 +225,27 @@ TEST_F(LabelCompiler, GodexPrograms)
 {
     CPrintContentType qr = Barcode(kCodeTypeQr, "\\x00\\x5F", 5, 6, 4);
     qr.m_nXZoom = 3;
-    const struct {
+    const struct
+    {
         const char* what;
         Label label;
         QString program;
     } cases[] = {
         { "a new label", { 7, {} }, Lines(kGodexHead) + Lines("E\n\\x00\\xFF") },
-        { "direction 0 and madd", { 7, {}, [](CPrintPaperType& p) { p.m_nDirection = 0; p.m_bMaddMark = 1; } },
+        { "direction 0 and madd",
+            { 7, {},
+                [](CPrintPaperType& p) {
+                    p.m_nDirection = 0;
+                    p.m_bMaddMark = 1;
+                } },
             Lines("^Q30,2\n^W50\n^H8\n^P1\n^R0\n^S4\n\\x00\\x78^L\n~R58\nE\n\\x00\\x79\\x00\\xFF") },
         { "texts: T counts in quarters, spacing from the font",
-            { 7, { Text("a", 1, 2, 210, 2, 3), Text("b", 1, 2, 1, 2, 3), Text("c", 1, 2, 5, 1, 1, 2), Text("d", 1, 2, 201) } },
-            Lines(kGodexHead) + Lines("AT,1,2,8,12,0,0,a\nAA,1,2,2,3,1,0,b\nAE,1,2,1,1,2,2,c\nAZ,1,2,1,1,0,0,d\nE\n\\x00\\xFF") },
+            { 7,
+                { Text("a", 1, 2, 210, 2, 3), Text("b", 1, 2, 1, 2, 3), Text("c", 1, 2, 5, 1, 1, 2),
+                    Text("d", 1, 2, 201) } },
+            Lines(kGodexHead)
+                + Lines("AT,1,2,8,12,0,0,a\nAA,1,2,2,3,1,0,b\nAE,1,2,1,1,2,2,c\nAZ,1,2,1,1,0,0,"
+                        "d\nE\n\\x00\\xFF") },
         { "every other kind; no eraser",
             { 7,
                 { Object(KIND_BAR, 0, 100, 400, 4), Barcode(BARCODE_EAN8, "1234567", 20, 30), qr,
@@ -229,13 +274,19 @@ TEST_F(LabelCompiler, GodexQrLengthFollowsTheCodePage)
 
 TEST_F(LabelCompiler, ZplPrograms)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         Label label;
         QString program;
     } cases[] = {
         { "one box", { 20, { Box(10, 10, 100, 50, 3) } }, "^XA^FO10,10^GB100,50,3^FS^PQ1^XZ\\x00\\xFF" },
-        { "madd", { 20, {}, [](CPrintPaperType& p) { p.m_bMaddMark = 1; p.m_nCopies = 4; } },
+        { "madd",
+            { 20, {},
+                [](CPrintPaperType& p) {
+                    p.m_bMaddMark = 1;
+                    p.m_nCopies = 4;
+                } },
             "\\x00\\x78^XA^PQ4^XZ\\x00\\x79\\x00\\xFF" },
         { "texts in font D, sized in dots", { 20, { Text("Net \\x00\\x05", 5, 6, 3, 1, 2, 1) } },
             "^XA^FO5,6^ADR,36,10^FDNet \\x00\\x05^FS^PQ1^XZ\\x00\\xFF" },
@@ -243,7 +294,9 @@ TEST_F(LabelCompiler, ZplPrograms)
             "^XA^FO1,2^GB0,4,300^FS^PQ1^XZ\\x00\\xFF" },
         { "pictures", { 20, { Picture("LOGO", 3, 4) } }, "^XA^FO3,4^XGR:LOGO.GRF^FS^PQ1^XZ\\x00\\xFF" },
         { "no erasers, reverse areas or text pictures",
-            { 20, { Object(KIND_ERASER, 1, 1, 5, 5), Object(KIND_REVERSE, 1, 1, 5, 5), Object(KIND_TEXTPIC, 1, 1, 5, 5) } },
+            { 20,
+                { Object(KIND_ERASER, 1, 1, 5, 5), Object(KIND_REVERSE, 1, 1, 5, 5),
+                    Object(KIND_TEXTPIC, 1, 1, 5, 5) } },
             "^XA^PQ1^XZ\\x00\\xFF" },
         { "barcodes, each in its own command",
             { 20,
@@ -271,36 +324,66 @@ TEST_F(LabelCompiler, ZplPrograms)
 
 TEST_F(LabelCompiler, MinyouPrograms)
 {
-    const QString start = "\\x1A\\x40\\x1A\\x5B\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x90\\x01\\xF0\\x00\\x00\\x01";
+    const QString start
+        = "\\x1A\\x40\\x1A\\x5B\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x90\\x01\\xF0\\x00\\x00\\x01";
     const QString end = "\\x1A\\x5D\\x00\\x00\\x1A\\x4F\\x01\\x01\\x00\\xFF";
     CPrintContentType qr = Barcode(kCodeTypeQr, "AB", 10, 20, 4);
     qr.m_nXZoom = 2;
     CPrintContentType eraser = Object(KIND_ERASER, 1, 2, 3, 4);
     eraser.m_nFont = 2;
-    const struct {
+    const struct
+    {
         const char* what;
         Label label;
         QString program;
     } cases[] = {
         { "a new label", { 6, {} }, start + end },
-        { "madd", { 6, {}, [](CPrintPaperType& p) { p.m_bMaddMark = 1; p.m_nCopies = 300; } },
+        { "madd",
+            { 6, {},
+                [](CPrintPaperType& p) {
+                    p.m_bMaddMark = 1;
+                    p.m_nCopies = 300;
+                } },
             "\\x00\\x78" + start + "\\x1A\\x5D\\x00\\x00\\x1A\\x4F\\x01\\x2C\\x00\\x79\\x00\\xFF" },
         { "text", { 6, { Text("AB\\x00\\x05", 10, 300, 2, 1, 2) } },
-            start + "\\x1A\\x54\\x01\\x0A\\x00\\x00\\x2C\\x01\\x18\\x00\\x00\\x00\\x00\\x21AB\\x00\\x05\\x00\\x00" + end },
+            start
+                + "\\x1A\\x54\\x01\\x0A\\x00\\x00\\x2C\\x01\\x18\\x00\\x00\\x00\\x00\\x21AB\\x00\\x05\\x00\\x"
+                  "00"
+                + end },
         { "bar", { 6, { Object(KIND_BAR, 0, 0, 100, 4) } },
-            start + "\\x1A\\x5C\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x64\\x00\\x00\\x00\\x00\\x00\\x00\\x04\\x00\\x00\\x01" + end },
+            start
+                + "\\x1A\\x5C\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x64\\x00\\x00\\x00\\x00\\x00\\x00"
+                  "\\x04\\x00\\x00\\x01"
+                + end },
         { "box", { 6, { Box(1, 2, 3, 4, 5) } },
-            start + "\\x1A\\x26\\x01\\x01\\x00\\x00\\x02\\x00\\x00\\x04\\x00\\x00\\x06\\x00\\x00\\x05\\x00\\x00\\x01" + end },
+            start
+                + "\\x1A\\x26\\x01\\x01\\x00\\x00\\x02\\x00\\x00\\x04\\x00\\x00\\x06\\x00\\x00\\x05\\x00\\x00"
+                  "\\x01"
+                + end },
         { "eraser carries its thickness", { 6, { eraser } },
-            start + "\\x1A\\x2A\\x01\\x01\\x00\\x00\\x02\\x00\\x00\\x04\\x00\\x00\\x06\\x00\\x00\\x02\\x00\\x00\\x00\\x00" + end },
+            start
+                + "\\x1A\\x2A\\x01\\x01\\x00\\x00\\x02\\x00\\x00\\x04\\x00\\x00\\x06\\x00\\x00\\x02\\x00\\x00"
+                  "\\x00\\x00"
+                + end },
         { "QR code", { 6, { qr } },
-            start + "\\x1A\\x31\\x00\\x00\\x00\\x00\\x03\\x0A\\x00\\x00\\x14\\x00\\x00\\x04\\x00\\x00AB\\x00\\x00" + end },
+            start
+                + "\\x1A\\x31\\x00\\x00\\x00\\x00\\x03\\x0A\\x00\\x00\\x14\\x00\\x00\\x04\\x00\\x00AB\\x00\\x"
+                  "00"
+                + end },
         { "linear barcode", { 6, { Barcode(BARCODE_EAN13, "123456789012", 300, 2, 2, 80) } },
-            start + "\\x1A\\x30\\x00\\x00\\x2C\\x01\\x02\\x00\\x00\\x02\\x50\\x02\\x00\\x00123456789012\\x00\\x00" + end },
+            start
+                + "\\x1A\\x30\\x00\\x00\\x2C\\x01\\x02\\x00\\x00\\x02\\x50\\x02\\x00\\x00123456789012\\x00\\x"
+                  "00"
+                + end },
         { "large one-byte fields keep their low byte", { 6, { Text("x", 0, 0, 40, 1, 1) } },
-            start + "\\x1A\\x54\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x48\\x00\\x00\\x00\\x00\\x11x\\x00\\x00" + end },
+            start
+                + "\\x1A\\x54\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x48\\x00\\x00\\x00\\x00\\x11x\\x0"
+                  "0\\x00"
+                + end },
         { "no pictures, reverse areas, text pictures or fixed QR codes",
-            { 6, { Picture("P", 1, 1), Object(KIND_REVERSE, 1, 1, 2, 2), Object(KIND_TEXTPIC, 1, 1), Object(KIND_FIXEDQR, 1, 1) } },
+            { 6,
+                { Picture("P", 1, 1), Object(KIND_REVERSE, 1, 1, 2, 2), Object(KIND_TEXTPIC, 1, 1),
+                    Object(KIND_FIXEDQR, 1, 1) } },
             start + end },
     };
     for (const auto& c : cases)
@@ -344,7 +427,8 @@ TEST_F(LabelCompiler, TextPicturesAndFixedQrCodesAreNamedPlacedAndRendered)
     KeepCompiledPictures(doc, compiled);
     EXPECT_EQ(program,
         Lines(kTsplHead)
-            + Lines("CLS\nPUTBMP 0,50,\"I3TP0\"\nPUTBMP 0,7,\"I3BP1\"\nPUTBMP 100,50,\"I3TP2\"\nPRINT 1\n\\x00\\xFF"));
+            + Lines("CLS\nPUTBMP 0,50,\"I3TP0\"\nPUTBMP 0,7,\"I3BP1\"\nPUTBMP 100,50,\"I3TP2\"\nPRINT "
+                    "1\n\\x00\\xFF"));
     EXPECT_EQ(doc.m_objects[0].m_strPicName, u"I3TP0");
     EXPECT_EQ(doc.m_objects[1].m_strPicName, u"I3BP1");
     for (const CPrintContentType& o : doc.m_objects) {
@@ -362,7 +446,8 @@ TEST_F(LabelCompiler, TextPicturesAndFixedQrCodesAreNamedPlacedAndRendered)
 
 TEST_F(LabelCompiler, PicturesAreNamedOnlyWhereTheLanguagePrintsThem)
 {
-    for (const auto& [model, named] : { std::pair { 0, true }, { 2, true }, { 7, true }, { 6, false }, { 20, false } }) {
+    for (const auto& [model, named] :
+        { std::pair { 0, true }, { 2, true }, { 7, true }, { 6, false }, { 20, false } }) {
         CQuilletDoc doc;
         doc.m_paper.m_nPrinter = model;
         CPrintContentType fixedQr = Object(KIND_FIXEDQR, 0, 0);
@@ -384,7 +469,8 @@ TEST_F(LabelCompiler, PicturesAreNamedOnlyWhereTheLanguagePrintsThem)
 // compiles without a report.)
 TEST_F(LabelCompiler, ExtremePositionsAndSizesCompileAsNumbers)
 {
-    const struct {
+    const struct
+    {
         int model;
         std::vector<const char*> fragments;
     } cases[] = {
@@ -435,7 +521,8 @@ TEST_F(LabelCompiler, ExtremePositionsAndSizesCompileAsNumbers)
 // object, in every language that renders pictures; one that fits the label compiles.
 TEST_F(LabelCompiler, PicturesTheLabelCannotHoldRefuseTheCompile)
 {
-    const struct {
+    const struct
+    {
         const char* file;
         bool asStored;
         QString refusal;
@@ -479,7 +566,8 @@ TEST_F(LabelCompiler, PictureNamesThatWouldBreakTheProgramRefuseTheCompile)
 {
     CQuilletDoc stored;
     ASSERT_EQ(stored.Read(ReadFixture("label/picture_name_break.klb"), LabelForm::Label), ReadStatus::Ok);
-    const struct {
+    const struct
+    {
         QString name;
         QString refusal;
     } cases[] = {
@@ -518,7 +606,8 @@ TEST_F(LabelCompiler, PictureNamesThatWouldBreakTheProgramRefuseTheCompile)
     // the text with its double quotes goes in as stored
     CQuilletDoc doc = stored;
     doc.m_objects[1].m_strText = QStringLiteral("PIC001");
-    EXPECT_TRUE(CompileLabel(doc, 0, 65001).program.contains(u"TEXT 10,10,\"3\",0,1,1,\"Say \"cheese\"\"\r\n"));
+    EXPECT_TRUE(
+        CompileLabel(doc, 0, 65001).program.contains(u"TEXT 10,10,\"3\",0,1,1,\"Say \"cheese\"\"\r\n"));
 }
 
 } // namespace

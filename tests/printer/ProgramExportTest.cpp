@@ -9,7 +9,8 @@ namespace {
 
 TEST(ProgramExport, TheChosenFilterDecidesTheExtension)
 {
-    const struct {
+    const struct
+    {
         const char* chosen;
         bool byteFilter;
         const char* path;
@@ -27,7 +28,8 @@ TEST(ProgramExport, TheChosenFilterDecidesTheExtension)
 
 TEST(ProgramExport, ByteExportsUseTheLocalesCodePage)
 {
-    const struct {
+    const struct
+    {
         int lcid;
         int codePage;
     } cases[] = { { 1028, 950 }, { 3076, 950 }, { 5124, 950 }, { 2052, 936 }, { 4100, 936 }, { 1033, 65001 },
@@ -44,7 +46,8 @@ TEST(ProgramExport, ChineseTextIsEncodedForTheLocale)
     text.m_strText = QString::fromUtf8("中");
     text.m_nFont = 3;
     doc.AddObject(text);
-    const struct {
+    const struct
+    {
         int lcid;
         QByteArray bytes;
     } cases[] = { { 2052, "\xD6\xD0" }, { 1028, "\xA4\xA4" }, { 1033, "\xE4\xB8\xAD" } };

@@ -9,7 +9,8 @@ namespace {
 
 TEST(StartupLanguage, TheStoredChoiceThenTheSystemThenEnglish)
 {
-    const struct {
+    const struct
+    {
         int stored;
         int system;
         int chosen;

@@ -21,8 +21,8 @@ struct DecodedBarcode
 inline std::optional<DecodedBarcode> ReadBarcode(const QImage& image, ZXing::BarcodeFormats formats)
 {
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-        int(gray.bytesPerLine()));
+    const ZXing::ImageView view(
+        gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
     const ZXing::DecodeHints hints
         = ZXing::DecodeHints().setFormats(formats).setTryHarder(true).setTryRotate(true).setBinarizer(
             ZXing::Binarizer::FixedThreshold);
@@ -30,5 +30,6 @@ inline std::optional<DecodedBarcode> ReadBarcode(const QImage& image, ZXing::Bar
     if (!result.isValid())
         return std::nullopt;
     const ZXing::ByteArray& raw = result.bytes();
-    return DecodedBarcode { result.format(), std::string(raw.begin(), raw.end()), result.text(), result.ecLevel() };
+    return DecodedBarcode { result.format(), std::string(raw.begin(), raw.end()), result.text(),
+        result.ecLevel() };
 }

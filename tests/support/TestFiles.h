@@ -16,7 +16,10 @@ inline QByteArray ReadBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-inline QByteArray ReadFixture(const QString& relative) { return ReadBytes(FixturePath(relative)); }
+inline QByteArray ReadFixture(const QString& relative)
+{
+    return ReadBytes(FixturePath(relative));
+}
 
 inline bool WriteBytes(const QString& path, const QByteArray& bytes)
 {

@@ -61,7 +61,10 @@ std::vector<int> Join(std::initializer_list<std::vector<int>> parts)
     return all;
 }
 
-QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
+QString Q(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
 
 TEST_F(CatalogueLanguage, EveryLanguageHasItsTablesInFull)
 {
@@ -90,17 +93,28 @@ TEST_F(CatalogueLanguage, EveryLanguageHasItsTablesInFull)
 
 TEST_F(CatalogueLanguage, LocalesChooseTheirLanguage)
 {
-    const struct {
+    const struct
+    {
         int lcid;
         const LanguageCatalogue& (*catalogue)();
     } cases[] = {
-        { 7, GermanCatalogue }, { 2055, GermanCatalogue }, { 5127, GermanCatalogue },
-        { 12, FrenchCatalogue }, { 4108, FrenchCatalogue }, { 6156, FrenchCatalogue },
-        { 16, ItalianCatalogue }, { 2064, ItalianCatalogue },
-        { 3076, TraditionalChineseCatalogue }, { 5124, TraditionalChineseCatalogue },
+        { 7, GermanCatalogue },
+        { 2055, GermanCatalogue },
+        { 5127, GermanCatalogue },
+        { 12, FrenchCatalogue },
+        { 4108, FrenchCatalogue },
+        { 6156, FrenchCatalogue },
+        { 16, ItalianCatalogue },
+        { 2064, ItalianCatalogue },
+        { 3076, TraditionalChineseCatalogue },
+        { 5124, TraditionalChineseCatalogue },
         { 4100, SimplifiedChineseCatalogue },
-        { 10, SpanishCatalogue }, { 1034, SpanishCatalogue }, { 21514, SpanishCatalogue },
-        { 1041, EnglishCatalogue }, { 2057, EnglishCatalogue }, { 0, EnglishCatalogue },
+        { 10, SpanishCatalogue },
+        { 1034, SpanishCatalogue },
+        { 21514, SpanishCatalogue },
+        { 1041, EnglishCatalogue },
+        { 2057, EnglishCatalogue },
+        { 0, EnglishCatalogue },
     };
     for (const auto& c : cases)
         EXPECT_EQ(&CatalogueForLocale(c.lcid), &c.catalogue()) << c.lcid;
@@ -109,8 +123,8 @@ TEST_F(CatalogueLanguage, LocalesChooseTheirLanguage)
 TEST_F(CatalogueLanguage, CodesWithoutMeaningCarryTheirNumber)
 {
     const std::set<int> everywhere = { 0x00, 0x01, 0x02, 0x1F, 0x27, 0x51, 0x62, 0x63, 0x73 };
-    const std::set<int> european = { 0x13, 0x1E, 0x26, 0x38, 0x39, 0x3A, 0x3B, 0x50, 0x51, 0x52, 0x53,
-        0x56, 0x57, 0x6A, 0x6B, 0x6C, 0x6D, 0x6E, 0x6F, 0x7A, 0x7B };
+    const std::set<int> european = { 0x13, 0x1E, 0x26, 0x38, 0x39, 0x3A, 0x3B, 0x50, 0x51, 0x52, 0x53, 0x56,
+        0x57, 0x6A, 0x6B, 0x6C, 0x6D, 0x6E, 0x6F, 0x7A, 0x7B };
     const std::set<int> englishOnly = { 0x50, 0x52, 0x53, 0x6C, 0x6D, 0x6E, 0x6F, 0x7A, 0x7B };
     for (const Language& language : kLanguages) {
         SCOPED_TRACE(language.name);
@@ -136,7 +150,8 @@ TEST_F(CatalogueLanguage, CodesWithoutMeaningCarryTheirNumber)
 
 TEST_F(CatalogueLanguage, SamplesFollowTheRulesOfEachLanguage)
 {
-    const struct {
+    const struct
+    {
         int lcid;
         int code;
         const char* name;
@@ -207,7 +222,8 @@ TEST_F(CatalogueLanguage, SamplesThatRepeatTheNameAreTranslated)
 
 TEST_F(CatalogueLanguage, CodesBeyondTheCatalogueAreNamedByNumber)
 {
-    const struct {
+    const struct
+    {
         int code;
         const char* name;
     } cases[] = { { 0xC4, "0xC4" }, { 0xCA, "0xCA" }, { 0xFF, "0xFF" }, { 0x0A, "0x0A" } };
@@ -231,19 +247,23 @@ TEST_F(CatalogueLanguage, GroupsListTheirCodes)
     EXPECT_EQ(GroupCodes(GermanCatalogue().groups[11].spec), germanAccumulatedWeight);
     EXPECT_EQ(GroupCodes(EnglishCatalogue().groups[3].spec),
         Join({ { 1032, 1033, 1040, 1042 }, Range(0x18, 6), Range(0x20, 6), Range(0x28, 4) }));
-    EXPECT_EQ(GroupCodes(TraditionalChineseCatalogue().groups[4].spec), Join({ { 1049, 1052, 1053 }, Range(0x2C, 4) }));
+    EXPECT_EQ(GroupCodes(TraditionalChineseCatalogue().groups[4].spec),
+        Join({ { 1049, 1052, 1053 }, Range(0x2C, 4) }));
     for (const Language& language : kLanguages) {
         if (language.variables == 172) {
-            EXPECT_EQ(GroupCodes(language.catalogue().groups[1].spec), Join({ Range(0x10, 3), Range(0x54, 2) }))
+            EXPECT_EQ(
+                GroupCodes(language.catalogue().groups[1].spec), Join({ Range(0x10, 3), Range(0x54, 2) }))
                 << language.name;
-            EXPECT_EQ(GroupCodes(language.catalogue().groups[11].spec), germanAccumulatedWeight) << language.name;
+            EXPECT_EQ(GroupCodes(language.catalogue().groups[11].spec), germanAccumulatedWeight)
+                << language.name;
         }
     }
 }
 
 TEST_F(CatalogueLanguage, GroupSpecsParseAsTheMenusReadThem)
 {
-    const struct {
+    const struct
+    {
         const char* spec;
         std::vector<std::pair<int, QString>> entries;
     } cases[] = {
@@ -257,13 +277,13 @@ TEST_F(CatalogueLanguage, GroupSpecsParseAsTheMenusReadThem)
         { "", {} },
         { "0x03,1;0x04,1;0x05,1;0x06,1;0x07,1;0x08,1;0x09,1;0x0A,1;0x0B,1;0x0C,1;0x0D,1;",
             { { 3, "N.W.(5)" }, { 4, "N.W.(6)" }, { 5, "N.W.(7)" }, { 6, "N.W.(8)" }, { 7, "N.W.(9)" },
-                { 8, "G.W.(6)" }, { 9, "G.W.(7)" }, { 10, "G.W.(8)" }, { 11, "G.W.(9)" }, { 12, "T.W.(6)" } } },
+                { 8, "G.W.(6)" }, { 9, "G.W.(7)" }, { 10, "G.W.(8)" }, { 11, "G.W.(9)" },
+                { 12, "T.W.(6)" } } },
     };
     for (const auto& c : cases) {
         std::vector<std::pair<int, QString>> entries;
-        ForEachGroupEntry(QString::fromUtf8(c.spec), [&](int offset, const QString& label) {
-            entries.emplace_back(offset, label);
-        });
+        ForEachGroupEntry(QString::fromUtf8(c.spec),
+            [&](int offset, const QString& label) { entries.emplace_back(offset, label); });
         EXPECT_EQ(entries, c.entries) << c.spec;
     }
 }

@@ -13,7 +13,8 @@ protected:
 
 TEST_F(WithLocale, CodePagesConvertBothWays)
 {
-    const struct {
+    const struct
+    {
         int codePage;
         const char* text;
         QByteArray bytes;
@@ -41,7 +42,8 @@ TEST_F(WithLocale, UnrepresentableCharactersBecomeQuestionMarks)
 
 TEST_F(WithLocale, TheAnsiCodePageFollowsTheLocale)
 {
-    const struct {
+    const struct
+    {
         int lcid;
         int codePage;
         QByteArray bytes;
@@ -61,15 +63,31 @@ TEST_F(WithLocale, TheAnsiCodePageFollowsTheLocale)
 
 TEST_F(WithLocale, PosixNamesMapToLocaleNumbers)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         int lcid;
     } cases[] = {
-        { "fr_CH.UTF-8", 4108 }, { "fr_CH", 4108 }, { "zh_TW.UTF-8", 1028 }, { "zh_HK", 3076 },
-        { "zh_CN.GB18030", 2052 }, { "zh_SG", 4100 }, { "de_AT.UTF-8@euro", 3079 }, { "de", 1031 },
-        { "it_CH", 2064 }, { "es_MX.UTF-8", 2058 }, { "es_ES", 3082 }, { "en_GB.UTF-8", 2057 },
-        { "ja_JP.UTF-8", 1041 }, { "en", 1033 }, { "de_BE", 1031 }, { "C", 0 }, { "C.UTF-8", 0 },
-        { "POSIX", 0 }, { "", 0 }, { "pt_BR.UTF-8", 0 },
+        { "fr_CH.UTF-8", 4108 },
+        { "fr_CH", 4108 },
+        { "zh_TW.UTF-8", 1028 },
+        { "zh_HK", 3076 },
+        { "zh_CN.GB18030", 2052 },
+        { "zh_SG", 4100 },
+        { "de_AT.UTF-8@euro", 3079 },
+        { "de", 1031 },
+        { "it_CH", 2064 },
+        { "es_MX.UTF-8", 2058 },
+        { "es_ES", 3082 },
+        { "en_GB.UTF-8", 2057 },
+        { "ja_JP.UTF-8", 1041 },
+        { "en", 1033 },
+        { "de_BE", 1031 },
+        { "C", 0 },
+        { "C.UTF-8", 0 },
+        { "POSIX", 0 },
+        { "", 0 },
+        { "pt_BR.UTF-8", 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Locale::FromPosixName(QString::fromLatin1(c.name)), c.lcid) << c.name;
@@ -81,7 +99,8 @@ TEST_F(WithLocale, PosixNamesMapToLocaleNumbers)
 TEST_F(WithLocale, TheEnvironmentChoosesTheLocale)
 {
     const QByteArray saved[] = { qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG") };
-    const struct {
+    const struct
+    {
         const char* lcAll;
         const char* lcMessages;
         const char* lang;

@@ -1,13 +1,16 @@
+#include "variables/TextEncoding.h"
 #include "variables/Catalogue.h"
 #include "variables/Locale.h"
-#include "variables/TextEncoding.h"
 #include "variables/UserValueStore.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
+QByteArray Hex(const char* hex)
+{
+    return QByteArray::fromHex(hex);
+}
 
 class TextEncoding : public testing::Test
 {
@@ -27,7 +30,8 @@ protected:
 
 TEST_F(TextEncoding, CompositeCodesExpandIntoVariables)
 {
-    const struct {
+    const struct
+    {
         int code;
         const char* text;
     } cases[] = {
@@ -54,7 +58,8 @@ TEST_F(TextEncoding, CompositeCodesExpandIntoVariables)
 
 TEST_F(TextEncoding, PreviewShowsValuesInPlaceOfVariables)
 {
-    const struct {
+    const struct
+    {
         const char* text;
         const char* shown;
     } cases[] = {
@@ -95,12 +100,18 @@ TEST_F(TextEncoding, DefaultCodePageIsGbkForChineseLocales)
 
 TEST_F(TextEncoding, TheDialogsCodePageBox)
 {
-    const struct {
+    const struct
+    {
         int choice;
         int lcid;
         int codePage;
     } cases[] = {
-        { 0, 1033, 65001 }, { 0, 2052, 936 }, { 0, 1028, 936 }, { 1, 1033, 936 }, { 2, 2052, 950 }, { 3, 1033, 0 },
+        { 0, 1033, 65001 },
+        { 0, 2052, 936 },
+        { 0, 1028, 936 },
+        { 1, 1033, 936 },
+        { 2, 2052, 950 },
+        { 3, 1033, 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(LabelCodePageChoice(c.choice, c.lcid), c.codePage) << c.choice << " " << c.lcid;
@@ -111,7 +122,8 @@ TEST_F(TextEncoding, TheDialogsCodePageBox)
 
 TEST_F(TextEncoding, DownloadBytesKeepVariablesForTheScale)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         const char* program;
         int codePage;
@@ -144,11 +156,16 @@ TEST_F(TextEncoding, DownloadBytesKeepVariablesForTheScale)
 
 TEST_F(TextEncoding, DownloadBytesStopAtTheCapacity)
 {
-    const struct {
+    const struct
+    {
         int capacity;
         QByteArray bytes;
     } cases[] = {
-        { 7, "ABCDE" }, { 6, "ABCDE" }, { 5, "ABCD" }, { 1, "" }, { 0, "" },
+        { 7, "ABCDE" },
+        { 6, "ABCDE" },
+        { 5, "ABCD" },
+        { 1, "" },
+        { 0, "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ProgramToDownloadBytes(QStringLiteral("ABCDE"), 65001, c.capacity), c.bytes) << c.capacity;
@@ -158,7 +175,8 @@ TEST_F(TextEncoding, DownloadBytesStopAtTheCapacity)
 
 TEST_F(TextEncoding, PrintBytesShowSamplesAndEndAtTheMarker)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         const char* program;
         int codePage;

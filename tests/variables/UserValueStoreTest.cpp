@@ -1,6 +1,6 @@
+#include "variables/UserValueStore.h"
 #include "support/TestFiles.h"
 #include "variables/Locale.h"
-#include "variables/UserValueStore.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -11,7 +11,8 @@ namespace {
 
 QByteArray Utf16File(const QString& text)
 {
-    return QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return QByteArray("\xFF\xFE", 2)
+        + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 
 class UserValueStore : public testing::Test
@@ -26,12 +27,17 @@ protected:
 TEST_F(UserValueStore, ReadsNameValueLines)
 {
     ASSERT_TRUE(WriteBytes(Path("EditValue.ini"),
-        Utf16File(QString::fromUtf8("PLUID=1=2\r\n=5\r\nno equals sign\r\nSKU Name=螺丝\r\nEmpty=\r\nPLUID=9\r\nlast=x"))));
+        Utf16File(QString::fromUtf8(
+            "PLUID=1=2\r\n=5\r\nno equals sign\r\nSKU Name=螺丝\r\nEmpty=\r\nPLUID=9\r\nlast=x"))));
     CUserValueStore store;
     store.Load(Path("EditValue.ini"));
 
     const std::vector<CParameterPair> expected = {
-        { "PLUID", "1=2" }, { "SKU Name", QString::fromUtf8("螺丝") }, { "Empty", "" }, { "PLUID", "9" }, { "last", "x" },
+        { "PLUID", "1=2" },
+        { "SKU Name", QString::fromUtf8("螺丝") },
+        { "Empty", "" },
+        { "PLUID", "9" },
+        { "last", "x" },
     };
     EXPECT_EQ(store.Entries(), expected);
     EXPECT_EQ(store.Lookup("pluid", "none"), u"1=2"); // no case, first match
@@ -41,7 +47,8 @@ TEST_F(UserValueStore, ReadsNameValueLines)
 
 TEST_F(UserValueStore, AFileWithoutMarkIsAnsiAndGetsTheMarkWhenSaved)
 {
-    const struct {
+    const struct
+    {
         int lcid;
         QByteArray bytes;
         const char* value;

@@ -79,7 +79,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments)
             o.behaviour.dmDigit = int(number);
         } else if (arg == u"--close-after") {
             if (!ReadNumber(value, 1, std::numeric_limits<qint64>::max(), number))
-                return fail(QStringLiteral("--close-after takes a byte count of 1 or more, not \"%1\"").arg(value));
+                return fail(
+                    QStringLiteral("--close-after takes a byte count of 1 or more, not \"%1\"").arg(value));
             o.closeAfter = number;
         } else if (arg == u"--stall-after") {
             if (!ReadNumber(value, 1, std::numeric_limits<qint64>::max(), number))
@@ -88,11 +89,13 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments)
             o.stallAfter = number;
         } else if (arg == u"--delay") {
             if (!ReadNumber(value, 0, 600000, number))
-                return fail(QStringLiteral("--delay takes milliseconds from 0 to 600000, not \"%1\"").arg(value));
+                return fail(
+                    QStringLiteral("--delay takes milliseconds from 0 to 600000, not \"%1\"").arg(value));
             o.delayMs = int(number);
         } else if (arg == u"--pace") {
             if (!ReadNumber(value, 1, 10000000, number))
-                return fail(QStringLiteral("--pace takes a baud rate from 1 to 10000000, not \"%1\"").arg(value));
+                return fail(
+                    QStringLiteral("--pace takes a baud rate from 1 to 10000000, not \"%1\"").arg(value));
             o.paceBaud = int(number);
         } else if (arg == u"--silent") {
             o.behaviour.silent = true;

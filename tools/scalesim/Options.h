@@ -8,14 +8,14 @@
 // The command line of scalesim.
 struct SimOptions
 {
-    QString storeDir;          // empty: a fresh directory under /tmp
+    QString storeDir; // empty: a fresh directory under /tmp
     ScaleBehaviour behaviour;
-    bool once = false;         // stop after the first finished operation
-    qint64 closeAfter = -1;    // close the line after this many received bytes; -1 never
+    bool once = false; // stop after the first finished operation
+    qint64 closeAfter = -1; // close the line after this many received bytes; -1 never
     qint64 stallAfter = -1; // stop reading after this many received bytes; -1 never
-    int delayMs = 0;           // pause before each answer
-    int paceBaud = 0;          // hold each answer until the request and the answer would have
-                               // crossed a real line at this baud (10 bits a byte); 0 off
+    int delayMs = 0; // pause before each answer
+    int paceBaud = 0; // hold each answer until the request and the answer would have
+                      // crossed a real line at this baud (10 bits a byte); 0 off
 };
 
 struct ParsedCommandLine

@@ -49,7 +49,7 @@ QString CScalePrinter::PictureFileName(QByteArrayView name)
     QString file = QStringLiteral("picture-");
     for (const char c : name) {
         const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-                           || c == '.' || c == '_' || c == '-';
+            || c == '.' || c == '_' || c == '-';
         file += plain ? QChar(QLatin1Char(c)) : QChar(u'_');
     }
     return file + QStringLiteral(".bin");
@@ -60,7 +60,8 @@ void CScalePrinter::Receive(QByteArrayView bytes)
     if (bytes.isEmpty())
         return;
     QFile log(QDir(m_dir).filePath(QStringLiteral("printer.bin")));
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append) || log.write(bytes.data(), bytes.size()) != bytes.size())
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append)
+        || log.write(bytes.data(), bytes.size()) != bytes.size())
         m_log(QStringLiteral("cannot write %1: %2").arg(log.fileName(), log.errorString()));
     log.close();
 

@@ -27,16 +27,29 @@ constexpr qsizetype MaxHexDigits = 16384;
 constexpr qsizetype MaxPluRecord = 93;
 
 const QByteArray OkAnswer = QByteArrayLiteral("\x02OK\x03");
-const QByteArray ErrorAnswer = QByteArrayLiteral("\x02" "ER\x03");
+const QByteArray ErrorAnswer = QByteArrayLiteral("\x02"
+                                                 "ER\x03");
 const QByteArray PluOkAnswer = QByteArrayLiteral("\x02SPOK\r\n");
 const QByteArray PluErrorAnswer = QByteArrayLiteral("\x02SPER\r\n");
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsUpperHex(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsUpperHex(char c)
+{
+    return IsDigit(c) || (c >= 'A' && c <= 'F');
+}
 
-QString IdText(int id) { return QStringLiteral("%1").arg(id, 2, 16, QLatin1Char('0')).toUpper(); }
+QString IdText(int id)
+{
+    return QStringLiteral("%1").arg(id, 2, 16, QLatin1Char('0')).toUpper();
+}
 
-QString SlotFileName(int slot) { return QStringLiteral("label-%1.bin").arg(slot, 2, 10, QLatin1Char('0')); }
+QString SlotFileName(int slot)
+{
+    return QStringLiteral("label-%1.bin").arg(slot, 2, 10, QLatin1Char('0'));
+}
 
 // Reads bytes of a frame under construction: each check says whether the byte is there yet
 // and whether it is the one required.
@@ -104,8 +117,8 @@ bool CVirtualScale::WriteFile(const QString& name, const QByteArray& bytes) cons
 
 // Frame parsing ------------------------------------------------------------------------------
 
-CVirtualScale::Parse CVirtualScale::ParseFrame(const QByteArray& input, qsizetype start, qsizetype& length,
-                                               Frame& frame)
+CVirtualScale::Parse CVirtualScale::ParseFrame(
+    const QByteArray& input, qsizetype start, qsizetype& length, Frame& frame)
 {
     const Reader in(input);
     // A run of STX: only the printer's frames begin with three; for the others the extra ones
@@ -364,14 +377,16 @@ void CVirtualScale::OnModeQuery()
     } else if (m_behaviour.dmDigit < 0) {
         Log(QStringLiteral("SF left unanswered"));
     } else {
-        Answer(QByteArray("\x02" "DM") + char('0' + m_behaviour.dmDigit) + ETX);
+        Answer(QByteArray("\x02"
+                          "DM")
+            + char('0' + m_behaviour.dmDigit) + ETX);
         Log(QStringLiteral("SF answered DM %1").arg(m_behaviour.dmDigit));
     }
 }
 
 void CVirtualScale::StartTransfer(int id)
 {
-    m_transfer = BlockTransfer{};
+    m_transfer = BlockTransfer {};
     m_transfer.active = true;
     m_transfer.slot = (id - FirstId) / 2;
     m_transfer.nextId = id;
@@ -394,7 +409,8 @@ void CVirtualScale::OnBlockData(const Frame& frame)
     const int id = frame.id;
     auto& t = m_transfer;
     if (t.active && t.announcedId >= 0 && id != t.announcedId) {
-        Log(QStringLiteral("block %1 rejected: block %2 was announced").arg(IdText(id), IdText(t.announcedId)));
+        Log(QStringLiteral("block %1 rejected: block %2 was announced")
+                .arg(IdText(id), IdText(t.announcedId)));
         t.broken = true;
         t.announcedId = -1;
         return;
@@ -451,7 +467,9 @@ void CVirtualScale::EndTransfer()
     } else {
         ++m_served;
         if (m_behaviour.refuse)
-            Log(QStringLiteral("label %1 refused, %2 bytes received, block mode").arg(t.slot).arg(t.program.size()));
+            Log(QStringLiteral("label %1 refused, %2 bytes received, block mode")
+                    .arg(t.slot)
+                    .arg(t.program.size()));
         else if (t.broken && t.stored < 0)
             Log(QStringLiteral("label %1 not stored: a block was rejected").arg(t.slot));
         else if (t.stored < 0)
@@ -461,11 +479,11 @@ void CVirtualScale::EndTransfer()
                     .arg(t.slot)
                     .arg(t.stored)
                     .arg(t.blocks)
-                    .arg(t.broken ? QStringLiteral("; a later block was rejected")
-                         : open > 0 ? QStringLiteral("; %1 bytes after the last SUB not kept").arg(open)
-                                    : QString()));
+                    .arg(t.broken      ? QStringLiteral("; a later block was rejected")
+                            : open > 0 ? QStringLiteral("; %1 bytes after the last SUB not kept").arg(open)
+                                       : QString()));
     }
-    t = BlockTransfer{};
+    t = BlockTransfer {};
 }
 
 void CVirtualScale::OnDirect(const Frame& frame)
@@ -483,7 +501,9 @@ void CVirtualScale::OnDirect(const Frame& frame)
     }
     if (m_behaviour.refuse) {
         Answer(ErrorAnswer);
-        Log(QStringLiteral("label %1 refused, %2 bytes received, direct mode").arg(slot).arg(frame.body.size()));
+        Log(QStringLiteral("label %1 refused, %2 bytes received, direct mode")
+                .arg(slot)
+                .arg(frame.body.size()));
         return;
     }
     const bool kept = WriteFile(SlotFileName(slot), frame.body);
@@ -508,7 +528,7 @@ void CVirtualScale::OnClock(const Frame& frame)
     if (kept)
         Log(QStringLiteral("clock set to 20%1-%2-%3 %4:%5:%6")
                 .arg(digits.mid(0, 2), digits.mid(2, 2), digits.mid(4, 2), digits.mid(6, 2), digits.mid(8, 2),
-                     digits.mid(10, 2)));
+                    digits.mid(10, 2)));
 }
 
 void CVirtualScale::OnPluRecord(const Frame& frame)
@@ -516,7 +536,7 @@ void CVirtualScale::OnPluRecord(const Frame& frame)
     EndTransfer();
     const QString records = QStringLiteral("plu-records.txt");
     if (!m_plu.active) {
-        m_plu = PluDownload{};
+        m_plu = PluDownload {};
         m_plu.active = true;
         if (!m_behaviour.refuse)
             WriteFile(records, {}); // a new download replaces the previous one's records
@@ -526,9 +546,10 @@ void CVirtualScale::OnPluRecord(const Frame& frame)
     if (!frame.wellFormed || m_behaviour.refuse) {
         ++m_plu.refused;
         Answer(PluErrorAnswer);
-        Log(frame.wellFormed ? QStringLiteral("PLU %1 refused").arg(number)
-                             : QStringLiteral("PLU record of %1 bytes refused: not a counting or pricing record")
-                                   .arg(r.size()));
+        Log(frame.wellFormed
+                ? QStringLiteral("PLU %1 refused").arg(number)
+                : QStringLiteral("PLU record of %1 bytes refused: not a counting or pricing record")
+                      .arg(r.size()));
         return;
     }
     QFile file(QDir(m_dir).filePath(records));
@@ -550,8 +571,10 @@ void CVirtualScale::EndPluDownload()
     if (!m_plu.active)
         return;
     ++m_served;
-    Log(QStringLiteral("PLU download ended: %1 records stored, %2 refused").arg(m_plu.stored).arg(m_plu.refused));
-    m_plu = PluDownload{};
+    Log(QStringLiteral("PLU download ended: %1 records stored, %2 refused")
+            .arg(m_plu.stored)
+            .arg(m_plu.refused));
+    m_plu = PluDownload {};
 }
 
 void CVirtualScale::OnPassThrough(const Frame& frame)

@@ -75,14 +75,22 @@ public:
 
 private:
     enum class Kind {
-        ModeQuery, BlockAnnounce, BlockData, BlockEnd, Continue, EndSession, Direct, Clock,
-        PluRecord, PassThrough
+        ModeQuery,
+        BlockAnnounce,
+        BlockData,
+        BlockEnd,
+        Continue,
+        EndSession,
+        Direct,
+        Clock,
+        PluRecord,
+        PassThrough
     };
     struct Frame
     {
         Kind kind = Kind::Continue;
-        int id = 0;          // block id or direct-mode slot character
-        QByteArray body;     // hex text, payload, clock digits or the whole PLU record
+        int id = 0; // block id or direct-mode slot character
+        QByteArray body; // hex text, payload, clock digits or the whole PLU record
         bool wellFormed = true;
     };
     enum class Parse { NeedMore, Invalid, Complete };
@@ -113,8 +121,8 @@ private:
     Logger m_log;
     CScalePrinter m_printer;
 
-    QByteArray m_input;                   // bytes not yet consumed as frames
-    std::vector<QByteArray> m_answers;    // answers due from the current Feed
+    QByteArray m_input; // bytes not yet consumed as frames
+    std::vector<QByteArray> m_answers; // answers due from the current Feed
     int m_served = 0;
 
     struct BlockTransfer
@@ -123,13 +131,13 @@ private:
         int slot = 0;
         int nextId = 0;
         int announcedId = -1;
-        int blocks = 0;           // blocks accepted
-        int openBlocks = 0;       // blocks accepted since the last SUB
-        QByteArray program;       // bytes of the accepted blocks
-        qsizetype stored = -1;    // bytes written to the slot's file, -1 none
-        bool ended = false;       // a SUB has come
+        int blocks = 0; // blocks accepted
+        int openBlocks = 0; // blocks accepted since the last SUB
+        QByteArray program; // bytes of the accepted blocks
+        qsizetype stored = -1; // bytes written to the slot's file, -1 none
+        bool ended = false; // a SUB has come
         bool moreAnnounced = false; // STX ETX or DC3 after the last SUB
-        bool broken = false;      // a block was rejected; nothing more is kept
+        bool broken = false; // a block was rejected; nothing more is kept
     } m_transfer;
 
     struct PluDownload

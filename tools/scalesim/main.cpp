@@ -30,7 +30,10 @@ using Clock = std::chrono::steady_clock;
 
 volatile std::sig_atomic_t g_stop = 0;
 
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int)
+{
+    g_stop = 1;
+}
 
 void Say(const QString& line)
 {
@@ -48,7 +51,8 @@ bool Pause(int ms)
 {
     const auto until = Clock::now() + std::chrono::milliseconds(ms);
     while (!g_stop) {
-        const qint64 left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        const qint64 left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
         if (left <= 0)
             return true;
         ::poll(nullptr, 0, int(std::min<qint64>(left, 100)));
@@ -76,15 +80,13 @@ class LinePace
 {
 public:
     explicit LinePace(int baud)
-        : m_byteTime(baud > 0 ? std::chrono::nanoseconds(10'000'000'000LL / baud) : std::chrono::nanoseconds(0))
+        : m_byteTime(
+            baud > 0 ? std::chrono::nanoseconds(10'000'000'000LL / baud) : std::chrono::nanoseconds(0))
     {
     }
     bool On() const { return m_byteTime.count() > 0; }
     // `count` bytes from the PC were read now: they would still be arriving.
-    void Received(qint64 count)
-    {
-        m_inboundEnd = std::max(m_inboundEnd, Clock::now()) + m_byteTime * count;
-    }
+    void Received(qint64 count) { m_inboundEnd = std::max(m_inboundEnd, Clock::now()) + m_byteTime * count; }
     // When an answer of `count` bytes, sent once what came before it has arrived, would have
     // reached the PC.
     Clock::time_point AnswerDue(qint64 count)
@@ -95,8 +97,8 @@ public:
 
 private:
     std::chrono::nanoseconds m_byteTime;
-    Clock::time_point m_inboundEnd{};
-    Clock::time_point m_outboundEnd{};
+    Clock::time_point m_inboundEnd {};
+    Clock::time_point m_outboundEnd {};
 };
 
 // Writes all of `bytes` to the (non-blocking) master; false when the line refuses them.
@@ -112,7 +114,7 @@ bool WriteAll(int fd, const QByteArray& bytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno == EAGAIN) {
-            pollfd pfd{fd, POLLOUT, 0};
+            pollfd pfd { fd, POLLOUT, 0 };
             if (::poll(&pfd, 1, 2000) <= 0)
                 return false; // nobody reads the port: give the answer up
             continue;
@@ -135,13 +137,14 @@ bool OpenTerminal(Terminal& t)
     if (t.master < 0)
         return false;
     char name[PATH_MAX];
-    if (::grantpt(t.master) != 0 || ::unlockpt(t.master) != 0 || ::ptsname_r(t.master, name, sizeof name) != 0)
+    if (::grantpt(t.master) != 0 || ::unlockpt(t.master) != 0
+        || ::ptsname_r(t.master, name, sizeof name) != 0)
         return false;
     t.slavePath = QString::fromLocal8Bit(name);
     t.slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (t.slave < 0)
         return false;
-    termios tio{};
+    termios tio {};
     if (::tcgetattr(t.slave, &tio) != 0)
         return false;
     ::cfmakeraw(&tio);
@@ -201,7 +204,7 @@ int main(int argc, char** argv)
     }
     if (parsed.outcome == ParsedCommandLine::Outcome::Error) {
         std::fprintf(stderr, "scalesim: %s\n%s", parsed.error.toLocal8Bit().constData(),
-                     UsageText().toLocal8Bit().constData());
+            UsageText().toLocal8Bit().constData());
         return 2;
     }
     const SimOptions& options = parsed.options;
@@ -212,7 +215,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0; // no SA_RESTART: poll() returns at once on a signal
@@ -222,7 +227,8 @@ int main(int argc, char** argv)
 
     Terminal terminal;
     if (!OpenTerminal(terminal)) {
-        Say(QStringLiteral("cannot open a pseudo-terminal: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        Say(QStringLiteral("cannot open a pseudo-terminal: %1")
+                .arg(QString::fromLocal8Bit(std::strerror(errno))));
         CloseTerminal(terminal);
         return 1;
     }
@@ -242,7 +248,7 @@ int main(int argc, char** argv)
             Pause(100);
             continue;
         }
-        pollfd pfd{terminal.master, POLLIN, 0};
+        pollfd pfd { terminal.master, POLLIN, 0 };
         const int ready = ::poll(&pfd, 1, 100);
         if (ready < 0 && errno != EINTR) {
             Say(QStringLiteral("poll failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));

@@ -59,18 +59,24 @@ int main(int argc, char* argv[])
     ok &= Save(frame, out, QStringLiteral("main-window.png"));
 
     CDownloadFormat download(frame.Document(), EnumerateSerialPorts());
-    ok &= Save(download, out, download.IsCompact() ? QStringLiteral("download-dialog-compact.png") : QStringLiteral("download-dialog-full.png"));
+    ok &= Save(download, out,
+        download.IsCompact() ? QStringLiteral("download-dialog-compact.png")
+                             : QStringLiteral("download-dialog-full.png"));
     download.ToggleCompact();
-    ok &= Save(download, out, download.IsCompact() ? QStringLiteral("download-dialog-compact.png") : QStringLiteral("download-dialog-full.png"));
+    ok &= Save(download, out,
+        download.IsCompact() ? QStringLiteral("download-dialog-compact.png")
+                             : QStringLiteral("download-dialog-full.png"));
 
     // Dalvex in both modes, with a few rows of a shop's table.
     const QList<std::pair<int, QByteArray>> tables = {
-        { 0, "\xef\xbb\xbfPLU,Price,Id,Name,Spec,Remark,Days,ByQuantity\n"
-             "1,12.50,100001,Apples,Class I,Fresh,7,0\n2,3.20,100002,Bread,500 g,,2,1\n"
-             "3,25.00,100003,\xe7\x89\x9b\xe8\x82\x89,1 kg,Chilled,5,0\n4,1.99,100004,Milk,1 l,,10,1\n" },
-        { 1, "\xef\xbb\xbfPLU,Weight,Id,Name,Spec,Hi,Lo\n"
-             "1,2.5,200001,Screw M3,Steel,105,95\n2,0.8,200002,\xe8\x9e\xba\xe6\xaf\x8d M3,Steel,,\n"
-             "3,12,200003,Bracket,Zinc,12,8\n" },
+        { 0,
+            "\xef\xbb\xbfPLU,Price,Id,Name,Spec,Remark,Days,ByQuantity\n"
+            "1,12.50,100001,Apples,Class I,Fresh,7,0\n2,3.20,100002,Bread,500 g,,2,1\n"
+            "3,25.00,100003,\xe7\x89\x9b\xe8\x82\x89,1 kg,Chilled,5,0\n4,1.99,100004,Milk,1 l,,10,1\n" },
+        { 1,
+            "\xef\xbb\xbfPLU,Weight,Id,Name,Spec,Hi,Lo\n"
+            "1,2.5,200001,Screw M3,Steel,105,95\n2,0.8,200002,\xe8\x9e\xba\xe6\xaf\x8d M3,Steel,,\n"
+            "3,12,200003,Bracket,Zinc,12,8\n" },
     };
     for (const auto& [mode, csv] : tables) {
         const QString path = profile.filePath(QStringLiteral("table.csv"));
@@ -80,10 +86,12 @@ int main(int argc, char* argv[])
         file.close();
         DalvexSettings settings;
         settings.pluMode = mode;
-        CDalvexDlg dalvex(settings, EnumerateSerialPorts(), [](const QString&, const QStringList&) { return true; });
+        CDalvexDlg dalvex(
+            settings, EnumerateSerialPorts(), [](const QString&, const QStringList&) { return true; });
         dalvex.ImportTable(path);
         dalvex.resize(900, 420);
-        ok &= Save(dalvex, out, mode == 0 ? QStringLiteral("dalvex-pricing.png") : QStringLiteral("dalvex-counting.png"));
+        ok &= Save(dalvex, out,
+            mode == 0 ? QStringLiteral("dalvex-pricing.png") : QStringLiteral("dalvex-counting.png"));
     }
     return ok ? 0 : 1;
 }

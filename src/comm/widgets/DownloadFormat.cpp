@@ -102,7 +102,8 @@ CDownloadFormat::CDownloadFormat(CQuilletDoc& doc, std::vector<SerialPortInfo> p
     layout->addLayout(grid);
     layout->addWidget(m_fullOnly);
 
-    connect(m_labelNumber, &QComboBox::currentIndexChanged, this, [this](int index) { m_pfText->setText(PfFormat(index)); });
+    connect(m_labelNumber, &QComboBox::currentIndexChanged, this,
+        [this](int index) { m_pfText->setText(PfFormat(index)); });
     connect(m_formatFirst, &QCheckBox::clicked, this, [this](bool checked) {
         if (!checked)
             return;
@@ -118,7 +119,10 @@ CDownloadFormat::CDownloadFormat(CQuilletDoc& doc, std::vector<SerialPortInfo> p
     ToggleCompact(); // the dialog opens compact
 }
 
-QString CDownloadFormat::Status() const { return m_status->text(); }
+QString CDownloadFormat::Status() const
+{
+    return m_status->text();
+}
 
 void CDownloadFormat::ToggleCompact()
 {
@@ -133,7 +137,10 @@ int CDownloadFormat::CodePage() const
     return LabelCodePageChoice(m_codePage->currentIndex(), Locale::Current());
 }
 
-QString CDownloadFormat::PortPath() const { return PortDevicePath(m_ports, m_port->currentIndex()); }
+QString CDownloadFormat::PortPath() const
+{
+    return PortDevicePath(m_ports, m_port->currentIndex());
+}
 
 TransferReport CDownloadFormat::Report()
 {
@@ -163,7 +170,8 @@ void CDownloadFormat::Download()
     SerialScaleLine line(PortPath(), m_baud->currentText().toInt());
     const DownloadRequest request { m_labelNumber->currentIndex(), CodePage(), m_pictures->isChecked(),
         m_formatFirst->isEnabled() && m_formatFirst->isChecked() };
-    RunLabelDownload(m_doc, line, request, [this](int ms) { WaitPumping(ms, this); }, Report(), Texts());
+    RunLabelDownload(
+        m_doc, line, request, [this](int ms) { WaitPumping(ms, this); }, Report(), Texts());
     SetBusy(false);
 }
 
@@ -173,6 +181,7 @@ void CDownloadFormat::SetTime()
     SerialScaleLine line(PortPath(), m_baud->currentText().toInt());
     TransferReport report = Report();
     report.portOpened = [this] { g_nPortIndex = m_port->currentIndex(); }; // not written to the settings here
-    RunSetTime(line, QDateTime::currentDateTime(), [this](int ms) { WaitPumping(ms, this); }, report, Texts());
+    RunSetTime(
+        line, QDateTime::currentDateTime(), [this](int ms) { WaitPumping(ms, this); }, report, Texts());
     SetBusy(false);
 }

@@ -65,7 +65,8 @@ bool CPrintFormatDlg::Print()
     if (usb)
         output = std::make_unique<UsbPrinterLine>(m_printers[size_t(item)].devicePath);
     else
-        output = std::make_unique<SerialScaleLine>(PortDevicePath(m_ports, item - usbCount), m_baud->currentText().toInt());
+        output = std::make_unique<SerialScaleLine>(
+            PortDevicePath(m_ports, item - usbCount), m_baud->currentText().toInt());
     const TransferTexts& texts = TransferTextsFor(Locale::Language());
     const TransferReport report {
         {},
@@ -78,7 +79,8 @@ bool CPrintFormatDlg::Print()
         {},
     };
     m_print->setEnabled(false);
-    const bool printed = RunDirectPrint(m_doc, *output, usb, { CodePage(), m_pictures->isChecked() },
+    const bool printed = RunDirectPrint(
+        m_doc, *output, usb, { CodePage(), m_pictures->isChecked() },
         [this](int ms) { WaitPumping(ms, this); }, report, texts);
     m_print->setEnabled(true);
     return printed;

@@ -17,7 +17,8 @@ void Page(QPainter& p, const QRectF& r, bool ruled)
     p.setPen(QPen(kInk.lighter(160), 1));
     for (qreal y = r.top() + 5; y < r.bottom() - 1; y += 5)
         p.drawLine(QPointF(r.left() + 2, y), QPointF(r.right() - 2, y));
-    p.drawLine(QPointF(r.left() + r.width() / 3, r.top() + 2), QPointF(r.left() + r.width() / 3, r.bottom() - 2));
+    p.drawLine(
+        QPointF(r.left() + r.width() / 3, r.top() + 2), QPointF(r.left() + r.width() / 3, r.bottom() - 2));
 }
 
 void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& colour)

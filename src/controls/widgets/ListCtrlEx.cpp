@@ -273,7 +273,8 @@ void CMFCListCtrlEx::Private::MoveForInsertedRow(int row)
     if (!entries.empty() && entries.rbegin()->first.first >= row) {
         std::map<CellKey, Entry> moved;
         for (auto& [key, entry] : entries)
-            moved.emplace(CellKey { key.first >= row ? key.first + 1 : key.first, key.second }, std::move(entry));
+            moved.emplace(
+                CellKey { key.first >= row ? key.first + 1 : key.first, key.second }, std::move(entry));
         entries = std::move(moved);
     }
     for (ColoredRow& color : colors) {
@@ -735,9 +736,15 @@ bool CMFCListCtrlEx::HasRange() const
     return d->RangeBounds(top, left, bottom, right);
 }
 
-void CMFCListCtrlEx::Copy() { CopyRange(false); }
+void CMFCListCtrlEx::Copy()
+{
+    CopyRange(false);
+}
 
-void CMFCListCtrlEx::CopyWholeRows() { CopyRange(true); }
+void CMFCListCtrlEx::CopyWholeRows()
+{
+    CopyRange(true);
+}
 
 void CMFCListCtrlEx::CopyRange(bool wholeRows)
 {
@@ -811,7 +818,10 @@ bool CMFCListCtrlEx::BeginEdit(int row, int column)
     return true;
 }
 
-void CMFCListCtrlEx::EndEdit(bool commit) { d->EndEdit(commit); }
+void CMFCListCtrlEx::EndEdit(bool commit)
+{
+    d->EndEdit(commit);
+}
 
 bool CMFCListCtrlEx::IsEditing() const
 {

@@ -124,7 +124,10 @@ QString CMainFrame::Text(std::string_view id) const
     return UiText(std::string("quillet.").append(id), m_language);
 }
 
-QAction* CMainFrame::Action(const QString& name) const { return findChild<QAction*>(name); }
+QAction* CMainFrame::Action(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
 
 void CMainFrame::BuildCommands()
 {
@@ -150,7 +153,8 @@ void CMainFrame::BuildCommands()
     QAction* exit = AddCommand("ID_APP_EXIT");
     connect(exit, &QAction::triggered, this, &QWidget::close);
     QAction* about = AddCommand("ID_APP_ABOUT");
-    connect(about, &QAction::triggered, this, [this] { QMessageBox::about(this, QStringLiteral("Quillet"), QStringLiteral("Quillet,1.3")); });
+    connect(about, &QAction::triggered, this,
+        [this] { QMessageBox::about(this, QStringLiteral("Quillet"), QStringLiteral("Quillet,1.3")); });
 
     auto* menu = new QMenu(this);
     menu->addActions({ newLabel, open, save, saveAs, exportProgram });
@@ -196,13 +200,15 @@ void CMainFrame::BuildCommands()
     operate->AddButton(print);
     // Variable edit in normal mode, Release in template mode; their windows come with the values
     // dialog and the release of templates.
-    operate->AddButton(m_bTemplateMode ? AddCommand("ID_BUTTON_RELEASE", QStyle::SP_DriveFDIcon)
-                                       : AddCommand("ID_BUTTON_EDITVALUE", QStyle::SP_FileDialogDetailedView));
+    operate->AddButton(m_bTemplateMode
+            ? AddCommand("ID_BUTTON_RELEASE", QStyle::SP_DriveFDIcon)
+            : AddCommand("ID_BUTTON_EDITVALUE", QStyle::SP_FileDialogDetailedView));
 
     RibbonPanel* languages = m_ribbon->AddPanel(category, Text("PANEL_LANGUAGE"));
     for (const LanguageCommand& l : kLanguages) {
         QAction* action = AddAction(QLatin1String(l.name), Text(l.name), RibbonIcon("LANGUAGE"));
-        connect(action, &QAction::triggered, this, [this, language = l.language] { SwitchLanguage(language); });
+        connect(
+            action, &QAction::triggered, this, [this, language = l.language] { SwitchLanguage(language); });
         languages->AddSmallButton(action);
     }
 
@@ -266,7 +272,8 @@ void CMainFrame::BuildInsertPanel(int category)
     RibbonPanel* panel = m_ribbon->AddPanel(category, Text("PANEL_INSERT"));
     for (const InsertCommand& insert : kInserts) {
         QAction* action = AddCommand(insert.name, QStyle::SP_FileDialogNewFolder);
-        connect(action, &QAction::triggered, this, [this, insert] { m_view->Arm(insert.kind, insert.codeType); });
+        connect(
+            action, &QAction::triggered, this, [this, insert] { m_view->Arm(insert.kind, insert.codeType); });
         panel->AddButton(action);
     }
 }
@@ -325,7 +332,8 @@ void CMainFrame::DeleteSelected()
         return;
     QApplication::beep();
     const QString question = Text("IDS_34");
-    if (QMessageBox::warning(this, question, question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+    if (QMessageBox::warning(this, question, question, QMessageBox::Ok | QMessageBox::Cancel)
+        != QMessageBox::Ok)
         return;
     m_document.DeleteSelected();
 }
@@ -366,10 +374,11 @@ void CMainFrame::UpdateRecentMenu()
     const QStringList files = RecentFiles(QuilletProfile());
     for (int i = 0; i < files.size(); ++i) {
         const QString path = files[i];
-        m_recent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()), this, [this, path] {
-            if (MaybeSave())
-                OpenFile(path);
-        });
+        m_recent->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()), this, [this, path] {
+                if (MaybeSave())
+                    OpenFile(path);
+            });
     }
     m_recent->setEnabled(!files.isEmpty());
 }
@@ -423,8 +432,8 @@ bool CMainFrame::MaybeSave()
         return true;
     const QString name
         = DocumentPath().isEmpty() ? Text("IDS_UNTITLED") : QFileInfo(DocumentPath()).fileName();
-    const auto answer = QMessageBox::question(this, QStringLiteral("Quillet"), Text("IDS_SAVE_CHANGES").arg(name),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    const auto answer = QMessageBox::question(this, QStringLiteral("Quillet"),
+        Text("IDS_SAVE_CHANGES").arg(name), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)
         return false;
     return answer == QMessageBox::Discard || Save();
@@ -444,14 +453,14 @@ void CMainFrame::Export()
 void CMainFrame::ExportTo(const QString& path)
 {
     if (QFileInfo::exists(path)
-        && QMessageBox::question(this, Text("IDS_65"), path + Text("IDS_64"))
-            != QMessageBox::Yes)
+        && QMessageBox::question(this, Text("IDS_65"), path + Text("IDS_64")) != QMessageBox::Yes)
         return;
     const ExportResult result = ExportProgram(m_document.Doc(), path, Locale::Current());
     if (result.ok)
         QMessageBox::information(this, QString(), result.message);
     else
-        QMessageBox::warning(this, QStringLiteral("Quillet"), QStringLiteral("%1: %2").arg(path, result.message));
+        QMessageBox::warning(
+            this, QStringLiteral("Quillet"), QStringLiteral("%1: %2").arg(path, result.message));
 }
 
 void CMainFrame::Download()

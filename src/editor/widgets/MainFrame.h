@@ -29,7 +29,8 @@ class CMainFrame : public QMainWindow
     Q_OBJECT
 
 public:
-    CMainFrame(const QuilletSettings& settings, Restarter restarter = DetachedRestarter(), QWidget* parent = nullptr);
+    CMainFrame(const QuilletSettings& settings, Restarter restarter = DetachedRestarter(),
+        QWidget* parent = nullptr);
 
     // Opens a label or template, telling the user when it cannot be read.
     bool OpenFile(const QString& path);

@@ -110,7 +110,10 @@ void Ribbon::SetApplicationMenu(const QString& text, QMenu* menu)
     m_application->setMenu(menu);
 }
 
-void Ribbon::AddQuickAccess(QAction* action) { m_quickAccess->addAction(action); }
+void Ribbon::AddQuickAccess(QAction* action)
+{
+    m_quickAccess->addAction(action);
+}
 
 int Ribbon::AddCategory(const QString& title)
 {
@@ -145,7 +148,11 @@ void Ribbon::ShowOnly(int category)
     m_pages->setCurrentIndex(category);
     // Room for the panels and, when the window is narrower than they are, the scroll bar.
     m_pages->setMinimumWidth(m_pages->currentWidget()->sizeHint().width());
-    m_scroll->setFixedHeight(m_pages->currentWidget()->sizeHint().height() + m_scroll->horizontalScrollBar()->sizeHint().height());
+    m_scroll->setFixedHeight(
+        m_pages->currentWidget()->sizeHint().height() + m_scroll->horizontalScrollBar()->sizeHint().height());
 }
 
-int Ribbon::CurrentCategory() const { return m_pages->currentIndex(); }
+int Ribbon::CurrentCategory() const
+{
+    return m_pages->currentIndex();
+}

@@ -46,7 +46,8 @@ void Aligned(QPainter& p, bool vertical, int edge) // edge 0 start, 1 middle, 2 
     for (int i = 0; i < 2; ++i) {
         const qreal length = lengths[i];
         const qreal offset = edge == 0 ? 4 : edge == 1 ? 16 - length / 2 : 28 - length;
-        const QRectF r = vertical ? QRectF(6 + i * 12, offset, 8, length) : QRectF(offset, 6 + i * 12, length, 8);
+        const QRectF r
+            = vertical ? QRectF(6 + i * 12, offset, 8, length) : QRectF(offset, 6 + i * 12, length, 8);
         p.drawRect(r);
     }
     p.setPen(QPen(kRed, 2));
@@ -106,7 +107,8 @@ Drawing DrawingOf(std::string_view command)
             Finder(p, QPointF(20, 3));
             Finder(p, QPointF(3, 20));
             p.setBrush(Qt::black);
-            for (const QPointF& at : { QPointF(15, 15), QPointF(20, 18), QPointF(24, 24), QPointF(15, 24), QPointF(26, 15) })
+            for (const QPointF& at :
+                { QPointF(15, 15), QPointF(20, 18), QPointF(24, 24), QPointF(15, 24), QPointF(26, 15) })
                 p.drawRect(QRectF(at, QSizeF(3, 3)));
         };
     if (command == "ID_BUTTON_BAR")
@@ -120,7 +122,8 @@ Drawing DrawingOf(std::string_view command)
             Page(p, QRectF(3, 5, 26, 22));
             p.setPen(Qt::NoPen);
             p.setBrush(kGreen);
-            p.drawPolygon(QPolygonF({ QPointF(5, 25), QPointF(13, 13), QPointF(19, 21), QPointF(22, 17), QPointF(27, 25) }));
+            p.drawPolygon(QPolygonF(
+                { QPointF(5, 25), QPointF(13, 13), QPointF(19, 21), QPointF(22, 17), QPointF(27, 25) }));
             p.setBrush(kGold);
             p.drawEllipse(QPointF(22, 11), 3, 3);
         };

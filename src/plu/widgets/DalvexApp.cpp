@@ -1,9 +1,9 @@
 #include "plu/widgets/DalvexApp.h"
 
 #include "comm/PortDiscovery.h"
-#include "startup/Startup.h"
 #include "plu/DalvexSettings.h"
 #include "plu/widgets/DalvexDlg.h"
+#include "startup/Startup.h"
 #include "variables/Locale.h"
 
 int CDalvexApp::Run()

@@ -111,8 +111,9 @@ CDalvexDlg::CDalvexDlg(
     connect(&m_download, &CPluDownload::status, m_status, &QLabel::setText);
     // Shown once the download's own work is done: a message box runs the event loop.
     connect(&m_download, &CPluDownload::message, this, &CDalvexDlg::Message, Qt::QueuedConnection);
-    connect(&m_download, &CPluDownload::portOpened, this,
-        [this] { DalvexSettings::SavePortAndBaud(DalvexProfile(), m_port->currentIndex(), m_baud->currentIndex()); });
+    connect(&m_download, &CPluDownload::portOpened, this, [this] {
+        DalvexSettings::SavePortAndBaud(DalvexProfile(), m_port->currentIndex(), m_baud->currentIndex());
+    });
 
     RebuildTable();
     if (settings.limits == 1)
@@ -127,9 +128,15 @@ CDalvexDlg::~CDalvexDlg()
     m_list->setModel(nullptr);
 }
 
-QString CDalvexDlg::Text(int id) const { return PluText(id, m_language); }
+QString CDalvexDlg::Text(int id) const
+{
+    return PluText(id, m_language);
+}
 
-QAction* CDalvexDlg::Action(const QString& name) const { return findChild<QAction*>(name); }
+QAction* CDalvexDlg::Action(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
 
 void CDalvexDlg::BuildToolbar()
 {
@@ -166,13 +173,13 @@ void CDalvexDlg::BuildToolbar()
     m_limits->setCheckable(true);
     // A dialog window has no menu of its own here; the About box sits with the settings.
     settingMenu->addSeparator();
-    settingMenu->addAction(Text(IDS_ABOUT), this, [this] {
-        QMessageBox::about(this, QStringLiteral("Dalvex"), QStringLiteral("Dalvex 1.0"));
-    });
+    settingMenu->addAction(Text(IDS_ABOUT), this,
+        [this] { QMessageBox::about(this, QStringLiteral("Dalvex"), QStringLiteral("Dalvex 1.0")); });
 
     auto* languageMenu = new QMenu(this);
     for (const LanguageCommand& l : kLanguages) {
-        QAction* action = languageMenu->addAction(QString::fromUtf8(l.text), this, [this, language = l.language] { SwitchLanguage(language); });
+        QAction* action = languageMenu->addAction(
+            QString::fromUtf8(l.text), this, [this, language = l.language] { SwitchLanguage(language); });
         action->setObjectName(QLatin1String(l.name));
     }
 
@@ -210,7 +217,8 @@ void CDalvexDlg::NewTable()
     m_list->EndEdit(true);
     if (Table().NotExported()) {
         QApplication::beep();
-        QMessageBox box(QMessageBox::Warning, QString(), Text(IDS_NOT_EXPORTED), QMessageBox::Ok | QMessageBox::Cancel, this);
+        QMessageBox box(QMessageBox::Warning, QString(), Text(IDS_NOT_EXPORTED),
+            QMessageBox::Ok | QMessageBox::Cancel, this);
         box.setDefaultButton(QMessageBox::Cancel);
         if (box.exec() != QMessageBox::Ok)
             return;
@@ -246,9 +254,15 @@ void CDalvexDlg::SetMode(CPluTable::Mode mode)
     RebuildTable();
 }
 
-void CDalvexDlg::SetPricing() { SetMode(CPluTable::PRICING); }
+void CDalvexDlg::SetPricing()
+{
+    SetMode(CPluTable::PRICING);
+}
 
-void CDalvexDlg::SetCounting() { SetMode(CPluTable::COUNTING); }
+void CDalvexDlg::SetCounting()
+{
+    SetMode(CPluTable::COUNTING);
+}
 
 void CDalvexDlg::ToggleLimits()
 {
@@ -289,8 +303,8 @@ void CDalvexDlg::ImportTable(const QString& path)
 
 void CDalvexDlg::ChooseExport()
 {
-    const QString path = QFileDialog::getSaveFileName(this, Text(IDS_EXPORT), QString(), QStringLiteral("Excel Files (*.xls *.xlsx)"),
-        nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString path = QFileDialog::getSaveFileName(this, Text(IDS_EXPORT), QString(),
+        QStringLiteral("Excel Files (*.xls *.xlsx)"), nullptr, QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
         ExportTable(path);
 }
@@ -312,13 +326,20 @@ void CDalvexDlg::Download()
     m_list->EndEdit(true); // the value being typed belongs to the table that is sent
     if (m_download.IsRunning())
         return;
-    m_line = std::make_unique<SerialScaleLine>(PortDevicePath(m_ports, m_port->currentIndex()), m_baud->currentText().toInt());
+    m_line = std::make_unique<SerialScaleLine>(
+        PortDevicePath(m_ports, m_port->currentIndex()), m_baud->currentText().toInt());
     m_download.Start(Table(), *m_line, TextCodePageOfChoice(m_codePage->currentIndex(), Locale::Current()));
 }
 
-QString CDalvexDlg::StatusText() const { return m_status->text(); }
+QString CDalvexDlg::StatusText() const
+{
+    return m_status->text();
+}
 
-void CDalvexDlg::Message(const QString& text) { QMessageBox::information(this, QString(), text); }
+void CDalvexDlg::Message(const QString& text)
+{
+    QMessageBox::information(this, QString(), text);
+}
 
 void CDalvexDlg::SwitchLanguage(int language)
 {

@@ -2,11 +2,11 @@
 
 #include "comm/PortDiscovery.h"
 #include "comm/ScaleLine.h"
-#include "startup/Startup.h"
 #include "plu/DalvexSettings.h"
 #include "plu/PluDownload.h"
 #include "plu/PluTable.h"
 #include "plu/PluTableModel.h"
+#include "startup/Startup.h"
 #include "variables/Catalogue.h"
 
 #include <QDialog>
@@ -29,8 +29,8 @@ class CDalvexDlg : public QDialog
     Q_OBJECT
 
 public:
-    CDalvexDlg(const DalvexSettings& settings, std::vector<SerialPortInfo> ports, Restarter restarter = DetachedRestarter(),
-        QWidget* parent = nullptr);
+    CDalvexDlg(const DalvexSettings& settings, std::vector<SerialPortInfo> ports,
+        Restarter restarter = DetachedRestarter(), QWidget* parent = nullptr);
     ~CDalvexDlg() override;
 
     // The commands, as the toolbar runs them; Import and Export with the file already chosen.

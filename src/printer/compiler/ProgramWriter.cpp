@@ -33,7 +33,10 @@ QString ProgramEnd(bool madd)
     return madd ? QStringLiteral("\\x00\\x79\\x00\\xFF") : QStringLiteral("\\x00\\xFF");
 }
 
-int ProgramWriter::DotsPerMm() const { return DotsPerMillimetre(m_doc.m_paper.m_nFlags); }
+int ProgramWriter::DotsPerMm() const
+{
+    return DotsPerMillimetre(m_doc.m_paper.m_nFlags);
+}
 
 PlacedPicture ProgramWriter::PlacePicture(const CPrintContentType& object)
 {

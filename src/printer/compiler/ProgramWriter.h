@@ -16,7 +16,10 @@ namespace Compiler {
 // holding "%2" stays as it is.
 QString Format(QStringView pattern, std::initializer_list<QString> arguments);
 
-inline QString N(qint64 value) { return QString::number(value); }
+inline QString N(qint64 value)
+{
+    return QString::number(value);
+}
 
 // The madd marks and the end of every program.
 inline const QString kMaddStart = QStringLiteral("\\x00\\x78");

@@ -6,81 +6,81 @@
 namespace Compiler {
 namespace {
 
-    QString Header(const ProgramWriter& writer)
-    {
-        const CPrintPaperType& paper = writer.Paper();
-        const int dpm = writer.DotsPerMm();
-        QString header = Format(u"SIZE %1 mm,%2 mm\r\nGAP %3 mm,%4 mm\r\nSPEED %5\r\nDENSITY %6\r\n"
-                                u"DIRECTION %7\r\nSHIFT %8\r\nCODEPAGE %9\r\n",
-            { N(paper.m_nWidth / dpm), N(paper.m_nHeight / dpm), N(paper.m_nGap / 8).rightJustified(2),
-                N(0).rightJustified(2), N(paper.m_nSpeed), N(paper.m_nDensity), N(paper.m_nDirection),
-                N(paper.m_nShift), N(paper.m_nCodePage) });
-        if (paper.m_nFlags & CPrintPaperType::FLAG_BLACKLINE)
-            header.replace(QStringLiteral("GAP"), QStringLiteral("BLINE"));
-        return header + (writer.Madd() ? kMaddStart : QString()) + QStringLiteral("CLS\r\n");
-    }
+QString Header(const ProgramWriter& writer)
+{
+    const CPrintPaperType& paper = writer.Paper();
+    const int dpm = writer.DotsPerMm();
+    QString header = Format(u"SIZE %1 mm,%2 mm\r\nGAP %3 mm,%4 mm\r\nSPEED %5\r\nDENSITY %6\r\n"
+                            u"DIRECTION %7\r\nSHIFT %8\r\nCODEPAGE %9\r\n",
+        { N(paper.m_nWidth / dpm), N(paper.m_nHeight / dpm), N(paper.m_nGap / 8).rightJustified(2),
+            N(0).rightJustified(2), N(paper.m_nSpeed), N(paper.m_nDensity), N(paper.m_nDirection),
+            N(paper.m_nShift), N(paper.m_nCodePage) });
+    if (paper.m_nFlags & CPrintPaperType::FLAG_BLACKLINE)
+        header.replace(QStringLiteral("GAP"), QStringLiteral("BLINE"));
+    return header + (writer.Madd() ? kMaddStart : QString()) + QStringLiteral("CLS\r\n");
+}
 
-    QString PictureCommand(int model, int x, int y, const QString& name)
-    {
-        const bool pcx = model == MODEL_RONGDA || model == MODEL_RONGDA_EX;
-        return Format(pcx ? u"PUTPCX %1,%2,\"%3\"\r\n" : u"PUTBMP %1,%2,\"%3\"\r\n", { N(x), N(y), name });
-    }
+QString PictureCommand(int model, int x, int y, const QString& name)
+{
+    const bool pcx = model == MODEL_RONGDA || model == MODEL_RONGDA_EX;
+    return Format(pcx ? u"PUTPCX %1,%2,\"%3\"\r\n" : u"PUTBMP %1,%2,\"%3\"\r\n", { N(x), N(y), name });
+}
 
-    QString BarcodeCommand(const CPrintContentType& o, const QString& code, int second)
-    {
-        return Format(u"BARCODE %1,%2,\"%3\",%4,%5,%6,%7,%8,\"%9\"\r\n",
-            { N(o.m_nX), N(o.m_nY), code, N(o.m_nHeight), N(second), N(o.m_nRotate * 90), N(o.m_nFont),
-                N(2 * o.m_nFont), o.m_strText });
-    }
+QString BarcodeCommand(const CPrintContentType& o, const QString& code, int second)
+{
+    return Format(u"BARCODE %1,%2,\"%3\",%4,%5,%6,%7,%8,\"%9\"\r\n",
+        { N(o.m_nX), N(o.m_nY), code, N(o.m_nHeight), N(second), N(o.m_nRotate * 90), N(o.m_nFont),
+            N(2 * o.m_nFont), o.m_strText });
+}
 
-    QString QrCommand(const CPrintContentType& o, int model)
-    {
-        const QString level(QrLevelLetter(o.m_nXZoom));
-        switch (model) {
-        case MODEL_RONGDA:
-        case MODEL_RONGDA_EX:
-            return Format(u"QRCODE %1,%2,%3,%4,M,0,1,2,\"%5\"\r\n",
-                { N(o.m_nX), N(o.m_nY), level, N(o.m_nFont), o.m_strText });
-        case MODEL_GPXXXX:
-            return Format(u"QRCODE %1,%2,%3,%4,A,0,\"%5\"\r\n",
-                { N(o.m_nX), N(o.m_nY), level, N(o.m_nFont), o.m_strText });
-        default: // the built-in printer takes QR codes as a barcode type, the level in place of the readable flag
-            return BarcodeCommand(o, LookupBarcodeCode(kCodeTypeQr, model), o.m_nXZoom);
-        }
+QString QrCommand(const CPrintContentType& o, int model)
+{
+    const QString level(QrLevelLetter(o.m_nXZoom));
+    switch (model) {
+    case MODEL_RONGDA:
+    case MODEL_RONGDA_EX:
+        return Format(u"QRCODE %1,%2,%3,%4,M,0,1,2,\"%5\"\r\n",
+            { N(o.m_nX), N(o.m_nY), level, N(o.m_nFont), o.m_strText });
+    case MODEL_GPXXXX:
+        return Format(
+            u"QRCODE %1,%2,%3,%4,A,0,\"%5\"\r\n", { N(o.m_nX), N(o.m_nY), level, N(o.m_nFont), o.m_strText });
+    default: // the built-in printer takes QR codes as a barcode type, the level in place of the readable flag
+        return BarcodeCommand(o, LookupBarcodeCode(kCodeTypeQr, model), o.m_nXZoom);
     }
+}
 
-    QString Command(ProgramWriter& writer, const CPrintContentType& o)
-    {
-        const int model = writer.Model();
-        switch (o.m_nKind) {
-        case KIND_TEXT:
-            return Format(u"TEXT %1,%2,\"%3\",%4,%5,%6,\"%7\"\r\n",
-                { N(o.m_nX), N(o.m_nY), LookupFontCode(o.m_nFont, model), N(o.m_nRotate * 90), N(o.m_nXZoom),
-                    N(o.m_nYZoom), o.m_strText });
-        case KIND_BAR:
-            return Format(u"BAR %1,%2,%3,%4\r\n", { N(o.m_nX), N(o.m_nY), N(o.m_nWidth), N(o.m_nHeight) });
-        case KIND_BARCODE:
-            if (o.m_nCodeType == kCodeTypeQr)
-                return QrCommand(o, model);
-            return BarcodeCommand(o, LookupBarcodeCode(o.m_nCodeType, model), o.m_bReadable);
-        case KIND_BOX:
-            return Format(u"BOX %1,%2,%3,%4,%5\r\n",
-                { N(o.m_nX), N(o.m_nY), N(o.m_nX + o.m_nWidth), N(o.m_nY + o.m_nHeight), N(o.m_nFont) });
-        case KIND_PICTURE:
-            return PictureCommand(model, o.m_nX, o.m_nY, o.m_strText);
-        case KIND_ERASER:
-            return Format(u"ERASE %1,%2,%3,%4\r\n", { N(o.m_nX), N(o.m_nY), N(o.m_nWidth), N(o.m_nHeight) });
-        case KIND_REVERSE:
-            return Format(u"REVERSE %1,%2,%3,%4\r\n", { N(o.m_nX), N(o.m_nY), N(o.m_nWidth), N(o.m_nHeight) });
-        case KIND_TEXTPIC:
-        case KIND_FIXEDQR: {
-            const PlacedPicture placed = writer.PlacePicture(o);
-            return PictureCommand(model, placed.x, placed.y, placed.name);
-        }
-        default:
-            return {};
-        }
+QString Command(ProgramWriter& writer, const CPrintContentType& o)
+{
+    const int model = writer.Model();
+    switch (o.m_nKind) {
+    case KIND_TEXT:
+        return Format(u"TEXT %1,%2,\"%3\",%4,%5,%6,\"%7\"\r\n",
+            { N(o.m_nX), N(o.m_nY), LookupFontCode(o.m_nFont, model), N(o.m_nRotate * 90), N(o.m_nXZoom),
+                N(o.m_nYZoom), o.m_strText });
+    case KIND_BAR:
+        return Format(u"BAR %1,%2,%3,%4\r\n", { N(o.m_nX), N(o.m_nY), N(o.m_nWidth), N(o.m_nHeight) });
+    case KIND_BARCODE:
+        if (o.m_nCodeType == kCodeTypeQr)
+            return QrCommand(o, model);
+        return BarcodeCommand(o, LookupBarcodeCode(o.m_nCodeType, model), o.m_bReadable);
+    case KIND_BOX:
+        return Format(u"BOX %1,%2,%3,%4,%5\r\n",
+            { N(o.m_nX), N(o.m_nY), N(o.m_nX + o.m_nWidth), N(o.m_nY + o.m_nHeight), N(o.m_nFont) });
+    case KIND_PICTURE:
+        return PictureCommand(model, o.m_nX, o.m_nY, o.m_strText);
+    case KIND_ERASER:
+        return Format(u"ERASE %1,%2,%3,%4\r\n", { N(o.m_nX), N(o.m_nY), N(o.m_nWidth), N(o.m_nHeight) });
+    case KIND_REVERSE:
+        return Format(u"REVERSE %1,%2,%3,%4\r\n", { N(o.m_nX), N(o.m_nY), N(o.m_nWidth), N(o.m_nHeight) });
+    case KIND_TEXTPIC:
+    case KIND_FIXEDQR: {
+        const PlacedPicture placed = writer.PlacePicture(o);
+        return PictureCommand(model, placed.x, placed.y, placed.name);
     }
+    default:
+        return {};
+    }
+}
 
 } // namespace
 

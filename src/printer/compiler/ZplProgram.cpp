@@ -9,62 +9,65 @@
 namespace Compiler {
 namespace {
 
-    constexpr int kFontHeight = 18;
-    constexpr int kFontWidth = 10;
+constexpr int kFontHeight = 18;
+constexpr int kFontWidth = 10;
 
-    QString YesNo(bool yes) { return yes ? QStringLiteral("Y") : QStringLiteral("N"); }
+QString YesNo(bool yes)
+{
+    return yes ? QStringLiteral("Y") : QStringLiteral("N");
+}
 
-    // The barcode command after the field origin: its letter, orientation and parameters.
-    QString BarcodeField(const CPrintContentType& o)
-    {
-        const QString r(ZplRotationLetter(o.m_nRotate));
-        const QString h = N(o.m_nHeight);
-        const QString line = YesNo(o.m_bReadable != 0);
-        switch (o.m_nCodeType) {
-        case BARCODE_39:
-        case BARCODE_39C:
-            return Format(u"^B3%1,N,%2,%3", { r, h, line });
-        case BARCODE_EAN13:
-            return Format(u"^BE%1,%2,%3,N", { r, h, line });
-        case BARCODE_EAN8:
-            return Format(u"^B8%1,%2,%3,N", { r, h, line });
-        case BARCODE_UPCA:
-            return Format(u"^BU%1,%2,%3,N,Y", { r, h, line });
-        case BARCODE_UPCE:
-            return Format(u"^B9%1,%2,%3,N,Y", { r, h, line });
-        case BARCODE_25:
-            return Format(u"^B2%1,%2,%3,N,N", { r, h, line });
-        case BARCODE_25C:
-            return Format(u"^B2%1,%2,%3,N,Y", { r, h, line });
-        default: // the Code 128 family and any other type
-            return Format(u"^BC%1,%2,%3,N", { r, h, line });
-        }
+// The barcode command after the field origin: its letter, orientation and parameters.
+QString BarcodeField(const CPrintContentType& o)
+{
+    const QString r(ZplRotationLetter(o.m_nRotate));
+    const QString h = N(o.m_nHeight);
+    const QString line = YesNo(o.m_bReadable != 0);
+    switch (o.m_nCodeType) {
+    case BARCODE_39:
+    case BARCODE_39C:
+        return Format(u"^B3%1,N,%2,%3", { r, h, line });
+    case BARCODE_EAN13:
+        return Format(u"^BE%1,%2,%3,N", { r, h, line });
+    case BARCODE_EAN8:
+        return Format(u"^B8%1,%2,%3,N", { r, h, line });
+    case BARCODE_UPCA:
+        return Format(u"^BU%1,%2,%3,N,Y", { r, h, line });
+    case BARCODE_UPCE:
+        return Format(u"^B9%1,%2,%3,N,Y", { r, h, line });
+    case BARCODE_25:
+        return Format(u"^B2%1,%2,%3,N,N", { r, h, line });
+    case BARCODE_25C:
+        return Format(u"^B2%1,%2,%3,N,Y", { r, h, line });
+    default: // the Code 128 family and any other type
+        return Format(u"^BC%1,%2,%3,N", { r, h, line });
     }
+}
 
-    QString Command(const CPrintContentType& o)
-    {
-        switch (o.m_nKind) {
-        case KIND_TEXT:
-            return Format(u"^FO%1,%2^AD%3,%4,%5^FD%6^FS",
-                { N(o.m_nX), N(o.m_nY), QString(ZplRotationLetter(o.m_nRotate)), N(kFontHeight * o.m_nYZoom),
-                    N(kFontWidth * o.m_nXZoom), o.m_strText });
-        case KIND_BAR:
-            return Format(u"^FO%1,%2^GB0,%3,%4^FS", { N(o.m_nX), N(o.m_nY), N(o.m_nHeight), N(o.m_nWidth) });
-        case KIND_BARCODE:
-            if (o.m_nCodeType == kCodeTypeQr)
-                return Format(u"^FO%1,%2^BQN,2,%3^FD%4A,%5^FS",
-                    { N(o.m_nX), N(o.m_nY), N(o.m_nFont), QString(QrLevelLetter(o.m_nXZoom)), o.m_strText });
-            return Format(u"^BY%1^FO%2,%3%4^FD%5^FS",
-                { N(o.m_nFont), N(o.m_nX), N(o.m_nY), BarcodeField(o), o.m_strText });
-        case KIND_BOX:
-            return Format(u"^FO%1,%2^GB%3,%4,%5^FS",
-                { N(o.m_nX), N(o.m_nY), N(o.m_nWidth), N(o.m_nHeight), N(o.m_nFont) });
-        case KIND_PICTURE:
-            return Format(u"^FO%1,%2^XGR:%3.GRF^FS", { N(o.m_nX), N(o.m_nY), o.m_strText });
-        default: // erasers, reverse areas, text pictures and fixed QR codes have no command here
-            return {};
-        }
+QString Command(const CPrintContentType& o)
+{
+    switch (o.m_nKind) {
+    case KIND_TEXT:
+        return Format(u"^FO%1,%2^AD%3,%4,%5^FD%6^FS",
+            { N(o.m_nX), N(o.m_nY), QString(ZplRotationLetter(o.m_nRotate)), N(kFontHeight * o.m_nYZoom),
+                N(kFontWidth * o.m_nXZoom), o.m_strText });
+    case KIND_BAR:
+        return Format(u"^FO%1,%2^GB0,%3,%4^FS", { N(o.m_nX), N(o.m_nY), N(o.m_nHeight), N(o.m_nWidth) });
+    case KIND_BARCODE:
+        if (o.m_nCodeType == kCodeTypeQr)
+            return Format(u"^FO%1,%2^BQN,2,%3^FD%4A,%5^FS",
+                { N(o.m_nX), N(o.m_nY), N(o.m_nFont), QString(QrLevelLetter(o.m_nXZoom)), o.m_strText });
+        return Format(
+            u"^BY%1^FO%2,%3%4^FD%5^FS", { N(o.m_nFont), N(o.m_nX), N(o.m_nY), BarcodeField(o), o.m_strText });
+    case KIND_BOX:
+        return Format(
+            u"^FO%1,%2^GB%3,%4,%5^FS", { N(o.m_nX), N(o.m_nY), N(o.m_nWidth), N(o.m_nHeight), N(o.m_nFont) });
+    case KIND_PICTURE:
+        return Format(u"^FO%1,%2^XGR:%3.GRF^FS", { N(o.m_nX), N(o.m_nY), o.m_strText });
+    default: // erasers, reverse areas, text pictures and fixed QR codes have no command here
+        return {};
     }
+}
 
 } // namespace
 
