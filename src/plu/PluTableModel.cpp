@@ -2,8 +2,7 @@
 
 #include "plu/PluColumns.h"
 #include "plu/PluStrings.h"
-
-#include <QRegularExpression>
+#include "variables/LeadingNumber.h"
 
 #include <algorithm>
 #include <limits>
@@ -13,37 +12,6 @@ const QColor PluTableModel::kRowColour(255, 255, 255);
 const QColor PluTableModel::kNewRowColour(240, 100, 100);
 
 namespace {
-
-// The leading decimal integer of a text (0 when there is none).
-qint64 LeadingInteger(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    constexpr qint64 kLimit = std::numeric_limits<qint64>::max() / 10 - 1;
-    qint64 value = 0;
-    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
-        if (value < kLimit)
-            value = value * 10 + (text[i].unicode() - '0');
-    }
-    return negative ? -value : value;
-}
-
-// The leading floating-point number of a text (0 when there is none): "2.25kg" is 2.25.
-double LeadingReal(const QString& text)
-{
-    static const QRegularExpression kNumber(
-        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-    const QRegularExpressionMatch match = kNumber.match(text);
-    if (!match.hasMatch())
-        return 0;
-    return match.captured(0).trimmed().toDouble();
-}
 
 template <typename T> int Sign(const T& a, const T& b)
 {

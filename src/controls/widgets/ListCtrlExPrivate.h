@@ -105,10 +105,6 @@ inline const QColor kRangeColor { 198, 214, 239 };
 
 // A cell's text as a date, the way the date sort and the calendar read it.
 std::optional<QDateTime> ParseDateTime(const QString& text);
-// The leading decimal integer of a text (0 when there is none), as the integer sort reads it.
-qint64 LeadingInteger(const QString& text);
-// The leading floating-point number of a text (0 when there is none).
-double LeadingFloat(const QString& text);
 // −1, 0 or 1 as a sorts before, with or after b under the sort type.
 int CompareTexts(const QString& a, const QString& b, int sortType);
 // Whether a cell of this type takes pasted text.

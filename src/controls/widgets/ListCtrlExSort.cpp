@@ -1,8 +1,5 @@
 #include "controls/widgets/ListCtrlExPrivate.h"
-
-#include <QRegularExpression>
-
-#include <limits>
+#include "variables/LeadingNumber.h"
 
 namespace listctrlex {
 
@@ -51,42 +48,13 @@ std::optional<QDateTime> ParseDateTime(const QString& input)
     return std::nullopt;
 }
 
-qint64 LeadingInteger(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    constexpr qint64 kLimit = std::numeric_limits<qint64>::max() / 10 - 1;
-    qint64 value = 0;
-    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
-        if (value < kLimit)
-            value = value * 10 + (text[i].unicode() - '0');
-    }
-    return negative ? -value : value;
-}
-
-double LeadingFloat(const QString& text)
-{
-    static const QRegularExpression kNumber(
-        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-    const QRegularExpressionMatch match = kNumber.match(text);
-    if (!match.hasMatch())
-        return 0;
-    return match.captured(0).trimmed().toDouble();
-}
-
 int CompareTexts(const QString& a, const QString& b, int sortType)
 {
     switch (sortType) {
     case CMFCListCtrlEx::SORT_INT:
         return Sign(LeadingInteger(a), LeadingInteger(b));
     case CMFCListCtrlEx::SORT_FLOAT:
-        return Sign(LeadingFloat(a), LeadingFloat(b));
+        return Sign(LeadingReal(a), LeadingReal(b));
     case CMFCListCtrlEx::SORT_DATE: {
         const std::optional<QDateTime> first = ParseDateTime(a);
         const std::optional<QDateTime> second = ParseDateTime(b);
