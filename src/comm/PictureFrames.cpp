@@ -31,6 +31,19 @@ LineStep Wait(qsizetype ms)
 
 const QByteArray kClosing(5, '\x02');
 
+// The EPL printers' picture: the old one deleted (twice), then the PCX stored; the Argo clears its
+// memory first.
+std::vector<LineStep> EplFrames(int model, const QByteArray& name, const QByteArray& form, qsizetype settle)
+{
+    std::vector<LineStep> steps;
+    if (model == MODEL_ARGO)
+        steps.push_back(W("ZS\n"));
+    for (const LineStep& step : { W("GK\"" + name + "\"\n"), F(), W("GK\"" + name + "\"\n"), F(),
+             W("GM\"" + name + "\"" + QByteArray::number(form.size()) + "\n"), W(form), F(), Wait(settle) })
+        steps.push_back(step);
+    return steps;
+}
+
 std::vector<LineStep> DownloadFrames(
     int model, const QByteArray& name, const QByteArray& bmp, const QByteArray& form)
 {
@@ -47,16 +60,8 @@ std::vector<LineStep> DownloadFrames(
         return { W("DOWNLOAD \"" + name + "\"," + QByteArray::number(form.size()) + ","), W(form), F(),
             Wait(20), W("MOVE\r\n"), F(), Wait(settle + 500) };
     case MODEL_ARGO:
-    case MODEL_ZEBRA: {
-        std::vector<LineStep> steps;
-        if (model == MODEL_ARGO)
-            steps.push_back(W("ZS\n"));
-        for (const LineStep& step : { W("GK\"" + name + "\"\n"), F(), W("GK\"" + name + "\"\n"), F(),
-                 W("GM\"" + name + "\"" + QByteArray::number(form.size()) + "\n"), W(form), F(),
-                 Wait(settle + 300) })
-            steps.push_back(step);
-        return steps;
-    }
+    case MODEL_ZEBRA:
+        return EplFrames(model, name, form, settle + 300);
     case MODEL_RONGDA_EX: {
         const QByteArray line = "DOWNLOAD \"" + name + "\"," + QByteArray::number(size) + "\r\n";
         return { W(PassThroughFrame(size + line.size() + 6)), F(), Wait(100), P(line), F(), P(form), F(),
@@ -80,16 +85,8 @@ std::vector<LineStep> PrintFrames(
         return { W("DOWNLOAD \"" + name + "\"," + QByteArray::number(size) + "\r\n"), F(), Wait(500), W(form),
             F(), F(), Wait(size / 10 + 500) };
     case MODEL_ARGO:
-    case MODEL_ZEBRA: {
-        std::vector<LineStep> steps;
-        if (model == MODEL_ARGO)
-            steps.push_back(W("ZS\n"));
-        for (const LineStep& step : { W("GK\"" + name + "\"\n"), F(), W("GK\"" + name + "\"\n"), F(),
-                 W("GM\"" + name + "\"" + QByteArray::number(form.size()) + "\n"), W(form), F(),
-                 Wait(size / 20 + 300) })
-            steps.push_back(step);
-        return steps;
-    }
+    case MODEL_ZEBRA:
+        return EplFrames(model, name, form, size / 20 + 300);
     case MODEL_RONGDA:
         return { W("DOWNLOAD \"" + name + "\"," + QByteArray::number(form.size()) + ","), W(form), F(),
             W("MOVE\r\n"), F(), Wait(size / 100 + 500) };
