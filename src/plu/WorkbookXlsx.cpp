@@ -11,6 +11,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -116,23 +117,34 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
+    // Scans with memchr rather than byte by byte: a part of many megabytes is checked at the
+    // speed of the library's search.
     bool Allowed(const char* data, int count)
     {
-        for (int i = 0; i < count; ++i) {
-            const char c = data[i];
-            if (c == '\0')
-                return false;
-            // Only the XML declaration, the first markup, may start with "<?".
-            if (m_afterLess && (c == '!' || (c == '?' && !m_atFirstLess)))
-                return false;
-            m_afterLess = c == '<';
+        if (count <= 0)
+            return true;
+        if (std::memchr(data, '\0', size_t(count)))
+            return false;
+        const char* p = data;
+        const char* const end = data + count;
+        while (p < end) {
             if (m_afterLess) {
-                m_atFirstLess = !m_lessSeen;
-                m_lessSeen = true;
-                m_run = 0;
-            } else if (++m_run > kMaxTokenBytes) {
-                return false;
+                // Only the XML declaration, the first markup, may start with "<?".
+                if (*p == '!' || (*p == '?' && !m_atFirstLess))
+                    return false;
+                m_afterLess = false;
             }
+            const char* less = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)));
+            m_run += int((less ? less : end) - p);
+            if (m_run > kMaxTokenBytes)
+                return false;
+            if (!less)
+                break;
+            m_atFirstLess = !m_lessSeen;
+            m_lessSeen = true;
+            m_run = 0;
+            m_afterLess = true;
+            p = less + 1;
         }
         return true;
     }
