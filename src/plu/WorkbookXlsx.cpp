@@ -200,19 +200,37 @@ private:
     int m_depth = 0;
 };
 
+// Where a text read from a part goes: into a string, or, for a text that is not kept, only into
+// its length.
+struct TextSink
+{
+    QString* text = nullptr;
+    qsizetype length = 0;
+
+    // False once the text would be longer than kMaxTextLength.
+    bool Add(QStringView piece)
+    {
+        if (length + piece.size() > kMaxTextLength)
+            return false;
+        length += piece.size();
+        if (text)
+            *text += piece;
+        return true;
+    }
+};
+
 // Appends the text of the element the reader stands on, the text of its child elements included
 // (as QXmlStreamReader::readElementText(IncludeChildElements) gives it, but without recursion).
 // The reader ends on the element's end. False when the part is damaged or the text longer than
 // kMaxTextLength.
-bool AppendElementText(PartXml& xml, QString& text)
+bool AppendElementText(PartXml& xml, TextSink& sink)
 {
     for (int level = 1; level > 0;) {
         switch (xml.Next()) {
         case QXmlStreamReader::Characters:
         case QXmlStreamReader::EntityReference:
-            if (text.size() + xml.Text().size() > kMaxTextLength)
+            if (!sink.Add(xml.Text()))
                 return false;
-            text += xml.Text();
             break;
         case QXmlStreamReader::StartElement:
             ++level;
@@ -263,7 +281,7 @@ QString FirstSheetPart(const Zip& zip)
 
 // Appends the text of an <si> or <is> element: its runs, without the phonetic ones. The reader
 // stands on the element's start and ends on its end. False as AppendElementText.
-bool AppendRichText(PartXml& xml, QString& text)
+bool AppendRichText(PartXml& xml, TextSink& sink)
 {
     int phonetic = 0;
     for (int level = 1; level > 0;) {
@@ -273,7 +291,7 @@ bool AppendRichText(PartXml& xml, QString& text)
             if (xml.Name() == u"rPh") {
                 ++phonetic;
             } else if (xml.Name() == u"t" && phonetic == 0) {
-                if (!AppendElementText(xml, text))
+                if (!AppendElementText(xml, sink))
                     return false;
                 --level;
             }
@@ -293,28 +311,34 @@ bool AppendRichText(PartXml& xml, QString& text)
     return true;
 }
 
-// The book's shared strings (none when it has no part for them); nothing when the part is
-// damaged, too large or holds more text than the budget allows, and problem says which.
-std::optional<QStringList> SharedStrings(const Zip& zip, TextBudget& budget, BookProblem& problem)
+// The book's shared strings at the indices `needed` (ascending), in that order; an index past the
+// last string gives an empty text. Every string counts against the budget, but only the needed
+// ones are kept. Nothing when the part is damaged, too large or holds more text than the budget
+// allows, and problem then says which.
+std::optional<std::vector<QString>> SharedStrings(
+    const Zip& zip, const std::vector<int>& needed, TextBudget& budget, BookProblem& problem)
 {
-    QStringList strings;
+    std::vector<QString> strings(needed.size());
     PartXml xml(zip, QStringLiteral("xl/sharedStrings.xml"));
     if (!xml.Exists())
         return strings;
     problem = BookProblem::TOO_MUCH_TEXT;
     if (xml.TooLarge())
         return std::nullopt;
-    while (!xml.AtEnd()) {
+    size_t next = 0;
+    for (int index = 0; !xml.AtEnd();) {
         if (xml.Next() != QXmlStreamReader::StartElement || xml.Name() != u"si")
             continue;
-        QString text;
-        if (!AppendRichText(xml, text)) {
+        const bool keep = next < needed.size() && needed[next] == index;
+        TextSink sink { keep ? &strings[next] : nullptr };
+        if (!AppendRichText(xml, sink)) {
             problem = BookProblem::DAMAGED;
             return std::nullopt;
         }
-        if (!budget.Take(text.size()))
+        if (!budget.Take(sink.length))
             return std::nullopt;
-        strings.append(text);
+        next += keep ? 1 : 0;
+        ++index;
     }
     problem = BookProblem::DAMAGED;
     if (!xml.Finish())
@@ -375,11 +399,16 @@ std::optional<Sheet> ReadXlsx(const QString& path, BookProblem* problem)
     if (part.isEmpty())
         return std::nullopt;
     TextBudget budget;
-    const std::optional<QStringList> strings = SharedStrings(zip, budget, why);
-    if (!strings)
-        return std::nullopt;
-
     Sheet sheet;
+    // Cells that hold a shared string: the sheet is read first, so that only the strings the
+    // table's columns use are kept.
+    struct SharedCell
+    {
+        int row;
+        int column;
+        int index;
+    };
+    std::vector<SharedCell> sharedCells;
     PartXml xml(zip, part);
     if (!xml.Exists())
         return std::nullopt;
@@ -435,12 +464,14 @@ std::optional<Sheet> ReadXlsx(const QString& path, BookProblem* problem)
                 continue;
             if (xml.Name() == u"v") {
                 value.clear();
-                if (!AppendElementText(xml, value))
+                TextSink sink { &value };
+                if (!AppendElementText(xml, sink))
                     return std::nullopt;
                 hasValue = true;
             } else if (xml.Name() == u"is") {
                 inlineText.clear();
-                if (!AppendRichText(xml, inlineText))
+                TextSink sink { &inlineText };
+                if (!AppendRichText(xml, sink))
                     return std::nullopt;
             }
         }
@@ -453,7 +484,8 @@ std::optional<Sheet> ReadXlsx(const QString& path, BookProblem* problem)
         if (type == u"s") {
             bool ok = false;
             const int index = value.trimmed().toInt(&ok);
-            cell = ok ? strings->value(index) : QString();
+            if (ok && index >= 0)
+                sharedCells.push_back({ row, column, index });
         } else if (type == u"inlineStr" || type == u"str" || type == u"d") {
             cell = type == u"inlineStr" ? inlineText : value;
             if (!budget.Take(std::get<QString>(cell).size())) {
@@ -476,6 +508,20 @@ std::optional<Sheet> ReadXlsx(const QString& path, BookProblem* problem)
     }
     if (!xml.Finish())
         return std::nullopt;
+
+    std::vector<int> needed;
+    needed.reserve(sharedCells.size());
+    for (const SharedCell& cell : sharedCells)
+        needed.push_back(cell.index);
+    std::sort(needed.begin(), needed.end());
+    needed.erase(std::unique(needed.begin(), needed.end()), needed.end());
+    const std::optional<std::vector<QString>> strings = SharedStrings(zip, needed, budget, why);
+    if (!strings)
+        return std::nullopt;
+    for (const SharedCell& cell : sharedCells) {
+        const auto at = std::lower_bound(needed.begin(), needed.end(), cell.index);
+        sheet.cells[size_t(cell.row)][size_t(cell.column)] = (*strings)[size_t(at - needed.begin())];
+    }
     return sheet;
 }
 
