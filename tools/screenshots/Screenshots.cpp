@@ -34,38 +34,32 @@ bool Save(QWidget& window, const QDir& folder, const QString& name)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir profile; // the windows' settings go here, not into the user's profile
-    qputenv("XDG_CONFIG_HOME", profile.path().toUtf8());
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Quillet"));
-    QApplication::setApplicationName(QStringLiteral("Quillet"));
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: screenshots OUTPUT-FOLDER [FIXTURE-FOLDER]\n");
-        return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    const QDir fixtures(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("tests/fixtures"));
-    InstallFontSubstitutions();
-    Locale::SetCurrent(Locale::kEnglishUS);
+namespace {
 
+// "main-window.png" for English, "main-window-de.png" for German.
+QString Named(QStringView name, const QString& suffix)
+{
+    return name.toString() + suffix + QStringLiteral(".png");
+}
+
+// Every window under one locale, as a user of that language sees it at its default size.
+bool DrawAll(
+    int lcid, const QString& suffix, const QDir& out, const QDir& fixtures, const QTemporaryDir& profile)
+{
+
+    Locale::SetCurrent(lcid);
     bool ok = true;
     CMainFrame frame(QuilletSettings {}, [](const QString&, const QStringList&) { return true; });
     frame.OpenFile(fixtures.filePath(QStringLiteral("label/all_kinds.klb")));
     frame.resize(1600, 760);
-    ok &= Save(frame, out, QStringLiteral("main-window.png"));
+    ok &= Save(frame, out, Named(u"main-window", suffix));
 
     CDownloadFormat download(frame.Document(), EnumerateSerialPorts());
     ok &= Save(download, out,
-        download.IsCompact() ? QStringLiteral("download-dialog-compact.png")
-                             : QStringLiteral("download-dialog-full.png"));
+        Named(download.IsCompact() ? u"download-dialog-compact" : u"download-dialog-full", suffix));
     download.ToggleCompact();
     ok &= Save(download, out,
-        download.IsCompact() ? QStringLiteral("download-dialog-compact.png")
-                             : QStringLiteral("download-dialog-full.png"));
+        Named(download.IsCompact() ? u"download-dialog-compact" : u"download-dialog-full", suffix));
 
     // Dalvex in both modes, with a few rows of a shop's table.
     const QList<std::pair<int, QByteArray>> tables = {
@@ -82,16 +76,39 @@ int main(int argc, char* argv[])
         const QString path = profile.filePath(QStringLiteral("table.csv"));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size())
-            return 1;
+            return false;
         file.close();
         DalvexSettings settings;
         settings.pluMode = mode;
+        settings.language = lcid;
         CDalvexDlg dalvex(
             settings, EnumerateSerialPorts(), [](const QString&, const QStringList&) { return true; });
         dalvex.ImportTable(path);
         dalvex.resize(900, 420);
-        ok &= Save(dalvex, out,
-            mode == 0 ? QStringLiteral("dalvex-pricing.png") : QStringLiteral("dalvex-counting.png"));
+        ok &= Save(dalvex, out, Named(mode == 0 ? u"dalvex-pricing" : u"dalvex-counting", suffix));
     }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir profile; // the windows' settings go here, not into the user's profile
+    qputenv("XDG_CONFIG_HOME", profile.path().toUtf8());
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quillet"));
+    QApplication::setApplicationName(QStringLiteral("Quillet"));
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: screenshots OUTPUT-FOLDER [FIXTURE-FOLDER]\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const QDir fixtures(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("tests/fixtures"));
+    InstallFontSubstitutions();
+    bool ok = DrawAll(Locale::kEnglishUS, QString(), out, fixtures, profile);
+    ok &= DrawAll(1031, QStringLiteral("-de"), out, fixtures, profile);
     return ok ? 0 : 1;
 }
