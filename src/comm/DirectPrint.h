@@ -29,7 +29,7 @@ QString UsbNeedsComPortText();
 // The Print button: compiles the label with sample values in place of the variables, opens the
 // output, sends the pictures as asked and the program, and closes the output. When a picture to
 // send does not decode, nothing is sent and the message names it. The built-in
-// printer's model 5 frame and the pictures of models 1 and 5 go through a serial line only, so
-// those models refuse a USB printer. False when nothing was printed.
+// printer's pass-through frame and some models' pictures go through a serial line only: a model
+// whose profile does not allow USB printing refuses a USB printer. False when nothing was printed.
 bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const PrintRequest& request,
     const WaitFunction& wait, const TransferReport& report, const TransferTexts& texts);

@@ -38,9 +38,9 @@ public:
     // Clears the printer's stored files (the built-in printer, through the scale).
     void FormatPrinter();
 
-    // Sends one picture in the form of the printer model. bmp is its one-bit BMP; the models
-    // that take PCX get it converted. False when the picture is too big for the model (the
-    // built-in printer takes at most 65490 bytes), in which case nothing is sent.
+    // Sends one picture in the form of the printer model (PictureFrames). bmp is its one-bit
+    // BMP. False when the picture is too big for the model (the built-in printer takes at most
+    // kMaxBuiltInPicture bytes), in which case nothing is sent.
     bool SendPicture(int model, const QString& name, const QByteArray& bmp);
 
     // Sets the scale's clock and waits for its OK (2.5 s at most).
