@@ -53,7 +53,7 @@ bool Import(const QString& path, CPluTable& table)
         Cli::Err(QStringLiteral("%1: no such file").arg(path));
         return false;
     }
-    const ImportResult result = ImportTableFile(path, table);
+    const Result result = ImportTableFile(path, table);
     if (!result.ok)
         Cli::Err(QStringLiteral("%1: %2").arg(path, result.message));
     return result.ok;

@@ -48,7 +48,7 @@ int Usage(const QString& problem)
 // Opens a label file into doc; prints the failure naming the file.
 bool OpenLabel(CQuilletDoc& doc, const QString& path)
 {
-    const FileResult result = doc.Open(path);
+    const Result result = doc.Open(path);
     if (!result.ok)
         Cli::Err(QStringLiteral("%1: %2").arg(path, result.message));
     return result.ok;
@@ -88,7 +88,7 @@ int Convert(const Cli::Arguments& args)
     CQuilletDoc doc;
     if (!WritableName(out) || !OpenLabel(doc, args.Positional()[0]))
         return Cli::kFailure;
-    const FileResult result = doc.Save(out);
+    const Result result = doc.Save(out);
     if (!result.ok) {
         Cli::Err(QStringLiteral("%1: %2").arg(out, result.message));
         return Cli::kFailure;
@@ -181,9 +181,9 @@ int Export(const Cli::Arguments& args)
     CQuilletDoc doc;
     if (!WritableName(output) || !OpenForCompile(doc, args))
         return Cli::kFailure;
-    const ExportResult result = ExportProgram(doc, path, Locale::Current());
+    const Result result = ExportProgram(doc, path, Locale::Current());
     if (!result.ok) {
-        Cli::Err(QStringLiteral("%1: %2").arg(result.refused ? args.Positional()[0] : path, result.message));
+        Cli::Err(QStringLiteral("%1: %2").arg(args.Positional()[0], result.message));
         return Cli::kFailure;
     }
     Cli::Out(result.message);

@@ -82,7 +82,7 @@ std::optional<int> CodePageChoice(const Cli::Arguments& args)
 // Opens a label and prepares it as the view's drawing does before a download or a print.
 bool OpenPrepared(CQuilletDoc& doc, const QString& path)
 {
-    const FileResult result = doc.Open(path);
+    const Result result = doc.Open(path);
     if (!result.ok) {
         Cli::Err(QStringLiteral("%1: %2").arg(path, result.message));
         return false;

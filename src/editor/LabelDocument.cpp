@@ -61,18 +61,18 @@ void LabelDocument::NewLabel()
     Replaced(QString(), wasModified);
 }
 
-FileResult LabelDocument::Open(const QString& path, int ansiCodePage)
+Result LabelDocument::Open(const QString& path, int ansiCodePage)
 {
     const bool wasModified = m_doc.m_bModified;
-    FileResult result = m_doc.Open(path, ansiCodePage);
+    Result result = m_doc.Open(path, ansiCodePage);
     Replaced(result.ok ? path : QString(), wasModified);
     return result;
 }
 
-FileResult LabelDocument::Save(const QString& path)
+Result LabelDocument::Save(const QString& path)
 {
     const bool wasModified = m_doc.m_bModified;
-    FileResult result = m_doc.Save(path);
+    Result result = m_doc.Save(path);
     if (!result.ok)
         return result;
     SetPath(path);
@@ -172,15 +172,15 @@ bool LabelDocument::AlignSelected(CQuilletDoc::Align edge)
     });
 }
 
-PictureLoad LabelDocument::LoadPicture(int index, const QString& path)
+Result LabelDocument::LoadPicture(int index, const QString& path)
 {
-    PictureLoad result;
+    Result result = Result::Failure();
     Edit([&] {
         // Only picture objects hold a picture of their own; text pictures and QR codes render theirs.
         if (!IsObject(index) || m_doc.m_objects[size_t(index)].m_nKind != KIND_PICTURE)
             return false;
         result = LoadBmpFile(m_doc.m_objects[size_t(index)], path);
-        return result.changed;
+        return result.ok;
     });
     return result;
 }

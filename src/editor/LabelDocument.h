@@ -53,8 +53,8 @@ public:
     // Files. New and Open leave the label unmodified; Open clears the file path when it fails.
     // A successful Save clears the modified mark and keeps the path.
     void NewLabel();
-    FileResult Open(const QString& path, int ansiCodePage = 0);
-    FileResult Save(const QString& path);
+    Result Open(const QString& path, int ansiCodePage = 0);
+    Result Save(const QString& path);
     // Sets or clears the modified mark by hand, e.g. when changes are to be dropped.
     void SetModified(bool modified);
 
@@ -77,7 +77,7 @@ public:
     bool Paste();
     bool AlignSelected(CQuilletDoc::Align edge);
     // Loads a BMP file into the picture object at the index; the message tells why it did not.
-    PictureLoad LoadPicture(int index, const QString& path);
+    Result LoadPicture(int index, const QString& path);
 
     // Selection: no edit of the label.
     // The object the property grid shows, -1 for the label; the selection stays as it is.

@@ -241,44 +241,44 @@ bool CQuilletDoc::RenamePicture(int index, const QString& name, QString* error)
     return true;
 }
 
-FileResult CQuilletDoc::Open(const QString& path, int ansiCodePage)
+Result CQuilletDoc::Open(const QString& path, int ansiCodePage)
 {
     const std::optional<LabelForm> form = FormFromPath(path);
     if (!form)
-        return { false, LabelMessages::kUnknownFileFormat };
+        return Result::Failure(LabelMessages::kUnknownFileFormat);
     QString error;
     const std::optional<QByteArray> bytes = RegularFile::ReadAll(path, &error);
     if (!bytes)
-        return { false, error };
+        return Result::Failure(error);
 
     m_bTemplate = *form == LabelForm::Template ? 1 : 0;
     switch (Read(*bytes, *form, ansiCodePage)) {
     case ReadStatus::Ok:
         m_bModified = false;
-        return {};
+        return Result::Success();
     case ReadStatus::NewerVersion:
         // The document stays empty and untitled, so a later Save cannot overwrite the newer file.
         m_bModified = false;
-        return { false, LabelMessages::kUnknownFormat };
+        return Result::Failure(LabelMessages::kUnknownFormat);
     case ReadStatus::BadFormat:
         break;
     }
     NewLabel();
     m_bModified = false;
-    return { false, LabelMessages::kUnexpectedFormat };
+    return Result::Failure(LabelMessages::kUnexpectedFormat);
 }
 
-FileResult CQuilletDoc::Save(const QString& path)
+Result CQuilletDoc::Save(const QString& path)
 {
     const std::optional<LabelForm> form = FormFromPath(path);
     if (!form)
-        return { false, LabelMessages::kUnknownFileFormat };
+        return Result::Failure(LabelMessages::kUnknownFileFormat);
     m_bTemplate = *form == LabelForm::Template ? 1 : 0;
     const QByteArray bytes = Write(*form);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return { false, file.errorString() };
+        return Result::Failure(file.errorString());
     m_bModified = false;
-    return {};
+    return Result::Success();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "label/PrintContentType.h"
 #include "label/PrintPaperType.h"
 
@@ -40,13 +41,6 @@ inline const QString kUnknownFileFormat = QStringLiteral("Unknow file format!!!"
 inline const QString kUnknownFormat = QStringLiteral("Unknow format!!!");
 inline const QString kUnexpectedFormat = QStringLiteral("Unexpected file format.");
 } // namespace LabelMessages
-
-// What opening or saving a file came to; message is empty on success.
-struct FileResult
-{
-    bool ok = true;
-    QString message;
-};
 
 // Reading a label stream: the stream is either taken whole or refused.
 enum class ReadStatus {
@@ -104,6 +98,6 @@ public:
 
     // Open and Save as the File menu does them. A save goes to a temporary file beside the
     // target that replaces the target only once it is complete.
-    FileResult Open(const QString& path, int ansiCodePage = 0);
-    FileResult Save(const QString& path);
+    Result Open(const QString& path, int ansiCodePage = 0);
+    Result Save(const QString& path);
 };

@@ -46,23 +46,23 @@ QStringList CsvFields(QStringView line, int columnCount, CPluTable::Mode mode)
     return fields;
 }
 
-ImportResult ImportCsv(const QString& path, CPluTable& table)
+Result ImportCsv(const QString& path, CPluTable& table)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         table.LoadRows(table.HasLimits(), {});
-        return { false, kOpenFileFail };
+        return Result::Failure(kOpenFileFail);
     }
     if (file.size() > kMaxImportedText) {
         table.LoadRows(table.HasLimits(), {});
-        return { false, kTooMuchText };
+        return Result::Failure(kTooMuchText);
     }
     QString text;
     {
         const QByteArray bytes = file.readAll();
         if (bytes.isEmpty()) {
             table.LoadRows(table.HasLimits(), {});
-            return { false, kEmptyFile };
+            return Result::Failure(kEmptyFile);
         }
         text = DecodeCsv(bytes);
     }
@@ -70,7 +70,7 @@ ImportResult ImportCsv(const QString& path, CPluTable& table)
     // list of lines than as text.
     if (text.count(u'\n') > kMaxImportedRows + 1) {
         table.LoadRows(table.HasLimits(), {});
-        return { false, kTooManyRows };
+        return Result::Failure(kTooManyRows);
     }
     // The lines are views into the text: the table's rows are the only copies made.
     QList<QStringView> lines = QStringView(text).split(u'\n');
@@ -82,15 +82,15 @@ ImportResult ImportCsv(const QString& path, CPluTable& table)
         lines.removeLast(); // the end of the last line
     if (lines.isEmpty()) { // a text mark and nothing else
         table.LoadRows(table.HasLimits(), {});
-        return { false, kEmptyFile };
+        return Result::Failure(kEmptyFile);
     }
     if (lines.size() - 1 > kMaxImportedRows) {
         table.LoadRows(table.HasLimits(), {});
-        return { false, kTooManyRows };
+        return Result::Failure(kTooManyRows);
     }
     const int columns = CsvColumnCount(lines.takeFirst());
     const CPluTable::Mode mode = table.GetMode();
     table.LoadRows(columns == 7, size_t(lines.size()),
         [&](size_t i) { return CsvFields(lines[qsizetype(i)], columns, mode); });
-    return {};
+    return Result::Success();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "plu/PluTable.h"
 
 #include <QString>
@@ -8,13 +9,8 @@
 // sheet column j is table column j + 1. A CSV file has one line per row, fields separated by
 // commas (never quoted), in UTF-16LE or UTF-8 when it starts with their mark, else in the ANSI
 // code page.
-// How an import went. A file that could not be read leaves only the new row in the table, and
-// message says why; the window and the command-line tool both show it.
-struct ImportResult
-{
-    bool ok = true;
-    QString message;
-};
+// A file that could not be read leaves only the new row in the table, and the result's message
+// says why; the window and the command-line tool both show it.
 
 inline const QString kOpenFileFail = QStringLiteral("Open file fail");
 inline const QString kEmptyFile = QStringLiteral("The file is empty");
@@ -35,7 +31,7 @@ QString QuantityCellText(const QString& field);
 // the file has 7 columns; in pricing mode limits are off. The new row is appended last. A file
 // larger than kMaxImportedText, or with more than kMaxImportedRows lines after the header,
 // leaves only the new row.
-ImportResult ImportCsv(const QString& path, CPluTable& table);
+Result ImportCsv(const QString& path, CPluTable& table);
 
 // The column count of a CSV file by its header line, and the fields of a further line as the
 // table takes them: at most columnCount fields, the quantity-pricing field as the check cell's

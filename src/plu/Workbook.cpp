@@ -79,7 +79,7 @@ const CellValue& Sheet::At(int row, int column) const
 
 } // namespace WorkbookDetail
 
-ImportResult ImportWorkbook(const QString& path, CPluTable& table)
+Result ImportWorkbook(const QString& path, CPluTable& table)
 {
     const bool xls = path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive);
     QFile file(path);
@@ -94,7 +94,7 @@ ImportResult ImportWorkbook(const QString& path, CPluTable& table)
         problem = ProblemText(why, xls);
     if (!sheet) {
         table.LoadRows(table.HasLimits(), {});
-        return { false, problem };
+        return Result::Failure(problem);
     }
     // Sheet columns beyond the kept ones have no table column.
     const int columns = std::min(sheet->usedColumns, WorkbookDetail::Sheet::kKeptColumns);
@@ -105,7 +105,7 @@ ImportResult ImportWorkbook(const QString& path, CPluTable& table)
             fields.append(CellText(sheet->At(int(i) + 1, column), column, mode));
         return fields;
     });
-    return {};
+    return Result::Success();
 }
 
 QString ExportWorkbook(const CPluTable& table, const QString& path, const QStringList& headers)
@@ -134,7 +134,7 @@ QString ExportWorkbook(const CPluTable& table, const QString& path, const QStrin
     return written ? target : QString();
 }
 
-ImportResult ImportTableFile(const QString& path, CPluTable& table)
+Result ImportTableFile(const QString& path, CPluTable& table)
 {
     return path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? ImportCsv(path, table)
                                                                       : ImportWorkbook(path, table);

@@ -22,11 +22,11 @@
 // limits exactly when the sheet uses 7 columns. A file that cannot be opened, is empty, is no
 // book of its format, has no sheet or holds more than kMaxImportedRows rows after the header or
 // kMaxImportedText of text leaves only the new row, and the result says why.
-ImportResult ImportWorkbook(const QString& path, CPluTable& table);
+Result ImportWorkbook(const QString& path, CPluTable& table);
 
 // The Import command's reading of a file: a path ending in ".csv" (any case) as CSV, anything
 // else as a book (ImportWorkbook).
-ImportResult ImportTableFile(const QString& path, CPluTable& table);
+Result ImportTableFile(const QString& path, CPluTable& table);
 
 // Writes the table as a book with one sheet "Sheet1": the headers, then every row (the new row
 // too) as text cells, 5 columns when counting without limits, else 7. A path ending in ".xlsx"

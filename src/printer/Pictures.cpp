@@ -197,31 +197,31 @@ std::optional<QByteArray> BmpToPcx(QByteArrayView bmp)
     return pcx;
 }
 
-PictureLoad LoadBmpFile(CPrintContentType& picture, const QString& path)
+Result LoadBmpFile(CPrintContentType& picture, const QString& path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
-        return {};
+        return Result::Failure();
     QString error;
     const std::optional<QByteArray> read = RegularFile::ReadAll(path, &error);
     if (!read)
-        return { false, PictureMessages::kOpenError };
+        return Result::Failure(PictureMessages::kOpenError);
     const QByteArray& contents = *read;
     if (!contents.startsWith("BM"))
-        return { false, PictureMessages::kNotBmp };
+        return Result::Failure(PictureMessages::kNotBmp);
 
     QImage image;
     if (!image.loadFromData(contents, "BMP") || image.isNull())
-        return {};
+        return Result::Failure();
     if (OneBitBmpSize(image.width(), image.height()) > kMaxPictureBytes)
-        return { false, PictureMessages::kTooBig };
+        return Result::Failure(PictureMessages::kTooBig);
     QByteArray bmp = MakeOneBitBmp(image);
     if (bmp.isEmpty())
-        return {};
+        return Result::Failure();
 
     picture.m_strFont = path;
     picture.m_pData = std::move(bmp);
     g_bPicturesChanged = true;
-    return { true, {} };
+    return Result::Success();
 }
 
 QSize PictureLimit(const CPrintPaperType& paper)

@@ -3,6 +3,7 @@
 // Monochrome pictures: the one-bit BMP images that picture, text-picture and fixed-QR objects
 // hold in their data block, and the PCX form of them that some printers take.
 
+#include "common/Result.h"
 #include "label/PrintContentType.h"
 #include "label/PrintPaperType.h"
 
@@ -20,13 +21,6 @@ inline const QString kOpenError = QStringLiteral("Open error!");
 inline const QString kNotBmp = QStringLiteral("Not bmp file!");
 inline const QString kTooBig = QStringLiteral("File is too big!");
 } // namespace PictureMessages
-
-// What loading a picture file came to. The message is empty when none is to be shown.
-struct PictureLoad
-{
-    bool changed = false;
-    QString message;
-};
 
 // The one-bit BMP layout: a 14-byte file header, a 40-byte information header and the two
 // colours black and white, then the rows bottom-up, each padded to four bytes.
@@ -58,7 +52,7 @@ constexpr int PcxBytesPerLine(int width)
 // A path with no file behind it does nothing. On success the object keeps the path in
 // m_strFont and the image in m_pData, and the label's pictures are marked as changed; on any
 // failure the object is left as it was.
-PictureLoad LoadBmpFile(CPrintContentType& picture, const QString& path);
+Result LoadBmpFile(CPrintContentType& picture, const QString& path);
 
 // The one-bit BMP of an image: each pixel becomes black or white, whichever is nearer to its
 // colour (alpha plays no part). A null image gives an empty array.

@@ -17,13 +17,13 @@ int ExportCodePage(int lcid)
     return LocaleTextCodePage(lcid);
 }
 
-ExportResult ExportProgram(CQuilletDoc& doc, const QString& path, int lcid)
+Result ExportProgram(CQuilletDoc& doc, const QString& path, int lcid)
 {
     const bool text = path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive);
     const int codePage = text ? CodePage::kUtf8 : ExportCodePage(lcid);
     const CompiledLabel compiled = CompileLabel(doc, 0, codePage);
     if (!compiled.refusal.isEmpty())
-        return { false, compiled.refusal, true };
+        return Result::Failure(compiled.refusal);
     KeepCompiledPictures(doc, compiled);
     const QString& program = compiled.program;
     QByteArray bytes;
@@ -34,10 +34,10 @@ ExportResult ExportProgram(CQuilletDoc& doc, const QString& path, int lcid)
     } else {
         bytes = ProgramToDownloadBytes(program, codePage, kExportCapacity);
         if (bytes.isEmpty())
-            return { false, QStringLiteral("the label compiles to no bytes") };
+            return Result::Failure(QStringLiteral("the label compiles to no bytes"));
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return { false, file.errorString() };
-    return { true, text ? QStringLiteral("Export success : ") + path : path };
+        return Result::Failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    return Result::Success(text ? QStringLiteral("Export success : ") + path : path);
 }

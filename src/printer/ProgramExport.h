@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "label/QuilletDoc.h"
 
 #include <QString>
@@ -18,13 +19,8 @@ QString ExportPath(const QString& chosen, bool byteFilter);
 int ExportCodePage(int lcid);
 
 // Compiles the label (label number 0) and writes it to path, replacing a file that is there,
-// through a temporary file. message: what the window shows afterwards ("Export success : PATH"
-// for text, the path for bytes) or, when ok is false, why nothing was written; refused tells
-// that the compile refused the label (the message names the object at fault, not the file).
-struct ExportResult
-{
-    bool ok = false;
-    QString message;
-    bool refused = false;
-};
-ExportResult ExportProgram(CQuilletDoc& doc, const QString& path, int lcid);
+// through a temporary file. The message is what the window shows afterwards ("Export success :
+// PATH" for text, the path for bytes) or, on failure, why nothing was written: the object at
+// fault when the label cannot be compiled, or the output file and the reason it was not
+// written.
+Result ExportProgram(CQuilletDoc& doc, const QString& path, int lcid);

@@ -22,7 +22,7 @@ namespace {
 
 const QString kScaleSim = QStringLiteral(SCALESIM);
 
-struct Result
+struct ToolRun
 {
     int exitCode = -1;
     QByteArray out;
@@ -30,7 +30,7 @@ struct Result
     qint64 milliseconds = 0;
 };
 
-Result RunTool(const QString& tool, const QStringList& args)
+ToolRun RunTool(const QString& tool, const QStringList& args)
 {
     QElapsedTimer timer;
     timer.start();
@@ -41,11 +41,11 @@ Result RunTool(const QString& tool, const QStringList& args)
         process.readAllStandardOutput(), process.readAllStandardError(), timer.elapsed() };
 }
 
-Result QuilletCli(const QStringList& args)
+ToolRun QuilletCli(const QStringList& args)
 {
     return RunTool(QStringLiteral(QUILLET_CLI), args);
 }
-Result DalvexCli(const QStringList& args)
+ToolRun DalvexCli(const QStringList& args)
 {
     return RunTool(QStringLiteral(DALVEX_CLI), args);
 }
@@ -63,11 +63,11 @@ TEST(ScaleEndToEnd, ALabelDownloadsInBlocksAndDirectly)
         SCOPED_TRACE(c.dm);
         VirtualScale scale(kScaleSim, { "--dm", c.dm });
         ASSERT_FALSE(scale.Port().isEmpty());
-        const Result run
+        const ToolRun run
             = QuilletCli({ "download", label, "--port", scale.Port(), "--slot", QString::number(c.slot) });
         EXPECT_EQ(run.exitCode, 0) << run.err.constData();
         EXPECT_EQ(run.out, "Please wait\nLabel download Succeed\n");
-        const Result bytes = QuilletCli(
+        const ToolRun bytes = QuilletCli(
             { "compile", label, "--bytes", "download", "--label-number", QString::number(c.slot - 1) });
         ASSERT_EQ(bytes.exitCode, 0);
         EXPECT_EQ(
@@ -78,7 +78,7 @@ TEST(ScaleEndToEnd, ALabelDownloadsInBlocksAndDirectly)
 TEST(ScaleEndToEnd, ASilentScaleFails)
 {
     VirtualScale scale(kScaleSim, { "--silent" });
-    const Result run = QuilletCli({ "download", FixturePath("label/empty.klb"), "--port", scale.Port() });
+    const ToolRun run = QuilletCli({ "download", FixturePath("label/empty.klb"), "--port", scale.Port() });
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "Please wait\nLabel download Fail\n");
     EXPECT_TRUE(run.err.contains(scale.Port().toUtf8()));
@@ -90,7 +90,8 @@ TEST(ScaleEndToEnd, ASilentScaleFails)
 TEST(ScaleEndToEnd, APortLostMidTransferEndsTheRun)
 {
     VirtualScale scale(kScaleSim, { "--close-after", "20" });
-    const Result run = QuilletCli({ "download", FixturePath("label/all_kinds.klb"), "--port", scale.Port() });
+    const ToolRun run
+        = QuilletCli({ "download", FixturePath("label/all_kinds.klb"), "--port", scale.Port() });
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(run.err.isEmpty());
     EXPECT_LT(run.milliseconds, 20000);
@@ -99,16 +100,16 @@ TEST(ScaleEndToEnd, APortLostMidTransferEndsTheRun)
 TEST(ScaleEndToEnd, SetTimeAndAMissingPort)
 {
     VirtualScale scale(kScaleSim, {});
-    const Result run = QuilletCli({ "set-time", "--port", scale.Port(), "--time", "2026-02-03 09:05:07" });
+    const ToolRun run = QuilletCli({ "set-time", "--port", scale.Port(), "--time", "2026-02-03 09:05:07" });
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_EQ(run.out, "Please wait\nSucceed\n");
     EXPECT_EQ(scale.Stored("clock.txt").trimmed(), "260203090507");
 
-    const Result missing
+    const ToolRun missing
         = QuilletCli({ "download", FixturePath("label/empty.klb"), "--port", "/dev/no-such-port" });
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains("/dev/no-such-port"));
-    const Result usage
+    const ToolRun usage
         = QuilletCli({ "download", FixturePath("label/empty.klb"), "--port", scale.Port(), "--slot", "11" });
     EXPECT_EQ(usage.exitCode, 2);
 }
@@ -118,10 +119,10 @@ TEST(ScaleEndToEnd, PrintToAUsbPrinterDevice)
     QTemporaryDir dir;
     const QString device = dir.filePath("lp0");
     ASSERT_TRUE(WriteBytes(device, {}));
-    const Result run = QuilletCli({ "print", FixturePath("label/all_kinds.klb"), "--usb", device });
+    const ToolRun run = QuilletCli({ "print", FixturePath("label/all_kinds.klb"), "--usb", device });
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     const QByteArray printed = ReadBytes(device);
-    const Result bytes = QuilletCli({ "compile", FixturePath("label/all_kinds.klb"), "--bytes", "print" });
+    const ToolRun bytes = QuilletCli({ "compile", FixturePath("label/all_kinds.klb"), "--bytes", "print" });
     EXPECT_EQ(printed, bytes.out);
 }
 
@@ -131,7 +132,7 @@ TEST(ScaleEndToEnd, APluTableDownloadsRecordByRecord)
     const QString csv = dir.filePath("table.csv");
     ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\r\n12,3.5,A1,Apple,Red\r\n13,1,B2,Pear,Green\r\n"));
     VirtualScale scale(kScaleSim, {});
-    const Result run = DalvexCli({ "download", csv, "--port", scale.Port() });
+    const ToolRun run = DalvexCli({ "download", csv, "--port", scale.Port() });
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_EQ(run.out, " 0%\n33%\nSuccess\n");
     const QList<QByteArray> records = scale.Stored("plu-records.txt").split('\n');
@@ -142,30 +143,30 @@ TEST(ScaleEndToEnd, APluTableDownloadsRecordByRecord)
 
     // the same table through an xlsx book
     const QString book = dir.filePath("table.xlsx");
-    const Result converted = DalvexCli({ "convert", csv, book });
+    const ToolRun converted = DalvexCli({ "convert", csv, book });
     ASSERT_EQ(converted.exitCode, 0) << converted.err.constData();
     VirtualScale again(kScaleSim, {});
-    const Result fromBook = DalvexCli({ "download", book, "--port", again.Port() });
+    const ToolRun fromBook = DalvexCli({ "download", book, "--port", again.Port() });
     EXPECT_EQ(fromBook.exitCode, 0) << fromBook.err.constData();
     EXPECT_EQ(again.Stored("plu-records.txt").split('\n').mid(0, 2), records.mid(0, 2));
 
     // and through an xls book, converted from the xlsx one
     const QString xlsBook = dir.filePath("table.xls");
-    const Result xls = DalvexCli({ "convert", book, xlsBook });
+    const ToolRun xls = DalvexCli({ "convert", book, xlsBook });
     ASSERT_EQ(xls.exitCode, 0) << xls.err.constData();
     VirtualScale third(kScaleSim, {});
-    const Result fromXls = DalvexCli({ "download", xlsBook, "--port", third.Port() });
+    const ToolRun fromXls = DalvexCli({ "download", xlsBook, "--port", third.Port() });
     EXPECT_EQ(fromXls.exitCode, 0) << fromXls.err.constData();
     EXPECT_EQ(third.Stored("plu-records.txt").split('\n').mid(0, 2), records.mid(0, 2));
     // a damaged book is refused with the reason
     ASSERT_TRUE(WriteBytes(dir.filePath("noise.xls"), "no book"));
-    const Result noise = DalvexCli({ "convert", dir.filePath("noise.xls"), dir.filePath("out.xlsx") });
+    const ToolRun noise = DalvexCli({ "convert", dir.filePath("noise.xls"), dir.filePath("out.xlsx") });
     EXPECT_EQ(noise.exitCode, 1);
     EXPECT_TRUE(noise.err.contains("noise.xls: The file is no xls book")) << noise.err.constData();
     EXPECT_FALSE(QFile::exists(dir.filePath("out.xlsx")));
 
     VirtualScale refusing(kScaleSim, { "--error" });
-    const Result refused = DalvexCli({ "download", csv, "--port", refusing.Port() });
+    const ToolRun refused = DalvexCli({ "download", csv, "--port", refusing.Port() });
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.out.endsWith("Fail\n"));
 }
@@ -330,7 +331,7 @@ TEST(ScaleEndToEnd, A1008RowPricingTableArrivesFieldByField)
     const std::vector<QStringList> rows = PricingRows();
     ASSERT_TRUE(WriteBytes(csv, Csv("PLU,Price,Id,Name,Spec,Remark,Days,ByCount", rows)));
     VirtualScale scale(kScaleSim, {});
-    const Result run = DalvexCli({ "download", csv, "--port", scale.Port(), "--baud", "115200", "--mode",
+    const ToolRun run = DalvexCli({ "download", csv, "--port", scale.Port(), "--baud", "115200", "--mode",
         "pricing", "--codepage", "GBK" });
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     const QList<QByteArray> lines = run.out.split('\n');
@@ -369,7 +370,7 @@ TEST(ScaleEndToEnd, ACountingTableWithLimitsArrivesFieldByField)
     }
     ASSERT_TRUE(WriteBytes(csv, Csv("PLU,Weight,Id,Name,Spec,Hi,Lo", rows)));
     VirtualScale scale(kScaleSim, {});
-    const Result run = DalvexCli(
+    const ToolRun run = DalvexCli(
         { "download", csv, "--port", scale.Port(), "--mode", "counting", "--limits", "--codepage", "GBK" });
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_TRUE(run.out.endsWith("\n96%\nSuccess\n")) << run.out.right(40).constData(); // 59 * 100 / 61
@@ -391,7 +392,7 @@ TEST(ScaleEndToEnd, APluDownloadFailsOnRefusalSilenceAndABadRow)
     ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\r\n12,3.5,A1,Apple,Red\r\n13,1,B2,Pear,Green\r\n"));
 
     VirtualScale refusing(kScaleSim, { "--error" });
-    const Result refused = DalvexCli({ "download", csv, "--port", refusing.Port() });
+    const ToolRun refused = DalvexCli({ "download", csv, "--port", refusing.Port() });
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.out, " 0%\nFail\n");
     EXPECT_TRUE(refused.err.contains(refusing.Port().toUtf8()));
@@ -399,7 +400,7 @@ TEST(ScaleEndToEnd, APluDownloadFailsOnRefusalSilenceAndABadRow)
     EXPECT_TRUE(StoredRecords(refusing).isEmpty());
 
     VirtualScale silent(kScaleSim, { "--silent" });
-    const Result unanswered = DalvexCli({ "download", csv, "--port", silent.Port() });
+    const ToolRun unanswered = DalvexCli({ "download", csv, "--port", silent.Port() });
     EXPECT_EQ(unanswered.exitCode, 1);
     EXPECT_EQ(unanswered.out, " 0%\nFail\n");
     EXPECT_GE(unanswered.milliseconds, 3000);
@@ -410,7 +411,7 @@ TEST(ScaleEndToEnd, APluDownloadFailsOnRefusalSilenceAndABadRow)
     ASSERT_TRUE(
         WriteBytes(bad, "PLU,Weight,Id,Name,Spec\r\n12,3.5,A1,Apple,Red\r\n2000,1,B2,Pear,Green\r\n"));
     VirtualScale scale(kScaleSim, {});
-    const Result stopped = DalvexCli({ "download", bad, "--port", scale.Port() });
+    const ToolRun stopped = DalvexCli({ "download", bad, "--port", scale.Port() });
     EXPECT_EQ(stopped.exitCode, 1);
     EXPECT_EQ(stopped.out, " 0%\n33%\nRow 2: the PLU number \"2000\" is not a number from 0 to 1008\nFail\n");
     EXPECT_GE(stopped.milliseconds, 3000);
@@ -452,7 +453,7 @@ TEST(ScaleEndToEnd, APathThatIsNoSerialLineFailsToOpenWithItsReason)
         for (const QStringList& command : { QStringList { "download", label }, QStringList { "set-time" },
                  QStringList { "print", label } }) {
             SCOPED_TRACE((command.first() + " " + port).toStdString());
-            const Result run = QuilletCli(command + QStringList { "--port", port });
+            const ToolRun run = QuilletCli(command + QStringList { "--port", port });
             EXPECT_EQ(run.exitCode, 1) << run.err.constData();
             const QString err = QString::fromUtf8(run.err);
             EXPECT_TRUE(err.startsWith(port + ": Open fail: ")) << run.err.constData();
@@ -473,7 +474,7 @@ TEST(ScaleEndToEnd, AScaleThatStopsReadingEndsThePicturesInFail)
     ASSERT_FALSE(label.isEmpty());
 
     VirtualScale scale(kScaleSim, { "--stall-after", "2000" });
-    const Result run
+    const ToolRun run
         = QuilletCli({ "download", label, "--port", scale.Port(), "--pictures", "--baud", "921600" });
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.startsWith("Please wait\nLabel download Succeed\n")) << run.out.constData();
@@ -489,7 +490,7 @@ TEST(ScaleEndToEnd, APictureThatDoesNotDecodeIsNotSent)
     const QString label = PictureLabel(dir, "BM");
     ASSERT_FALSE(label.isEmpty());
     VirtualScale scale(kScaleSim, {});
-    const Result run = QuilletCli({ "download", label, "--port", scale.Port(), "--pictures" });
+    const ToolRun run = QuilletCli({ "download", label, "--port", scale.Port(), "--pictures" });
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.contains("The picture is damaged and was not sent.picture name:LOGO\n"))
         << run.out.constData();

@@ -134,7 +134,7 @@ const EditCase kEdits[] = {
         } },
     { "load a picture",
         [](LabelDocument& d) {
-            return d.LoadPicture(3, FixturePath(QStringLiteral("pictures/rgb24.bmp"))).changed;
+            return d.LoadPicture(3, FixturePath(QStringLiteral("pictures/rgb24.bmp"))).ok;
         },
         false, [](const CQuilletDoc& doc) { return doc.m_objects[3].DataLen() > 0; } },
 };
@@ -196,11 +196,11 @@ TEST_F(LabelDocumentTest, AnEditThatFindsNothingToDoIsNoEdit)
             [](LabelDocument& d) { return d.AlignSelected(CQuilletDoc::Align::Top); } },
         { "a missing picture file",
             [](LabelDocument& d) {
-                return d.LoadPicture(3, FixturePath(QStringLiteral("pictures/none.bmp"))).changed;
+                return d.LoadPicture(3, FixturePath(QStringLiteral("pictures/none.bmp"))).ok;
             } },
         { "a picture into a box",
             [](LabelDocument& d) {
-                return d.LoadPicture(1, FixturePath(QStringLiteral("pictures/rgb24.bmp"))).changed;
+                return d.LoadPicture(1, FixturePath(QStringLiteral("pictures/rgb24.bmp"))).ok;
             } },
     };
     for (const auto& c : cases) {

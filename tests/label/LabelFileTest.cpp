@@ -368,12 +368,12 @@ TEST_F(LabelFileOnDisk, AnUnknownExtensionReadsAndWritesNothing)
     CQuilletDoc doc;
     doc.AddObject(CPrintContentType {});
 
-    const FileResult saved = doc.Save(Path("label.txt"));
+    const Result saved = doc.Save(Path("label.txt"));
     EXPECT_FALSE(saved.ok);
     EXPECT_EQ(saved.message, u"Unknow file format!!!");
     EXPECT_EQ(ReadBytes(Path("label.txt")), "keep me");
 
-    const FileResult opened = doc.Open(Path("label.txt"));
+    const Result opened = doc.Open(Path("label.txt"));
     EXPECT_FALSE(opened.ok);
     EXPECT_EQ(opened.message, u"Unknow file format!!!");
     EXPECT_EQ(doc.m_objects.size(), 1u); // the objects in memory stay
@@ -383,7 +383,7 @@ TEST_F(LabelFileOnDisk, ANewerVersionLeavesNoObjectsAndNoFileBehindTheDocument)
 {
     CQuilletDoc doc;
     doc.AddObject(CPrintContentType {});
-    const FileResult result = doc.Open(FixturePath("label/version2.klb"));
+    const Result result = doc.Open(FixturePath("label/version2.klb"));
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, u"Unknow format!!!");
     EXPECT_TRUE(doc.m_objects.empty());
@@ -397,7 +397,7 @@ TEST_F(LabelFileOnDisk, ADamagedFileGivesANewLabel)
     doc.m_paper.m_nWidth = 800;
     doc.AddObject(CPrintContentType {});
 
-    const FileResult result = doc.Open(Path("cut.klt"));
+    const Result result = doc.Open(Path("cut.klt"));
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, u"Unexpected file format.");
     EXPECT_TRUE(doc.m_objects.empty());
@@ -409,12 +409,12 @@ TEST_F(LabelFileOnDisk, AFailedSaveLeavesTheTargetAsItWas)
     CQuilletDoc doc;
     doc.AddObject(CPrintContentType {});
 
-    const FileResult missingDir = doc.Save(Path("no/such/dir/label.klb"));
+    const Result missingDir = doc.Save(Path("no/such/dir/label.klb"));
     EXPECT_FALSE(missingDir.ok);
     EXPECT_FALSE(missingDir.message.isEmpty());
 
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.klb"));
-    const FileResult onDirectory = doc.Save(Path("folder.klb"));
+    const Result onDirectory = doc.Save(Path("folder.klb"));
     EXPECT_FALSE(onDirectory.ok);
     EXPECT_TRUE(QFileInfo(Path("folder.klb")).isDir());
     EXPECT_TRUE(Files().isEmpty());
@@ -457,7 +457,7 @@ TEST_F(LabelFileOnDisk, OnlyRegularFilesAreOpened)
             ADD_FAILURE() << c.name << " blocked the open";
             continue;
         }
-        const FileResult result = opening.get();
+        const Result result = opening.get();
         EXPECT_EQ(result.ok, c.ok) << c.name;
         if (c.ok) {
             EXPECT_EQ(doc.m_objects.size(), 10u) << c.name;
@@ -472,7 +472,7 @@ TEST_F(LabelFileOnDisk, AMissingFileIsReportedAndChangesNothing)
 {
     CQuilletDoc doc;
     doc.AddObject(CPrintContentType {});
-    const FileResult result = doc.Open(Path("missing.klb"));
+    const Result result = doc.Open(Path("missing.klb"));
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.message.isEmpty());
     EXPECT_EQ(doc.m_objects.size(), 1u);

@@ -47,7 +47,7 @@ TEST(CraftedBooks, AreRefusedWithTheirReasonOrReadWithinBounds)
     };
     for (const auto& c : cases) {
         CPluTable table = Filled();
-        const ImportResult result
+        const Result result
             = ImportWorkbook(FixturePath(QStringLiteral("plu/") + QLatin1String(c.name)), table);
         EXPECT_EQ(result.ok, c.message.isEmpty()) << c.name;
         EXPECT_EQ(result.message, c.message) << c.name;
@@ -121,7 +121,7 @@ void ExpectImports(const std::vector<Variant>& variants, const QByteArray& share
         const QString path = dir.filePath("book.xlsx");
         ASSERT_TRUE(WriteBook(path, kHeaderRow + v.sheetData, sharedStrings)) << v.what;
         CPluTable table = Filled();
-        const ImportResult result = ImportWorkbook(path, table);
+        const Result result = ImportWorkbook(path, table);
         EXPECT_EQ(result.message, v.message) << v.what;
         EXPECT_EQ(result.ok, v.message.isEmpty()) << v.what;
         if (!v.message.isEmpty()) {
@@ -242,7 +242,7 @@ TEST(CraftedCsv, AHundredThousandRowsAfterTheHeaderAnd64MbAndNoMore)
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteBytes(path, "PLU,Weight\r\n" + QByteArray("1,2\r\n").repeated(c.rows)));
         CPluTable table = Filled();
-        const ImportResult result = ImportCsv(path, table);
+        const Result result = ImportCsv(path, table);
         EXPECT_EQ(result.message, c.message) << c.rows;
         EXPECT_EQ(table.RowCount(), c.message.isEmpty() ? c.rows + 1 : 1) << c.rows;
     }

@@ -17,14 +17,14 @@
 
 namespace {
 
-struct Result
+struct ToolRun
 {
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
 };
 
-Result DalvexCli(const QStringList& args)
+ToolRun DalvexCli(const QStringList& args)
 {
     QProcess process;
     process.start(QStringLiteral(DALVEX_CLI), args);
@@ -57,7 +57,7 @@ TEST(DalvexCliConvert, CraftedBooksEndInOneLineAndNoOutput)
     for (const auto& c : cases) {
         QTemporaryDir dir;
         const QString input = FixturePath(QStringLiteral("plu/") + QLatin1String(c.name));
-        const Result run = DalvexCli({ "convert", input, dir.filePath("out.xlsx") });
+        const ToolRun run = DalvexCli({ "convert", input, dir.filePath("out.xlsx") });
         EXPECT_EQ(run.exitCode, 1) << c.name;
         EXPECT_EQ(run.err, (input + QStringLiteral(": ") + QLatin1String(c.message) + u'\n').toUtf8())
             << c.name;
@@ -66,7 +66,7 @@ TEST(DalvexCliConvert, CraftedBooksEndInOneLineAndNoOutput)
     }
     // An xls sheet's last cell is within the bound: the table has the sheet's rows, empty.
     QTemporaryDir dir;
-    const Result run
+    const ToolRun run
         = DalvexCli({ "convert", FixturePath("plu/crafted_far_cell.xls"), dir.filePath("out.xlsx") });
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     const std::optional<WorkbookDetail::Sheet> sheet = WorkbookDetail::ReadXlsx(dir.filePath("out.xlsx"));
@@ -159,7 +159,7 @@ TEST(DalvexCliDownload, ALimitThatDoesNotFitItsFieldEndsTheRun)
 {
     VirtualScale scale(QStringLiteral(SCALESIM), {});
     ASSERT_FALSE(scale.Port().isEmpty());
-    const Result run
+    const ToolRun run
         = DalvexCli({ "download", FixturePath("plu/counting_bad_limits.csv"), "--port", scale.Port() });
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, " 0%\n20%\nRow 2: the limit \"1e300\" is not a number that fits 8 characters\nFail\n");

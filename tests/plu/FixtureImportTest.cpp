@@ -50,7 +50,7 @@ protected:
         if (QLatin1String(name).endsWith(QLatin1String("ansi936.csv")))
             Locale::SetCurrent(kChineseLcid);
         CPluTable table(mode, limits);
-        const ImportResult result
+        const Result result
             = path.endsWith(QLatin1String(".csv")) ? ImportCsv(path, table) : ImportWorkbook(path, table);
         EXPECT_TRUE(result.ok) << name << ": " << result.message.toStdString();
         EXPECT_TRUE(table.IsNewRow(table.RowCount() - 1)) << name;

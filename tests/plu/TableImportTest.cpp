@@ -20,7 +20,7 @@ class CsvImport : public testing::Test
 protected:
     ~CsvImport() override { Locale::SetCurrent(Locale::kEnglishUS); }
 
-    ImportResult Import(const QByteArray& bytes, CPluTable& table)
+    Result Import(const QByteArray& bytes, CPluTable& table)
     {
         const QString path = m_dir.filePath("table.csv");
         EXPECT_TRUE(WriteBytes(path, bytes));
@@ -97,7 +97,7 @@ TEST_F(CsvImport, AMissingFileLeavesOnlyTheNewRow)
     CPluTable table;
     table.SetCell(0, CPluTable::COL_PLU, "1");
     table.SetCell(0, CPluTable::COL_VALUE, "1");
-    const ImportResult result = ImportCsv(m_dir.filePath("missing.csv"), table);
+    const Result result = ImportCsv(m_dir.filePath("missing.csv"), table);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, u"Open file fail");
     EXPECT_EQ(table.RowCount(), 1);
@@ -115,7 +115,7 @@ TEST_F(CsvImport, AnEmptyFileSaysSoAndLeavesOnlyTheNewRow)
         CPluTable table(CPluTable::COUNTING, true);
         table.SetCell(0, CPluTable::COL_PLU, "1");
         table.SetCell(0, CPluTable::COL_VALUE, "1");
-        const ImportResult result = Import(bytes, table);
+        const Result result = Import(bytes, table);
         EXPECT_FALSE(result.ok) << bytes.toHex().constData();
         EXPECT_EQ(result.message, u"The file is empty") << bytes.toHex().constData();
         EXPECT_EQ(table.RowCount(), 1) << bytes.toHex().constData();

@@ -327,7 +327,7 @@ TEST_F(WorkbookFiles, DamagedBooksImportAsAnEmptyTableAndSayWhy)
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteBytes(Path(c.name), c.bytes)) << c.name;
         CPluTable table = Filled(CPluTable::COUNTING, true);
-        const ImportResult result = ImportWorkbook(Path(c.name), table);
+        const Result result = ImportWorkbook(Path(c.name), table);
         EXPECT_FALSE(result.ok) << c.name;
         EXPECT_EQ(result.message, c.message) << c.name;
         EXPECT_EQ(table.RowCount(), 1) << c.name;
@@ -335,7 +335,7 @@ TEST_F(WorkbookFiles, DamagedBooksImportAsAnEmptyTableAndSayWhy)
     }
     for (const char* name : { "missing.xlsx", "missing.xls" }) {
         CPluTable table = Filled(CPluTable::PRICING, false);
-        const ImportResult result = ImportWorkbook(Path(name), table);
+        const Result result = ImportWorkbook(Path(name), table);
         EXPECT_FALSE(result.ok) << name;
         EXPECT_EQ(result.message, u"Open file fail") << name;
         EXPECT_EQ(table.RowCount(), 1) << name;
@@ -352,7 +352,7 @@ TEST_F(WorkbookFiles, BooksCutAnywhereAreReadWithoutACrash)
         for (qsizetype size = 1; size < bytes.size(); size += size < 1024 ? 37 : 509) {
             ASSERT_TRUE(WriteBytes(cut, bytes.left(size)));
             CPluTable table(CPluTable::PRICING);
-            const ImportResult result = ImportWorkbook(cut, table);
+            const Result result = ImportWorkbook(cut, table);
             EXPECT_FALSE(result.ok) << name << " cut at " << size;
             EXPECT_EQ(table.RowCount(), 1) << name << " cut at " << size;
         }

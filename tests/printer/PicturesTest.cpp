@@ -549,8 +549,8 @@ TEST_F(Pictures, LoadingReadsEveryDepthPaletteAndRowOrder)
         g_bPicturesChanged = false;
         const QString path = FixturePath(QStringLiteral("pictures/") + QLatin1String(name));
         CPrintContentType picture = OldPicture();
-        const PictureLoad load = LoadBmpFile(picture, path);
-        EXPECT_TRUE(load.changed);
+        const Result load = LoadBmpFile(picture, path);
+        EXPECT_TRUE(load.ok);
         EXPECT_EQ(load.message, QString());
         EXPECT_TRUE(g_bPicturesChanged);
         EXPECT_EQ(picture.m_strFont, path);
@@ -600,8 +600,8 @@ TEST_F(Pictures, FailedLoadsKeepTheOldPicture)
         SCOPED_TRACE(c.what);
         CPrintContentType picture = OldPicture();
         const CPrintContentType before = picture;
-        const PictureLoad load = LoadBmpFile(picture, c.path);
-        EXPECT_FALSE(load.changed);
+        const Result load = LoadBmpFile(picture, c.path);
+        EXPECT_FALSE(load.ok);
         EXPECT_EQ(load.message, c.message);
         EXPECT_TRUE(picture == before);
         EXPECT_EQ(picture.m_strFont, QStringLiteral("/old/picture.bmp"));
@@ -633,8 +633,8 @@ TEST_F(Pictures, OnlyRegularFilesAreLoaded)
             ADD_FAILURE() << "the load blocked";
             continue;
         }
-        const PictureLoad load = loading.get();
-        EXPECT_FALSE(load.changed);
+        const Result load = loading.get();
+        EXPECT_FALSE(load.ok);
         EXPECT_EQ(load.message, PictureMessages::kOpenError);
         EXPECT_TRUE(picture == before);
     }
@@ -649,8 +649,8 @@ TEST_F(Pictures, TheLargestPictureIsOneByteUnder64K)
     ASSERT_TRUE(WriteBytes(
         path, EncodeBmp(ImageOf(Rows(16368, std::string(32, '.'))).convertToFormat(QImage::Format_Mono))));
     CPrintContentType picture = OldPicture();
-    const PictureLoad load = LoadBmpFile(picture, path);
-    EXPECT_TRUE(load.changed);
+    const Result load = LoadBmpFile(picture, path);
+    EXPECT_TRUE(load.ok);
     EXPECT_EQ(load.message, QString());
     EXPECT_EQ(picture.DataLen(), 65534);
     EXPECT_EQ(picture.m_strFont, path);

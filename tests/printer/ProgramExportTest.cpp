@@ -53,7 +53,7 @@ TEST(ProgramExport, ChineseTextIsEncodedForTheLocale)
     } cases[] = { { 2052, "\xD6\xD0" }, { 1028, "\xA4\xA4" }, { 1033, "\xE4\xB8\xAD" } };
     for (const auto& c : cases) {
         const QString path = dir.filePath(QStringLiteral("label%1.bin").arg(c.lcid));
-        const ExportResult result = ExportProgram(doc, path, c.lcid);
+        const Result result = ExportProgram(doc, path, c.lcid);
         ASSERT_TRUE(result.ok) << c.lcid;
         EXPECT_EQ(result.message, path);
         const QByteArray bytes = ReadBytes(path);
@@ -77,7 +77,7 @@ TEST(ProgramExport, LongProgramsAreCutAndFailuresReported)
 
     EXPECT_FALSE(ExportProgram(doc, dir.filePath(QStringLiteral("no/such/dir/x.txt")), 1033).ok);
     doc.m_paper.m_nPrinter = 9; // no language: no bytes
-    const ExportResult empty = ExportProgram(doc, dir.filePath(QStringLiteral("empty.bin")), 1033);
+    const Result empty = ExportProgram(doc, dir.filePath(QStringLiteral("empty.bin")), 1033);
     EXPECT_FALSE(empty.ok);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("empty.bin"))));
 }

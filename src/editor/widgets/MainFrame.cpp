@@ -385,7 +385,7 @@ void CMainFrame::UpdateRecentMenu()
 
 bool CMainFrame::OpenFile(const QString& path)
 {
-    const FileResult result = m_document.Open(path);
+    const Result result = m_document.Open(path);
     if (result.ok)
         RememberRecent(path);
     if (!result.ok)
@@ -402,7 +402,7 @@ void CMainFrame::NewLabel()
 
 bool CMainFrame::SaveTo(const QString& path)
 {
-    const FileResult result = m_document.Save(path);
+    const Result result = m_document.Save(path);
     if (!result.ok) {
         QMessageBox::warning(this, QStringLiteral("Quillet"), result.message);
         return false;
@@ -455,12 +455,11 @@ void CMainFrame::ExportTo(const QString& path)
     if (QFileInfo::exists(path)
         && QMessageBox::question(this, Text("IDS_65"), path + Text("IDS_64")) != QMessageBox::Yes)
         return;
-    const ExportResult result = ExportProgram(m_document.Doc(), path, Locale::Current());
+    const Result result = ExportProgram(m_document.Doc(), path, Locale::Current());
     if (result.ok)
         QMessageBox::information(this, QString(), result.message);
     else
-        QMessageBox::warning(
-            this, QStringLiteral("Quillet"), QStringLiteral("%1: %2").arg(path, result.message));
+        QMessageBox::warning(this, QStringLiteral("Quillet"), result.message);
 }
 
 void CMainFrame::Download()

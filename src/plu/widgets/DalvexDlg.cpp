@@ -285,7 +285,7 @@ void CDalvexDlg::ImportTable(const QString& path)
 {
     m_list->EndEdit(true);
     // The import replaces the rows; whether rows wait for an export is kept.
-    ImportResult result;
+    Result result;
     m_model->ResetTable([&](CPluTable& table) {
         table.Rebuild(m_nPluMode, m_bLimits);
         result = ImportTableFile(path, table);
