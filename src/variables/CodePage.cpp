@@ -1,6 +1,6 @@
-#include "CodePage.h"
+#include "variables/CodePage.h"
 
-#include "Locale.h"
+#include "variables/Locale.h"
 
 #include <unicode/ucnv.h>
 

@@ -1,4 +1,4 @@
-#include "Locale.h"
+#include "variables/Locale.h"
 
 #include <QByteArray>
 #include <QtGlobal>

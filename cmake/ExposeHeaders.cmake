@@ -1,0 +1,26 @@
+# Each library exposes only its own headers. They are linked into a folder of the build tree
+# under their path below src/ ("comm/ScaleLine.h"), and that folder is the library's include
+# directory. A file that includes a header of a library its target does not link, such as a
+# logic library reaching for a widget, fails to build.
+function(expose_headers target)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(type ${target} TYPE)
+    set(root ${CMAKE_BINARY_DIR}/include/${target})
+    file(REMOVE_RECURSE ${root})
+    file(MAKE_DIRECTORY ${root})
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "\\.h$")
+            continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE header)
+        cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${PROJECT_SOURCE_DIR}/src OUTPUT_VARIABLE relative)
+        cmake_path(GET relative PARENT_PATH folder)
+        file(MAKE_DIRECTORY ${root}/${folder})
+        file(CREATE_LINK ${header} ${root}/${relative} SYMBOLIC)
+    endforeach()
+    if(type STREQUAL "INTERFACE_LIBRARY")
+        target_include_directories(${target} INTERFACE ${root})
+    else()
+        target_include_directories(${target} PUBLIC ${root})
+    endif()
+endfunction()
