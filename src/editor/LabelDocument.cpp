@@ -185,6 +185,17 @@ Result LabelDocument::LoadPicture(int index, const QString& path)
     return result;
 }
 
+PropertyEdit LabelDocument::ApplyGridEdit(
+    const PropertyContext& context, const QString& name, const QString& value)
+{
+    PropertyEdit edit;
+    Edit([&] {
+        edit = ApplyPropertyEdit(m_doc, m_doc.m_nCurrentObject, context, name, value);
+        return edit.changed;
+    });
+    return edit;
+}
+
 void LabelDocument::SetCurrentObject(int index)
 {
     if (index != -1 && !IsObject(index))

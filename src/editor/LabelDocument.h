@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/PropertyRules.h"
 #include "label/QuilletDoc.h"
 #include "printer/Pictures.h"
 
@@ -78,6 +79,9 @@ public:
     bool AlignSelected(CQuilletDoc::Align edge);
     // Loads a BMP file into the picture object at the index; the message tells why it did not.
     Result LoadPicture(int index, const QString& path);
+    // A value edited in the property grid, by the row's name, applied to what the grid shows for
+    // the current object (see ApplyPropertyEdit).
+    PropertyEdit ApplyGridEdit(const PropertyContext& context, const QString& name, const QString& value);
 
     // Selection: no edit of the label.
     // The object the property grid shows, -1 for the label; the selection stays as it is.
