@@ -232,16 +232,21 @@ TEST(MainFrame, TheViewThePaneTheTitleAndTheCommandsFollowTheDocument)
 {
     QTemporaryDir dir;
     CMainFrame frame(QuilletSettings {});
-    const auto rows = [&frame] { return frame.findChild<QTreeWidget*>()->topLevelItem(0)->childCount(); };
-    ASSERT_EQ(rows(), 1); // the printer
+    // The grid shows the paper, or the current object's rows.
+    const auto shown = [&frame] {
+        const QTreeWidgetItem* group = frame.findChild<QTreeWidget*>()->topLevelItem(0);
+        return QStringLiteral("%1 %2").arg(group->text(0)).arg(group->childCount());
+    };
+    ASSERT_EQ(shown(), "Paper 10");
     EXPECT_FALSE(frame.isWindowModified());
 
     frame.Label().InsertObject(KIND_BOX, {}, QPoint(10, 10));
-    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(shown(), "Property 5"); // X, Y, Width, Height, Thinkness
     EXPECT_TRUE(frame.isWindowModified());
     EXPECT_TRUE(frame.Action("ID_BUTTON_DELETE")->isEnabled());
 
     frame.Label().SetCurrentObject(-1);
+    EXPECT_EQ(shown(), "Paper 10");
     EXPECT_FALSE(frame.Action("ID_BUTTON_DELETE")->isEnabled());
 
     frame.Label().SetPaperProperty(&CPrintPaperType::m_nPrinter, 3);
@@ -253,8 +258,9 @@ TEST(MainFrame, TheViewThePaneTheTitleAndTheCommandsFollowTheDocument)
     EXPECT_FALSE(frame.isWindowModified());
     EXPECT_EQ(frame.windowTitle(), "saved.klb[*] - Quillet");
 
+    frame.Label().SetCurrentObject(0);
     frame.NewLabel();
-    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(shown(), "Paper 10");
     EXPECT_TRUE(frame.DocumentPath().isEmpty());
     EXPECT_FALSE(frame.windowTitle().contains(u"saved.klb"));
 }

@@ -68,9 +68,13 @@ TEST(UiText, QuilletsTextsInEnglishAndSimplifiedChinese)
     for (const Case& c : cases) {
         EXPECT_EQ(UiText(c.id, UiLanguage::English), QString::fromUtf8(c.english)) << c.id;
         EXPECT_EQ(UiText(c.id, UiLanguage::SimplifiedChinese), QString::fromUtf8(c.chinese)) << c.id;
-        // Languages without texts of their own yet show English.
-        EXPECT_EQ(UiText(c.id, UiLanguage::German), QString::fromUtf8(c.english)) << c.id;
+        // A language without a text of its own shows English.
+        if (!QByteArray(c.id).startsWith("quillet.IDS_")) {
+            EXPECT_EQ(UiText(c.id, UiLanguage::German), QString::fromUtf8(c.english)) << c.id;
+        }
     }
+    EXPECT_EQ(UiText("quillet.IDS_1", UiLanguage::German), "Attribut");
+    EXPECT_EQ(UiText("quillet.IDS_81", UiLanguage::French), "black line");
     EXPECT_FALSE(HasUiText("quillet.NO_SUCH_ID"));
     EXPECT_TRUE(HasUiText("quillet.ID_BUTTON_HELP"));
     EXPECT_TRUE(UiText("quillet.ID_BUTTON_HELP", UiLanguage::English).isEmpty()); // the Chinese ribbon's only

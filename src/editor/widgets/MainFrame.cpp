@@ -4,6 +4,7 @@
 #include "comm/widgets/DownloadFormat.h"
 #include "comm/widgets/PrintFormatDlg.h"
 #include "editor/TemplateButtons.h"
+#include "editor/widgets/PropertyGrid.h"
 #include "editor/widgets/PropertyPane.h"
 #include "editor/widgets/QuilletView.h"
 #include "editor/widgets/Ribbon.h"
@@ -76,10 +77,13 @@ CMainFrame::CMainFrame(const QuilletSettings& settings, Restarter restarter, QWi
     , m_restarter(std::move(restarter))
     , m_ribbon(new Ribbon)
     , m_view(new CQuilletView(m_document))
-    , m_properties(new PropertyPane(m_document, m_language))
     , m_looks(new QActionGroup(this))
 {
     m_document.Doc().m_astrFonts = QFontDatabase::families();
+    // The grid shows and reads yes and no in the window's language.
+    m_document.Doc().m_strYes = GridText(38, m_language);
+    m_document.Doc().m_strNo = GridText(50, m_language);
+    m_properties = new PropertyPane(m_document, { m_language, m_bTemplateMode });
     setMenuWidget(m_ribbon);
     setCentralWidget(m_view);
 
@@ -223,7 +227,7 @@ void CMainFrame::BuildCommands()
     nextPane->setShortcuts({ QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6) });
     connect(nextPane, &QAction::triggered, this, [this] {
         if (m_view->hasFocus())
-            m_properties->Tree()->setFocus(Qt::ShortcutFocusReason);
+            m_properties->Grid()->Tree()->setFocus(Qt::ShortcutFocusReason);
         else
             m_view->setFocus(Qt::ShortcutFocusReason);
     });

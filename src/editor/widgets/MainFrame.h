@@ -54,6 +54,7 @@ public:
     bool TemplateMode() const { return m_bTemplateMode; }
     QAction* Action(const QString& name) const;
     Ribbon* RibbonBar() const { return m_ribbon; }
+    PropertyPane* Properties() const { return m_properties; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -88,7 +89,7 @@ private:
     Restarter m_restarter;
     Ribbon* m_ribbon;
     CQuilletView* m_view;
-    PropertyPane* m_properties;
+    PropertyPane* m_properties = nullptr;
     QActionGroup* m_looks;
     QMenu* m_recent = nullptr;
 };

@@ -1,29 +1,31 @@
 #pragma once
 
-#include "variables/Locale.h"
+#include "editor/PropertyRules.h"
 
 #include <QWidget>
 
 class LabelDocument;
-class QLabel;
-class QTreeWidget;
+class PropertyGrid;
 
-// The property pane: the label's size and printer and one row per object, with the paper record
-// described underneath. It follows the document by itself whenever the label changes.
+// The property pane: the property grid over the label being edited. It shows the paper or the
+// current object as the rules say for the window's mode, follows every change of the document,
+// and hands each value the user edits to the document, showing back what the document gives
+// back and telling the user when a picture does not load.
 class PropertyPane : public QWidget
 {
     Q_OBJECT
 
 public:
-    PropertyPane(const LabelDocument& document, UiLanguage language, QWidget* parent = nullptr);
+    PropertyPane(LabelDocument& document, const PropertyContext& context, QWidget* parent = nullptr);
 
-    QTreeWidget* Tree() const { return m_tree; }
+    PropertyGrid* Grid() const { return m_grid; }
 
 private:
-    void ShowLabel();
+    void Show();
+    void Apply(const QString& name, const QString& value);
 
-    const LabelDocument& m_document;
-    UiLanguage m_language;
-    QTreeWidget* m_tree;
-    QLabel* m_description;
+    LabelDocument& m_document;
+    PropertyContext m_context;
+    PropertyGrid* m_grid;
+    bool m_showQueued = false;
 };

@@ -1,0 +1,383 @@
+#include "editor/widgets/PropertyGrid.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kGroupRole = Qt::UserRole;
+constexpr int kRowRole = Qt::UserRole + 1;
+
+// A file row's editor: the path, and a button that chooses a BMP file.
+class FileEditor : public QWidget
+{
+public:
+    explicit FileEditor(QWidget* parent)
+        : QWidget(parent)
+        , m_path(new QLineEdit)
+    {
+        auto* browse = new QToolButton;
+        browse->setText(QStringLiteral("..."));
+        browse->setFocusPolicy(Qt::NoFocus);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(m_path, 1);
+        layout->addWidget(browse);
+        setFocusProxy(m_path);
+        connect(browse, &QToolButton::clicked, this, [this] {
+            const QString chosen = QFileDialog::getOpenFileName(
+                this, QString(), m_path->text(), QStringLiteral("BMP Files(*.bmp)"));
+            if (!chosen.isEmpty())
+                m_path->setText(chosen);
+        });
+    }
+    QLineEdit* Path() const { return m_path; }
+
+private:
+    QLineEdit* m_path;
+};
+
+QString EditorText(QWidget* editor)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        return combo->currentText();
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        return line->text();
+    if (auto* file = dynamic_cast<FileEditor*>(editor))
+        return file->Path()->text();
+    const QVariant text = editor->property("text");
+    return text.toString();
+}
+
+void SetEditorText(QWidget* editor, const QString& text)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (combo->isEditable())
+            combo->setEditText(text);
+        else
+            combo->setCurrentIndex(combo->findText(text));
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setText(text);
+        line->selectAll();
+    } else if (auto* file = dynamic_cast<FileEditor*>(editor)) {
+        file->Path()->setText(text);
+    } else {
+        editor->setProperty("text", text);
+    }
+}
+
+// Makes each value's editor by its row's entry mode, reports changed values, and moves between
+// rows with Tab.
+class ValueDelegate : public QStyledItemDelegate
+{
+public:
+    explicit ValueDelegate(PropertyGrid* grid)
+        : QStyledItemDelegate(grid)
+        , m_grid(grid)
+    {
+    }
+
+    QWidget* createEditor(
+        QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        const PropertyRow* row = Row(index);
+        if (!row)
+            return nullptr;
+        static const QRegularExpression kDigits(QStringLiteral("[0-9]*"));
+        switch (row->mode) {
+        case EntryMode::List: {
+            auto* combo = new QComboBox(parent);
+            combo->addItems(row->choices);
+            return combo;
+        }
+        case EntryMode::Digits: {
+            auto* validator = new QRegularExpressionValidator(kDigits, parent);
+            if (row->choices.isEmpty()) {
+                auto* line = new QLineEdit(parent);
+                line->setValidator(validator);
+                return line;
+            }
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->addItems(row->choices);
+            combo->setValidator(validator);
+            return combo;
+        }
+        case EntryMode::VariableText:
+            if (const auto factory = m_grid->VariableTextEditor())
+                return factory(parent);
+            return new QLineEdit(parent);
+        case EntryMode::File:
+            return new FileEditor(parent);
+        case EntryMode::Text:
+            break;
+        }
+        return new QLineEdit(parent);
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (const PropertyRow* row = Row(index))
+            SetEditorText(editor, row->value);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        const PropertyRow* row = Row(index);
+        if (!row)
+            return;
+        const QString text = EditorText(editor);
+        if (text == row->value)
+            return;
+        m_grid->Report(row->name, text);
+    }
+
+    void updateEditorGeometry(
+        QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        editor->setGeometry(option.rect);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                const int step = key->key() == Qt::Key_Tab ? 1 : -1;
+                const QTreeWidgetItem* item = m_grid->Tree()->currentItem();
+                const int group = item ? item->data(1, kGroupRole).toInt() : -1;
+                const int rowIndex = item ? item->data(1, kRowRole).toInt() : -1;
+                emit commitData(editor);
+                emit closeEditor(editor, NoHint);
+                // The edit may have rebuilt the rows; go on from the same position once it has.
+                QPointer<PropertyGrid> grid = m_grid;
+                QTimer::singleShot(0, m_grid, [grid, group, rowIndex, step] {
+                    if (grid)
+                        grid->EditNeighbour(group, rowIndex, step);
+                });
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    const PropertyRow* Row(const QModelIndex& index) const
+    {
+        if (index.column() != 1)
+            return nullptr;
+        return m_grid->RowAt(m_grid->Tree()->itemFromIndex(index));
+    }
+
+    PropertyGrid* m_grid;
+};
+
+bool SameRows(const std::vector<PropertyGroup>& a, const std::vector<PropertyGroup>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t g = 0; g < a.size(); ++g) {
+        if (a[g].title != b[g].title || a[g].rows.size() != b[g].rows.size())
+            return false;
+        for (size_t r = 0; r < a[g].rows.size(); ++r) {
+            const PropertyRow& x = a[g].rows[r];
+            const PropertyRow& y = b[g].rows[r];
+            if (x.key != y.key || x.name != y.name || x.mode != y.mode)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+PropertyGrid::PropertyGrid(QWidget* parent)
+    : QWidget(parent)
+    , m_tree(new QTreeWidget)
+    , m_description(new QLabel)
+{
+    m_tree->setColumnCount(2);
+    m_tree->setRootIsDecorated(true);
+    m_tree->setAlternatingRowColors(true);
+    m_tree->setUniformRowHeights(true);
+    m_tree->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    m_tree->setItemDelegateForColumn(1, new ValueDelegate(this));
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    m_tree->header()->setStretchLastSection(true);
+    m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+
+    m_description->setWordWrap(true);
+    m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_description->setTextFormat(Qt::RichText);
+    m_description->setMargin(4);
+    m_description->setFrameShape(QFrame::StyledPanel);
+    m_description->setMinimumHeight(m_description->fontMetrics().height() * 4);
+
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->addWidget(m_tree);
+    splitter->addWidget(m_description);
+    splitter->setStretchFactor(0, 1);
+    splitter->setChildrenCollapsible(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+
+    connect(m_tree, &QTreeWidget::currentItemChanged, this,
+        [this](QTreeWidgetItem* current) { ShowDescription(current); });
+    // A click on a row's name edits its value, as in a property sheet.
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
+        if (column == 0 && RowAt(item))
+            m_tree->editItem(item, 1);
+    });
+}
+
+void PropertyGrid::SetHeader(const QString& parameter, const QString& value)
+{
+    m_tree->setHeaderLabels({ parameter, value });
+}
+
+void PropertyGrid::SetContent(const GridContent& content)
+{
+    std::vector<PropertyGroup> groups;
+    if (content.paper)
+        groups.push_back(*content.paper);
+    if (content.object)
+        groups.push_back(*content.object);
+    const bool same = SameRows(groups, m_groups);
+    m_groups = std::move(groups);
+    if (!same) {
+        // An editor that is handing its value over still refers to its item: build the rows
+        // anew once it has closed.
+        if (m_committing)
+            QTimer::singleShot(0, this, &PropertyGrid::Rebuild);
+        else
+            Rebuild();
+        return;
+    }
+    for (QTreeWidgetItem* item : ValueItems()) {
+        const PropertyRow* row = RowAt(item);
+        if (item->text(1) != row->value)
+            item->setText(1, row->value);
+    }
+}
+
+void PropertyGrid::Report(QString name, const QString& value)
+{
+    m_committing = true;
+    emit edited(name, value);
+    m_committing = false;
+}
+
+void PropertyGrid::ShowValue(const QString& name, const QString& value)
+{
+    for (QTreeWidgetItem* item : ValueItems()) {
+        const int g = item->data(1, kGroupRole).toInt();
+        const int r = item->data(1, kRowRole).toInt();
+        if (m_groups[size_t(g)].rows[size_t(r)].name == name) {
+            m_groups[size_t(g)].rows[size_t(r)].value = value;
+            item->setText(1, value);
+        }
+    }
+}
+
+bool PropertyGrid::EditRow(int group, const QString& name)
+{
+    for (QTreeWidgetItem* item : ValueItems()) {
+        if (item->data(1, kGroupRole).toInt() == group && item->text(0) == name) {
+            m_tree->setCurrentItem(item, 1);
+            m_tree->editItem(item, 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void PropertyGrid::EditNeighbour(int group, int row, int step)
+{
+    const std::vector<QTreeWidgetItem*> items = ValueItems();
+    const auto at = std::find_if(items.begin(), items.end(), [&](const QTreeWidgetItem* item) {
+        return item->data(1, kGroupRole).toInt() == group && item->data(1, kRowRole).toInt() == row;
+    });
+    if (at == items.end())
+        return;
+    const qsizetype count = qsizetype(items.size());
+    const qsizetype next = ((at - items.begin()) + step + count) % count;
+    QTreeWidgetItem* target = items[size_t(next)];
+    m_tree->setCurrentItem(target, 1);
+    m_tree->editItem(target, 1);
+}
+
+const PropertyRow* PropertyGrid::RowAt(const QTreeWidgetItem* item) const
+{
+    if (!item || !item->parent())
+        return nullptr;
+    const int g = item->data(1, kGroupRole).toInt();
+    const int r = item->data(1, kRowRole).toInt();
+    if (g < 0 || size_t(g) >= m_groups.size() || r < 0 || size_t(r) >= m_groups[size_t(g)].rows.size())
+        return nullptr;
+    return &m_groups[size_t(g)].rows[size_t(r)];
+}
+
+void PropertyGrid::Rebuild()
+{
+    m_tree->clear();
+    QFont bold = m_tree->font();
+    bold.setBold(true);
+    for (size_t g = 0; g < m_groups.size(); ++g) {
+        auto* caption = new QTreeWidgetItem(m_tree, { m_groups[g].title });
+        caption->setFont(0, bold);
+        caption->setFlags(Qt::ItemIsEnabled);
+        caption->setFirstColumnSpanned(true);
+        for (size_t r = 0; r < m_groups[g].rows.size(); ++r) {
+            const PropertyRow& row = m_groups[g].rows[r];
+            auto* item = new QTreeWidgetItem(caption, { row.name, row.value });
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+            item->setData(1, kGroupRole, int(g));
+            item->setData(1, kRowRole, int(r));
+            item->setToolTip(1, row.value);
+        }
+        caption->setExpanded(true);
+    }
+    m_tree->resizeColumnToContents(0);
+    ShowDescription(m_tree->currentItem());
+}
+
+void PropertyGrid::ShowDescription(const QTreeWidgetItem* item)
+{
+    const PropertyRow* row = RowAt(item);
+    if (!row) {
+        m_description->clear();
+        return;
+    }
+    m_description->setText(
+        QStringLiteral("<b>%1</b><br>%2").arg(row->name.toHtmlEscaped(), row->description.toHtmlEscaped()));
+}
+
+std::vector<QTreeWidgetItem*> PropertyGrid::ValueItems() const
+{
+    std::vector<QTreeWidgetItem*> items;
+    for (int g = 0; g < m_tree->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* caption = m_tree->topLevelItem(g);
+        for (int r = 0; r < caption->childCount(); ++r)
+            items.push_back(caption->child(r));
+    }
+    return items;
+}
