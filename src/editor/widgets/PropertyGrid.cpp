@@ -1,6 +1,8 @@
 #include "editor/widgets/PropertyGrid.h"
 
+#include <QApplication>
 #include <QComboBox>
+
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -16,6 +18,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -42,14 +45,20 @@ public:
         connect(browse, &QToolButton::clicked, this, [this] {
             const QString chosen = QFileDialog::getOpenFileName(
                 this, QString(), m_path->text(), QStringLiteral("BMP Files(*.bmp)"));
-            if (!chosen.isEmpty())
-                m_path->setText(chosen);
+            if (chosen.isEmpty())
+                return;
+            m_path->setText(chosen);
+            if (m_chosen)
+                m_chosen();
         });
     }
     QLineEdit* Path() const { return m_path; }
+    // Called when a file was chosen from the dialog.
+    void OnChosen(std::function<void()> chosen) { m_chosen = std::move(chosen); }
 
 private:
     QLineEdit* m_path;
+    std::function<void()> m_chosen;
 };
 
 QString EditorText(QWidget* editor)
@@ -67,9 +76,10 @@ QString EditorText(QWidget* editor)
 void SetEditorText(QWidget* editor, const QString& text)
 {
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        if (combo->isEditable())
+        if (combo->isEditable()) {
             combo->setEditText(text);
-        else
+            combo->lineEdit()->selectAll(); // typing replaces the value
+        } else
             combo->setCurrentIndex(combo->findText(text));
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         line->setText(text);
@@ -94,6 +104,17 @@ public:
 
     QWidget* createEditor(
         QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        QWidget* editor = MakeEditor(parent, index);
+        // The keys are watched on the parts of an editor too (the path of a file row).
+        if (editor) {
+            for (QWidget* part : editor->findChildren<QWidget*>())
+                part->installEventFilter(const_cast<ValueDelegate*>(this));
+        }
+        return editor;
+    }
+
+    QWidget* MakeEditor(QWidget* parent, const QModelIndex& index) const
     {
         const PropertyRow* row = Row(index);
         if (!row)
@@ -123,8 +144,15 @@ public:
             if (const auto factory = m_grid->VariableTextEditor())
                 return factory(parent);
             return new QLineEdit(parent);
-        case EntryMode::File:
-            return new FileEditor(parent);
+        case EntryMode::File: {
+            auto* file = new FileEditor(parent);
+            // A file chosen is the new value at once.
+            file->OnChosen([this, file] {
+                emit const_cast<ValueDelegate*>(this)->commitData(file);
+                emit const_cast<ValueDelegate*>(this)->closeEditor(file, SubmitModelCache);
+            });
+            return file;
+        }
         case EntryMode::Text:
             break;
         }
@@ -157,9 +185,20 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        auto* editor = qobject_cast<QWidget*>(object);
-        if (editor && event->type() == QEvent::KeyPress) {
+        QWidget* editor = EditorOf(object);
+        if (!editor)
+            return false;
+        if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                emit commitData(editor);
+                emit closeEditor(editor, SubmitModelCache);
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape) {
+                emit closeEditor(editor, RevertModelCache);
+                return true;
+            }
             if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
                 const int step = key->key() == Qt::Key_Tab ? 1 : -1;
                 const QTreeWidgetItem* item = m_grid->Tree()->currentItem();
@@ -176,10 +215,30 @@ protected:
                 return true;
             }
         }
+        if (object != editor) {
+            // Focus leaving the editor from one of its parts ends the edit with the value.
+            // (A dialog the editor opened takes the focus without ending the edit.)
+            if (event->type() == QEvent::FocusOut && !QApplication::activeModalWidget()
+                && !editor->isAncestorOf(QApplication::focusWidget())) {
+                emit commitData(editor);
+                emit closeEditor(editor, NoHint);
+            }
+            return false;
+        }
         return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:
+    // The editor a watched widget belongs to: the widget itself or its ancestor on the view.
+    QWidget* EditorOf(QObject* object) const
+    {
+        auto* widget = qobject_cast<QWidget*>(object);
+        const QWidget* viewport = m_grid->Tree()->viewport();
+        while (widget && widget->parentWidget() != viewport)
+            widget = widget->parentWidget();
+        return widget;
+    }
+
     const PropertyRow* Row(const QModelIndex& index) const
     {
         if (index.column() != 1)
@@ -218,7 +277,9 @@ PropertyGrid::PropertyGrid(QWidget* parent)
     m_tree->setRootIsDecorated(true);
     m_tree->setAlternatingRowColors(true);
     m_tree->setUniformRowHeights(true);
-    m_tree->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // The arrow keys move between rows; a click, F2, Enter or a typed key edits the value.
+    m_tree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+        | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     m_tree->setItemDelegateForColumn(1, new ValueDelegate(this));
     m_tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
     m_tree->header()->setStretchLastSection(true);
@@ -242,9 +303,9 @@ PropertyGrid::PropertyGrid(QWidget* parent)
 
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
         [this](QTreeWidgetItem* current) { ShowDescription(current); });
-    // A click on a row's name edits its value, as in a property sheet.
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
-        if (column == 0 && RowAt(item))
+    // A click on a row edits its value at once, as in a property sheet.
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (RowAt(item))
             m_tree->editItem(item, 1);
     });
 }

@@ -1,0 +1,325 @@
+// The property grid in the main window, driven by keys as a user drives it: every row of every
+// kind and of both paper groups changed through the grid alone, the label saved and read back
+// from outside with quillet-cli.
+
+#include "editor/widgets/PropertyGrid.h"
+#include "editor/widgets/MainFrame.h"
+#include "editor/widgets/PropertyPane.h"
+#include "support/TestFiles.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QWidget* OpenEditor(QTreeWidget* tree)
+{
+    for (QWidget* child : tree->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible())
+            return child;
+    }
+    return nullptr;
+}
+
+// The widget that takes the editor's keys: a list's combo box, else the line edit.
+QWidget* KeyTarget(QWidget* editor)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        return combo->isEditable() ? static_cast<QWidget*>(combo->lineEdit()) : combo;
+    if (qobject_cast<QLineEdit*>(editor))
+        return editor;
+    if (auto* line = editor->findChild<QLineEdit*>())
+        return line;
+    return editor;
+}
+
+// A new value for a row, entered with keys: the next choice of a list, a number one larger, a
+// text of its own, or a picture file. Returns what the row should show afterwards.
+QString EnterNewValue(QWidget* editor, const PropertyRow& row)
+{
+    QWidget* target = KeyTarget(editor);
+    if (row.mode == EntryMode::List) {
+        const qsizetype at = row.choices.indexOf(row.value);
+        const bool last = at == row.choices.size() - 1;
+        QTest::keyClick(target, last ? Qt::Key_Up : Qt::Key_Down);
+        return row.choices[last ? at - 1 : at + 1];
+    }
+    QString text;
+    switch (row.mode) {
+    case EntryMode::Digits:
+        text = QString::number(row.value.toInt() + 1);
+        break;
+    case EntryMode::File:
+        text = FixturePath(QStringLiteral("pictures/mono.bmp"));
+        break;
+    default:
+        // Texts may hold any character: a letter is added at the end.
+        if (row.key != PropertyKey::Rename) {
+            QTest::keyClick(target, Qt::Key_End);
+            QTest::keyClick(target, 'Z');
+            return row.value + QStringLiteral("Z");
+        }
+        text = QStringLiteral("LOGO2");
+        break;
+    }
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(target, text);
+    return text;
+}
+
+// Changes the value of every row the grid shows in the group, each with Enter; returns the rows
+// as they were before.
+std::vector<PropertyRow> ChangeEveryRow(PropertyGrid* grid, int group)
+{
+    const std::vector<PropertyRow> rows = grid->Groups()[size_t(group)].rows;
+    for (const PropertyRow& before : rows) {
+        SCOPED_TRACE(before.name.toStdString());
+        // Some rows are rebuilt by an edit (the barcode type): find this one again by its name.
+        const PropertyRow* row = nullptr;
+        for (const PropertyRow& r : grid->Groups()[size_t(group)].rows)
+            row = r.name == before.name && r.key == before.key ? &r : row;
+        if (!row)
+            continue;
+        const PropertyRow current = *row;
+        EXPECT_TRUE(grid->EditRow(group, current.name));
+        QWidget* editor = OpenEditor(grid->Tree());
+        EXPECT_NE(editor, nullptr);
+        if (!editor)
+            continue;
+        const QString entered = EnterNewValue(editor, current);
+        QTest::keyClick(KeyTarget(editor), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        bool shown = false;
+        for (const PropertyRow& r : grid->Groups()[size_t(group)].rows)
+            shown = shown || (r.key == current.key && r.value != current.value);
+        EXPECT_TRUE(shown) << "entered " << entered.toStdString();
+    }
+    return rows;
+}
+
+QJsonObject Info(const QString& path)
+{
+    QProcess cli;
+    cli.start(QStringLiteral(QUILLET_CLI), { QStringLiteral("info"), path, QStringLiteral("--json") });
+    cli.waitForFinished(20000);
+    return QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+}
+
+// The label's field that a row writes, as quillet-cli prints it.
+QJsonValue Field(const QJsonObject& object, PropertyKey key)
+{
+    switch (key) {
+    case PropertyKey::X:
+        return object["x"];
+    case PropertyKey::Y:
+        return object["y"];
+    case PropertyKey::FontSize:
+    case PropertyKey::FontWeight:
+    case PropertyKey::Thickness:
+        return object["font"];
+    case PropertyKey::XZoom:
+    case PropertyKey::ErrorCorrection:
+        return object["xzoom"];
+    case PropertyKey::YZoom:
+        return object["yzoom"];
+    case PropertyKey::Font:
+    case PropertyKey::File:
+        return object["fontName"];
+    case PropertyKey::Italics:
+    case PropertyKey::BarcodeType:
+        return object["codetype"];
+    case PropertyKey::Width:
+        return object["width"];
+    case PropertyKey::Height:
+        return object["height"];
+    case PropertyKey::Readable:
+        return object["readable"];
+    case PropertyKey::Rotation:
+        return object["rotate"];
+    case PropertyKey::Text:
+    case PropertyKey::Rename:
+        return object["text"];
+    case PropertyKey::Editable:
+        return object["editable"];
+    case PropertyKey::EditName:
+        return object["editName"];
+    default:
+        return {};
+    }
+}
+
+QJsonValue PaperField(const QJsonObject& paper, PropertyKey key)
+{
+    switch (key) {
+    case PropertyKey::Printer:
+        return paper["printer"];
+    case PropertyKey::Dpi300:
+    case PropertyKey::BlackLine:
+        return paper["flags"];
+    case PropertyKey::PaperWidth:
+        return paper["width"];
+    case PropertyKey::PaperHeight:
+        return paper["height"];
+    case PropertyKey::Speed:
+        return paper["speed"];
+    case PropertyKey::Density:
+        return paper["density"];
+    case PropertyKey::Direction:
+        return paper["direction"];
+    case PropertyKey::Copies:
+        return paper["copies"];
+    case PropertyKey::ForMadd:
+        return paper["formadd"];
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+TEST(PropertyGrid, EveryRowOfEveryKindChangedThroughTheGridIsSaved)
+{
+    QTemporaryDir dir;
+    const QString original = FixturePath(QStringLiteral("label/all_kinds.klt"));
+    const QJsonObject before = Info(original);
+    const QString saved = dir.filePath(QStringLiteral("changed.klt"));
+
+    CMainFrame frame(QuilletSettings {});
+    frame.show();
+    ASSERT_TRUE(frame.OpenFile(original));
+    PropertyGrid* grid = frame.Properties()->Grid();
+
+    std::vector<std::vector<PropertyRow>> edited;
+    for (size_t i = 0; i < frame.Document().m_objects.size(); ++i) {
+        SCOPED_TRACE(i);
+        frame.Label().SetCurrentObject(int(i));
+        ASSERT_EQ(grid->Groups().size(), 1u);
+        ASSERT_EQ(grid->Groups()[0].title, "Property");
+        edited.push_back(ChangeEveryRow(grid, 0));
+    }
+    frame.Label().SetCurrentObject(-1);
+    ASSERT_EQ(grid->Groups()[0].title, "Paper");
+    const std::vector<PropertyRow> paperRows = ChangeEveryRow(grid, 0);
+    ASSERT_TRUE(frame.Label().Save(saved).ok);
+
+    const QJsonObject after = Info(saved);
+    const QJsonArray objectsBefore = before["objects"].toArray();
+    const QJsonArray objectsAfter = after["objects"].toArray();
+    ASSERT_EQ(objectsAfter.size(), objectsBefore.size());
+    for (qsizetype i = 0; i < objectsAfter.size(); ++i) {
+        const QJsonObject b = objectsBefore[i].toObject();
+        const QJsonObject a = objectsAfter[i].toObject();
+        for (const PropertyRow& row : edited[size_t(i)]) {
+            EXPECT_NE(Field(a, row.key), Field(b, row.key))
+                << "object " << i << " " << a["kind"].toString().toStdString() << ": "
+                << row.name.toStdString();
+        }
+    }
+    for (const PropertyRow& row : paperRows) {
+        EXPECT_NE(
+            PaperField(after["paper"].toObject(), row.key), PaperField(before["paper"].toObject(), row.key))
+            << row.name.toStdString();
+    }
+    frame.Document().m_bModified = false;
+}
+
+TEST(PropertyGrid, TemplateModeChangesThePaperAndTheFields)
+{
+    QTemporaryDir dir;
+    const QString original = FixturePath(QStringLiteral("label/all_kinds.klt"));
+    const QJsonObject before = Info(original);
+    const QString saved = dir.filePath(QStringLiteral("fields.klt"));
+
+    QuilletSettings settings;
+    settings.editMode = 1;
+    CMainFrame frame(settings);
+    frame.show();
+    ASSERT_TRUE(frame.OpenFile(original));
+    PropertyGrid* grid = frame.Properties()->Grid();
+    ASSERT_EQ(grid->Groups().size(), 1u);
+    const std::vector<PropertyRow> rows = ChangeEveryRow(grid, 0);
+    ASSERT_TRUE(frame.Label().Save(saved).ok);
+
+    const QJsonObject after = Info(saved);
+    int fields = 0;
+    for (const PropertyRow& row : rows) {
+        if (row.key != PropertyKey::TemplateField) {
+            EXPECT_NE(PaperField(after["paper"].toObject(), row.key),
+                PaperField(before["paper"].toObject(), row.key))
+                << row.name.toStdString();
+            continue;
+        }
+        ++fields;
+        for (const QJsonValue& object : after["objects"].toArray()) {
+            if (object["editName"].toString() == row.name) {
+                EXPECT_TRUE(object["text"].toString().startsWith(row.value + "Z"))
+                    << row.name.toStdString() << ": " << object["text"].toString().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(fields, 3); // the weight, the barcode and the name
+    frame.Document().m_bModified = false;
+}
+
+// Tab and Shift+Tab move between values, Escape drops what was typed, a list opens with F4.
+TEST(PropertyGrid, Keys)
+{
+    CMainFrame frame(QuilletSettings {});
+    frame.show();
+    PropertyGrid* grid = frame.Properties()->Grid();
+    QTreeWidget* tree = grid->Tree();
+
+    ASSERT_TRUE(grid->EditRow(0, "Width"));
+    QWidget* editor = OpenEditor(tree);
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "70");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.Document().m_paper.m_nWidth, 560);
+    EXPECT_EQ(tree->currentItem()->text(0), "Height");
+    editor = OpenEditor(tree);
+    ASSERT_TRUE(editor);
+
+    QTest::keyClick(editor, Qt::Key_Backtab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->currentItem()->text(0), "Width");
+    editor = OpenEditor(tree);
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "40");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.Document().m_paper.m_nWidth, 560);
+    EXPECT_EQ(OpenEditor(tree), nullptr);
+
+    // Only digits go into a digits row.
+    ASSERT_TRUE(grid->EditRow(0, "Prints"));
+    editor = KeyTarget(OpenEditor(tree));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "2x5y");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.Document().m_paper.m_nCopies, 25);
+
+    ASSERT_TRUE(grid->EditRow(0, "Printer"));
+    auto* combo = qobject_cast<QComboBox*>(OpenEditor(tree));
+    ASSERT_TRUE(combo);
+    QTest::keyClick(combo, Qt::Key_F4);
+    EXPECT_TRUE(combo->view()->isVisible());
+    combo->hidePopup();
+
+    // The description follows the row under the cursor.
+    EXPECT_TRUE(grid->Description()->text().contains("Choose the printer"));
+    frame.Document().m_bModified = false;
+}
