@@ -7,12 +7,14 @@
 #include "support/TestFiles.h"
 #include "variables/Locale.h"
 #include "variables/UiText.h"
+#include "variables/VariableMenus.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -365,3 +367,55 @@ TEST_F(LocaleFrame, EveryTextTheWindowAsksForHasAnEnglishText)
 }
 
 } // namespace
+
+// The text and barcode buttons' drop-downs arm the view with the pick the new object's content
+// comes from; the composite dates in "All" arm nothing.
+TEST(MainFrame, TheInsertButtonsDropDownsArmTheView)
+{
+    CMainFrame frame(QuilletSettings {});
+    // The entry with the command, or for a command from 35074 on the first composite entry.
+    const auto find = [&frame](const char* menu, int command) -> QAction* {
+        for (QAction* action : frame.findChild<QMenu*>(menu)->findChildren<QAction*>()) {
+            const int data = action->data().toInt();
+            if (data == command || (command >= kTextAllCommand + 1024 && data >= command))
+                return action;
+        }
+        return nullptr;
+    };
+    const int unitPrice = 0x3C;
+    const struct
+    {
+        const char* menu;
+        int command;
+        int kind; // -1: nothing armed
+        int pick;
+        QString content;
+    } cases[] = {
+        { "ID_BUTTON_BARCODE_MENU", kBarcodeAllCommand + unitPrice, KIND_BARCODE, 50 + unitPrice,
+            QStringLiteral("0\\x00\\x3C") },
+        { "ID_BUTTON_TEXT_MENU", kTextAllCommand + unitPrice, KIND_TEXT, 50 + unitPrice,
+            QStringLiteral("\\x00\\x3C") },
+        { "ID_BUTTON_TEXT_MENU", kTextQuickCommand, KIND_TEXT, 0, TextPickContent(0) },
+        { "ID_BUTTON_BARCODE_MENU", kBarcodeQuickCommand + 1, KIND_BARCODE, 1, BarcodePickContent(1) },
+        { "ID_BUTTON_TEXT_MENU", kTextAllCommand + 1024, -1, -1, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        frame.View()->Arm(-1);
+        QAction* action = find(c.menu, c.command);
+        ASSERT_TRUE(action);
+        action->trigger();
+        EXPECT_EQ(frame.View()->ArmedKind(), c.kind);
+        EXPECT_EQ(frame.View()->ArmedPick(), c.pick);
+        if (c.kind == KIND_TEXT) {
+            EXPECT_EQ(TextPickContent(c.pick), c.content);
+        }
+        if (c.kind == KIND_BARCODE) {
+            EXPECT_EQ(BarcodePickContent(c.pick), c.content);
+        }
+    }
+    // A plain click on the button arms the kind's defaults.
+    frame.Action("ID_BUTTON_TEXT")->trigger();
+    EXPECT_EQ(frame.View()->ArmedKind(), KIND_TEXT);
+    EXPECT_EQ(frame.View()->ArmedPick(), -1);
+}

@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QStyle>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -278,8 +279,38 @@ void CMainFrame::BuildInsertPanel(int category)
         QAction* action = AddCommand(insert.name, QStyle::SP_FileDialogNewFolder);
         connect(
             action, &QAction::triggered, this, [this, insert] { m_view->Arm(insert.kind, insert.codeType); });
-        panel->AddButton(action);
+        QToolButton* button = panel->AddButton(action);
+        // New texts and barcodes come ready-made from their buttons' drop-downs too.
+        const std::string_view name(insert.name);
+        if (name == "ID_BUTTON_TEXT" || name == "ID_BUTTON_BARCODE") {
+            QMenu* menu = BuildPickMenu(name == "ID_BUTTON_TEXT" ? TextButtonMenu() : BarcodeButtonMenu());
+            menu->setObjectName(QString::fromLatin1(insert.name) + QStringLiteral("_MENU"));
+            button->setMenu(menu);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
     }
+}
+
+QMenu* CMainFrame::BuildPickMenu(const ButtonMenu& content)
+{
+    // Menus take "&" for a mnemonic mark; the catalogue's texts mean the character.
+    const auto plain = [](QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); };
+    const auto add = [this, plain](QMenu* menu, const MenuItem& item) {
+        QAction* action = menu->addAction(plain(item.label));
+        action->setData(item.command);
+        connect(
+            action, &QAction::triggered, this, [this, command = item.command] { m_view->ArmPick(command); });
+    };
+    auto* menu = new QMenu(this);
+    QMenu* all = menu->addMenu(plain(content.allTitle));
+    for (const GroupMenu& group : content.all) {
+        QMenu* popup = all->addMenu(plain(group.title));
+        for (const MenuItem& item : group.items)
+            add(popup, item);
+    }
+    for (const MenuItem& item : content.quick)
+        add(menu, item);
+    return menu;
 }
 
 void CMainFrame::BuildAlignmentPanel(int category)

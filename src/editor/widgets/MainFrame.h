@@ -4,6 +4,7 @@
 #include "editor/LabelDocument.h"
 
 #include "variables/Locale.h"
+#include "variables/VariableMenus.h"
 
 #include <QMainWindow>
 #include <QStyle>
@@ -66,6 +67,7 @@ private:
     void BuildCommands();
     void BuildClipboardPanel(int category);
     void BuildInsertPanel(int category);
+    QMenu* BuildPickMenu(const ButtonMenu& content);
     void BuildAlignmentPanel(int category);
     void BuildTemplatePanels(int category);
     void DeleteSelected();

@@ -1,5 +1,7 @@
 #include "editor/widgets/QuilletView.h"
 
+#include "variables/VariableMenus.h"
+
 #include "editor/LabelDocument.h"
 #include "preview/LabelDrawing.h"
 
@@ -31,10 +33,22 @@ void CQuilletView::LabelChanged()
     viewport()->update();
 }
 
+void CQuilletView::ArmPick(int command)
+{
+    if (command >= kTextQuickCommand && command < kBarcodeQuickCommand) {
+        Arm(KIND_TEXT);
+        m_nArmedPick = command - kTextQuickCommand;
+    } else if (command >= kBarcodeQuickCommand && command < kBarcodeQuickCommand + 500) {
+        Arm(KIND_BARCODE);
+        m_nArmedPick = command - kBarcodeQuickCommand;
+    }
+}
+
 void CQuilletView::Arm(int kind, int codeType)
 {
     m_nArmedKind = kind;
     m_nArmedCodeType = codeType;
+    m_nArmedPick = -1;
     if (kind >= 0)
         viewport()->setCursor(Qt::CrossCursor);
     else
