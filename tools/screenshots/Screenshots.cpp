@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -21,7 +22,7 @@ namespace {
 
 bool Save(QWidget& window, const QDir& folder, const QString& name)
 {
-    window.show();
+    window.window()->show();
     QApplication::processEvents();
     const QString path = folder.filePath(name);
     if (!window.grab().save(path)) {
@@ -53,6 +54,26 @@ bool DrawAll(
     frame.OpenFile(fixtures.filePath(QStringLiteral("label/all_kinds.klb")));
     frame.resize(1600, 760);
     ok &= Save(frame, out, Named(u"main-window", suffix));
+
+    // The property grid showing the paper, a text, a barcode and a picture, and in template mode.
+    auto* pane = frame.findChild<QDockWidget*>();
+    const struct
+    {
+        int object;
+        QStringView name;
+    } shown[]
+        = { { -1, u"grid-paper" }, { 0, u"grid-text" }, { 2, u"grid-barcode" }, { 4, u"grid-picture" } };
+    for (const auto& s : shown) {
+        frame.Label().SetCurrentObject(s.object);
+        ok &= Save(*pane, out, Named(s.name, suffix));
+    }
+    QuilletSettings templateMode;
+    templateMode.editMode = 1;
+    CMainFrame templates(templateMode, [](const QString&, const QStringList&) { return true; });
+    templates.OpenFile(fixtures.filePath(QStringLiteral("label/all_kinds.klt")));
+    templates.resize(1600, 760);
+    templates.Label().SetCurrentObject(0);
+    ok &= Save(*templates.findChild<QDockWidget*>(), out, Named(u"grid-template", suffix));
 
     CDownloadFormat download(frame.Document(), EnumerateSerialPorts());
     ok &= Save(download, out,

@@ -92,6 +92,7 @@ CMainFrame::CMainFrame(const QuilletSettings& settings, Restarter restarter, QWi
     dock->setObjectName(QStringLiteral("PropertyPane"));
     dock->setWidget(m_properties);
     addDockWidget(Qt::LeftDockWidgetArea, dock);
+    resizeDocks({ dock }, { 320 }, Qt::Horizontal);
 
     BuildCommands();
     ApplyLook(m_nLook);

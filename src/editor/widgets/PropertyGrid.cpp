@@ -284,6 +284,8 @@ PropertyGrid::PropertyGrid(QWidget* parent)
     m_tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
     m_tree->header()->setStretchLastSection(true);
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Both columns always fit the width: the names take what they need up to half of it.
+    m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     m_description->setWordWrap(true);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -399,6 +401,8 @@ const PropertyRow* PropertyGrid::RowAt(const QTreeWidgetItem* item) const
 
 void PropertyGrid::Rebuild()
 {
+    // The cursor stays on the row of the same name where there is one, else on the first row.
+    const QString currentName = m_tree->currentItem() ? m_tree->currentItem()->text(0) : QString();
     m_tree->clear();
     QFont bold = m_tree->font();
     bold.setBold(true);
@@ -417,8 +421,29 @@ void PropertyGrid::Rebuild()
         }
         caption->setExpanded(true);
     }
-    m_tree->resizeColumnToContents(0);
+    FitNameColumn();
+    const std::vector<QTreeWidgetItem*> items = ValueItems();
+    const auto keep = std::find_if(items.begin(), items.end(),
+        [&](const QTreeWidgetItem* item) { return item->text(0) == currentName; });
+    if (keep != items.end())
+        m_tree->setCurrentItem(*keep, 1);
+    else if (!items.empty())
+        m_tree->setCurrentItem(items.front(), 1);
     ShowDescription(m_tree->currentItem());
+}
+
+void PropertyGrid::FitNameColumn()
+{
+    m_tree->resizeColumnToContents(0);
+    const int half = m_tree->viewport()->width() / 2;
+    if (half > 0 && m_tree->columnWidth(0) > half)
+        m_tree->setColumnWidth(0, half);
+}
+
+void PropertyGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FitNameColumn();
 }
 
 void PropertyGrid::ShowDescription(const QTreeWidgetItem* item)

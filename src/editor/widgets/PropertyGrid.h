@@ -59,8 +59,12 @@ signals:
     // The user changed the row's value.
     void edited(const QString& name, const QString& value);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void Rebuild();
+    void FitNameColumn();
     void ShowDescription(const QTreeWidgetItem* item);
     std::vector<QTreeWidgetItem*> ValueItems() const;
 
