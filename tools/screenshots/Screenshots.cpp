@@ -8,7 +8,10 @@
 #include "editor/widgets/MainFrame.h"
 #include "plu/widgets/DalvexDlg.h"
 #include "preview/WindowsFont.h"
+#include "variables/Catalogue.h"
 #include "variables/Locale.h"
+#include "variables/TextEncoding.h"
+#include "variables/widgets/PrintEdit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +44,21 @@ namespace {
 QString Named(QStringView name, const QString& suffix)
 {
     return name.toString() + suffix + QStringLiteral(".png");
+}
+
+// The property grid's text editor holding a net weight with its unit and a date, the weight and
+// the unit selected; the variables are named in the locale's language.
+bool DrawPrintEdit(int lcid, const QString& suffix, const QDir& out)
+{
+    SelectCatalogueLanguage(lcid);
+    CPrintEdit edit;
+    edit.setText(QStringLiteral("Net ") + VariableEscape(0x04) + QStringLiteral(" ") + VariableEscape(0x10)
+        + QStringLiteral("  Packed ") + ExpandCompositeCode(1032));
+    edit.setSelection(4, 21);
+    edit.resize(460, 30);
+    const bool ok = Save(edit, out, Named(u"printedit", suffix));
+    SelectCatalogueLanguage(Locale::kEnglishUS);
+    return ok;
 }
 
 // Every window under one locale, as a user of that language sees it at its default size.
@@ -108,6 +126,7 @@ bool DrawAll(
         dalvex.resize(900, 420);
         ok &= Save(dalvex, out, Named(mode == 0 ? u"dalvex-pricing" : u"dalvex-counting", suffix));
     }
+    ok &= DrawPrintEdit(lcid, suffix, out);
     return ok;
 }
 
