@@ -6,6 +6,7 @@
 #include "editor/widgets/MainFrame.h"
 #include "editor/widgets/PropertyPane.h"
 #include "support/TestFiles.h"
+#include "variables/widgets/PrintEdit.h"
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -321,5 +322,29 @@ TEST(PropertyGrid, Keys)
 
     // The description follows the row under the cursor.
     EXPECT_TRUE(grid->Description()->text().contains("Choose the printer"));
+    frame.Document().m_bModified = false;
+}
+
+// A text with scale variables is edited in the token editor: Backspace takes a variable whole.
+TEST(PropertyGrid, VariableTextsAreEditedAsTokens)
+{
+    CMainFrame frame(QuilletSettings {});
+    frame.show();
+    CPrintContentType text;
+    text.m_nKind = KIND_TEXT;
+    text.m_strText = QStringLiteral("A\\x00\\x04B");
+    frame.Document().AddObject(text);
+    frame.Label().SetCurrentObject(0);
+    PropertyGrid* grid = frame.Properties()->Grid();
+
+    ASSERT_TRUE(grid->EditRow(0, "TEXT"));
+    auto* editor = qobject_cast<CPrintEdit*>(OpenEditor(grid->Tree()));
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_Left);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.Document().m_objects[0].m_strText, "AB");
     frame.Document().m_bModified = false;
 }

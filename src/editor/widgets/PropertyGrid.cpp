@@ -1,5 +1,7 @@
 #include "editor/widgets/PropertyGrid.h"
 
+#include "variables/widgets/PrintEdit.h"
+
 #include <QApplication>
 #include <QComboBox>
 
@@ -69,8 +71,9 @@ QString EditorText(QWidget* editor)
         return line->text();
     if (auto* file = dynamic_cast<FileEditor*>(editor))
         return file->Path()->text();
-    const QVariant text = editor->property("text");
-    return text.toString();
+    if (auto* print = qobject_cast<CPrintEdit*>(editor))
+        return print->text();
+    return {};
 }
 
 void SetEditorText(QWidget* editor, const QString& text)
@@ -86,8 +89,8 @@ void SetEditorText(QWidget* editor, const QString& text)
         line->selectAll();
     } else if (auto* file = dynamic_cast<FileEditor*>(editor)) {
         file->Path()->setText(text);
-    } else {
-        editor->setProperty("text", text);
+    } else if (auto* print = qobject_cast<CPrintEdit*>(editor)) {
+        print->setText(text);
     }
 }
 
@@ -141,9 +144,7 @@ public:
             return combo;
         }
         case EntryMode::VariableText:
-            if (const auto factory = m_grid->VariableTextEditor())
-                return factory(parent);
-            return new QLineEdit(parent);
+            return new CPrintEdit(parent);
         case EntryMode::File: {
             auto* file = new FileEditor(parent);
             // A file chosen is the new value at once.

@@ -4,14 +4,14 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <vector>
 
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// The property grid: named rows under group captions, the value of each row edited in place,
+// The property grid: named rows under group captions, the value of each row edited in place
+// (texts with scale variables in the token editor),
 // and the description of the row under the cursor below. It shows what it is given and reports
 // each value the user changed by the row's name; it writes nothing itself.
 //
@@ -22,13 +22,9 @@ class PropertyGrid : public QWidget
     Q_OBJECT
 
 public:
-    // Makes the in-place editor of a variable text row; a plain line edit without one.
-    using VariableTextEditorFactory = std::function<QWidget*(QWidget* parent)>;
-
     explicit PropertyGrid(QWidget* parent = nullptr);
 
     void SetHeader(const QString& parameter, const QString& value);
-    void SetVariableTextEditor(VariableTextEditorFactory factory) { m_variableEditor = std::move(factory); }
 
     // Shows the groups. When the rows are the same as shown (same groups, names and order) only
     // the values and choices are refreshed in place, so that an editor that is open stays open;
@@ -45,7 +41,6 @@ public:
     const std::vector<PropertyGroup>& Groups() const { return m_groups; }
     // The row of a value cell, or nullptr for a group caption.
     const PropertyRow* RowAt(const QTreeWidgetItem* item) const;
-    VariableTextEditorFactory VariableTextEditor() const { return m_variableEditor; }
 
     // Tells that the user changed a row's value (the in-place editors call it). The name is a
     // copy: what the edit changes may replace the rows.
@@ -73,5 +68,4 @@ private:
     QTreeWidget* m_tree;
     QLabel* m_description;
     std::vector<PropertyGroup> m_groups;
-    VariableTextEditorFactory m_variableEditor;
 };
