@@ -7,7 +7,9 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QUndoStack>
 
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -32,6 +34,12 @@
 //
 // An edit that finds nothing to act on (no object at the index, nothing selected, a value equal
 // to the one held) is no edit: it sends nothing and leaves the modified mark alone.
+//
+// Every edit is one step of the undo history, which restores the objects, the paper, the
+// selection and the current object as they were before it. The edits between BeginStep() and
+// EndStep() (a whole drag) make one step, and a run of nudges of the same selection merges into
+// one. Undoing back to the state last saved clears the modified mark; New and Open clear the
+// history.
 class LabelDocument : public QObject
 {
     Q_OBJECT
@@ -56,13 +64,16 @@ public:
     void NewLabel();
     Result Open(const QString& path, int ansiCodePage = 0);
     Result Save(const QString& path);
-    // Sets or clears the modified mark by hand, e.g. when changes are to be dropped.
+    // Sets or clears the modified mark by hand, e.g. when changes are to be dropped; the label
+    // as it is then counts as saved for the history.
     void SetModified(bool modified);
 
     // Edits; each returns whether the label changed.
     // A new object of a kind at a point, selected alone and current; returns its index.
     int InsertObject(qint32 kind, const CreatePreset& preset, QPoint point);
     bool MoveSelected(QPoint offset);
+    // An arrow-key move of the selection; consecutive nudges of one selection are one step.
+    bool NudgeSelected(QPoint offset);
     bool MoveObject(int index, QPoint offset);
     bool MoveObjectTo(int index, QPoint anchor);
     // One field of an object or of the paper record, e.g.
@@ -93,6 +104,27 @@ public:
     // Records the selected objects for Paste.
     void Copy();
 
+    // Undo history.
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return m_undo.canUndo(); }
+    bool CanRedo() const { return m_undo.canRedo(); }
+    // The edits until EndStep() are one step of the history. Steps may nest; the outermost counts.
+    void BeginStep();
+    void EndStep();
+    // For the window's Undo and Redo commands to follow canUndoChanged() and canRedoChanged().
+    const QUndoStack& UndoHistory() const { return m_undo; }
+
+    // What one step of the history restores.
+    struct LabelState
+    {
+        std::vector<CPrintContentType> objects;
+        CPrintPaperType paper;
+        int current = -1;
+    };
+    // Puts a state of the history back and tells the views; it is no step of its own.
+    void Restore(const LabelState& state);
+
 signals:
     void changed();
     void selectionChanged();
@@ -112,6 +144,13 @@ private:
     bool IsObject(int index) const { return index >= 0 && size_t(index) < m_doc.m_objects.size(); }
     SelectionState Selection() const;
 
+    LabelState State() const { return { m_doc.m_objects, m_doc.m_paper, m_doc.m_nCurrentObject }; }
+    // Files a changed label in the history, with the state before the change.
+    void Record(LabelState before, int mergeId);
+    // Undo ids of the steps that merge with their predecessor.
+    static constexpr int kNudgeStep = 1;
+    enum class History { Record, Skip };
+
     template <typename T> static bool Assign(T& slot, const T& value)
     {
         if (slot == value)
@@ -122,13 +161,20 @@ private:
 
     // Runs one change; when it reports that the label changed, marks the label modified. Then
     // sends changed(), selectionChanged() and modifiedChanged() for what actually differs.
-    template <typename Change> bool Edit(Change change)
+    template <typename Change> bool Edit(Change change, History history = History::Record, int mergeId = -1)
     {
         const SelectionState selection = Selection();
         const bool wasModified = m_doc.m_bModified;
+        // The state before goes into the history; a step already open has its own.
+        std::optional<LabelState> before;
+        if (history == History::Record && !(m_stepDepth > 0 && m_stepBefore))
+            before = State();
         const bool edited = change();
-        if (edited)
+        if (edited) {
             m_doc.m_bModified = true;
+            if (history == History::Record)
+                Record(before ? std::move(*before) : LabelState {}, mergeId);
+        }
         Announce(edited, selection, wasModified);
         return edited;
     }
@@ -139,4 +185,7 @@ private:
 
     CQuilletDoc m_doc;
     QString m_path;
+    QUndoStack m_undo;
+    int m_stepDepth = 0;
+    std::optional<LabelState> m_stepBefore; // the state before the open step's first change
 };
