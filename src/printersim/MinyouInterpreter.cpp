@@ -1,0 +1,7 @@
+#include "printersim/PrinterSession.h"
+
+void RunMinyou(CPrinterSession& session)
+{
+    session.Report(
+        PrinterReport::NotDrawn, 0, QStringLiteral("the simulation does not read this language yet"));
+}
