@@ -86,7 +86,7 @@ void CPrinterSession::CheckPlaced(const QRect& area, qsizetype at, const QString
             .arg(m_labelSize.height()));
 }
 
-void CPrinterSession::DrawText(const ResidentFont& font, QByteArrayView data, const TextPlacement& placement,
+QRect CPrinterSession::DrawText(const ResidentFont& font, QByteArrayView data, const TextPlacement& placement,
     qsizetype at, const QString& what)
 {
     const DrawnText drawn = DrawResidentText(Canvas(), font, Decode(data), placement);
@@ -96,6 +96,7 @@ void CPrinterSession::DrawText(const ResidentFont& font, QByteArrayView data, co
                 .arg(what, QString::fromLatin1(font.code.data(), qsizetype(font.code.size())),
                     drawn.missingGlyphs));
     CheckPlaced(drawn.area, at, what);
+    return drawn.area;
 }
 
 void CPrinterSession::DrawBarcode(

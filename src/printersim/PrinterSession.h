@@ -44,9 +44,9 @@ public:
     void CheckPlaced(const QRect& area, qsizetype at, const QString& what);
 
     // Draws a text in a resident font, reporting characters the font lacks and a text that
-    // leaves the label.
-    void DrawText(const ResidentFont& font, QByteArrayView data, const TextPlacement& placement, qsizetype at,
-        const QString& what);
+    // leaves the label; returns what the text covers.
+    QRect DrawText(const ResidentFont& font, QByteArrayView data, const TextPlacement& placement,
+        qsizetype at, const QString& what);
     void DrawBarcode(
         const LinearSymbol& symbol, QPoint anchor, QByteArrayView data, qsizetype at, const QString& what);
     void DrawQr(QPoint anchor, int cell, int level, int quarterTurns, QByteArrayView data, qsizetype at,
@@ -56,6 +56,7 @@ public:
     // printer does not hold, or a file it cannot read in that form, is reported.
     void PutPicture(
         const QString& name, StoredFile::Form readAs, QPoint topLeft, qsizetype at, const QString& what);
+    const PrinterMemory& Memory() const { return m_memory; }
     void StoreFile(const QString& name, StoredFile file);
     bool DeleteFile(const QString& name);
     void ClearMemory() { m_memory.clear(); }
