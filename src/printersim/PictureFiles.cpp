@@ -1,5 +1,7 @@
 #include "printersim/PictureFiles.h"
 
+#include <QColor>
+
 #include <array>
 #include <cstdint>
 
@@ -18,8 +20,8 @@ quint16 U16(QByteArrayView b, qsizetype at)
 
 bool Dark(int red, int green, int blue)
 {
-    // Nearer black than white.
-    return red * 299 + green * 587 + blue * 114 < 128 * 1000;
+    // Nearer black than white, by the colour's grey.
+    return qGray(red, green, blue) < 128;
 }
 
 QImage BlankPicture(int width, int height)
