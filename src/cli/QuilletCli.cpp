@@ -195,13 +195,20 @@ int Export(const Cli::Arguments& args)
     return Cli::kSuccess;
 }
 
-// Writes an image as PNG under its final name only once it is whole.
-bool SavePng(const QImage& image, const QString& path)
+// Writes an image as PNG into a save file that is not yet committed; prints the failure.
+bool WritePng(QSaveFile& file, const QImage& image)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit())
+    if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG"))
         return true;
-    Cli::Err(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    Cli::Err(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
+    return false;
+}
+
+bool Commit(QSaveFile& file)
+{
+    if (file.commit())
+        return true;
+    Cli::Err(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
     return false;
 }
 
@@ -235,17 +242,20 @@ int Simulate(const Cli::Arguments& args)
         Cli::Err(QStringLiteral("%1: the printer drew nothing").arg(label));
         return Cli::kFailure;
     }
-    if (!SavePng(print.image, out))
+    // Both files are written before either takes its name: a failure leaves neither.
+    QSaveFile printed(out);
+    QSaveFile beside(diffPath);
+    const ImageDiff diff
+        = withDiff ? DiffImages(print.image, RenderLabel(doc, { false, std::nullopt })) : ImageDiff {};
+    if (!WritePng(printed, print.image) || (withDiff && !WritePng(beside, diff.image)))
         return Cli::kFailure;
-    if (withDiff) {
-        const ImageDiff diff = DiffImages(print.image, RenderLabel(doc, { false, std::nullopt }));
-        if (!SavePng(diff.image, diffPath))
-            return Cli::kFailure;
+    if (!Commit(printed) || (withDiff && !Commit(beside)))
+        return Cli::kFailure;
+    if (withDiff)
         Cli::Out(QStringLiteral("differing pixels: %1% (%2 of %3)")
                      .arg(100.0 * diff.Share(), 0, 'f', 2)
                      .arg(diff.differing)
                      .arg(diff.compared));
-    }
     return Cli::kSuccess;
 }
 
