@@ -1,5 +1,6 @@
 #include "printersim/VirtualPrinter.h"
 
+#include "printer/PrinterModels.h"
 #include "printer/PrinterProfile.h"
 #include "printersim/PrinterSession.h"
 
@@ -44,4 +45,26 @@ void CVirtualPrinter::Receive(QByteArrayView bytes, const QString& context)
 void CVirtualPrinter::Store(const QString& name, StoredFile file)
 {
     m_memory[name] = std::move(file);
+}
+
+int GuessPrinterModel(QByteArrayView program)
+{
+    // The accumulation mark may stand in front of the program.
+    if (program.startsWith(QByteArrayView("\x00\x78", 2)))
+        program = program.sliced(2);
+    while (
+        !program.isEmpty() && (program.front() == '\r' || program.front() == '\n' || program.front() == ' '))
+        program = program.sliced(1);
+    if (program.startsWith("\x1A"))
+        return MODEL_MINYOU;
+    if (program.startsWith("^XA"))
+        return kZplModel;
+    if (program.startsWith("^Q") || program.startsWith("^W") || program.startsWith("^L"))
+        return MODEL_GODEX;
+    if (program.startsWith("JF") || program.startsWith("q") || program.startsWith("Q")
+        || program.startsWith("N\r") || program.startsWith("N\n"))
+        return MODEL_ZEBRA;
+    if (program.startsWith("SIZE") || program.startsWith("GAP") || program.startsWith("CLS"))
+        return MODEL_BUILTIN;
+    return -1;
 }

@@ -65,3 +65,8 @@ private:
     PrinterMemory m_memory;
     PrinterOutput m_output;
 };
+
+// The printer model whose language a stored program is written in, judged by its first
+// command: TSPL gives the built-in printer (0), EPL the Zebra printer (3), EZPL the GoDEX
+// printer (7), ZPL model 20 and the byte protocol model 6; -1 when none fits.
+int GuessPrinterModel(QByteArrayView program);
