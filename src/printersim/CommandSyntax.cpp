@@ -75,7 +75,7 @@ std::optional<int> ReadInt(QByteArrayView text)
         if (c < '0' || c > '9')
             return std::nullopt;
         value = value * 10 + (c - '0');
-        if (value > 1'000'000'000)
+        if (value > kMaxNumber)
             return std::nullopt;
     }
     return int(negative ? -value : value);

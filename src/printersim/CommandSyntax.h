@@ -31,8 +31,12 @@ SplitResult SplitFields(QByteArrayView args, qsizetype offset);
 // The view without spaces and tabs at either end.
 QByteArrayView Trimmed(QByteArrayView text);
 
+// Numbers beyond this are no printer's: no label, font or barcode is that large, and sums of two
+// such numbers stay far from overflowing.
+constexpr int kMaxNumber = 1'000'000;
+
 // A whole decimal number, optionally signed, between spaces; nothing for anything else or a
-// number beyond +-1,000,000,000.
+// number beyond +-kMaxNumber.
 std::optional<int> ReadInt(QByteArrayView text);
 
 // A decimal number with an optional fraction ("50", "50.5").

@@ -113,6 +113,28 @@ constexpr std::array kZpl = {
     ResidentFont { "D", 10, 18, 2, false },
 };
 
+// Whether the cell from `along` to `along + advance` of a turned text meets the label.
+bool CellOnLabel(const TextPlacement& placement, qint64 along, int advance, int height, const QRect& label)
+{
+    const QPoint a = placement.anchor;
+    QRect cell;
+    switch (((placement.quarterTurns % 4) + 4) % 4) {
+    case 1:
+        cell = QRect(a.x() - height, int(a.y() + along), height, advance);
+        break;
+    case 2:
+        cell = QRect(int(a.x() - along - advance), a.y() - height, advance, height);
+        break;
+    case 3:
+        cell = QRect(a.x(), int(a.y() - along - advance), height, advance);
+        break;
+    default:
+        cell = QRect(int(a.x() + along), a.y(), advance, height);
+        break;
+    }
+    return cell.intersects(label);
+}
+
 } // namespace
 
 std::span<const ResidentFont> ResidentFonts(int model)
@@ -194,9 +216,11 @@ DrawnText DrawResidentText(
         const bool wide = IsWideCharacter(c.unicode());
         if (wide && !font.eastAsian && !drawn.missingGlyphs.contains(c))
             drawn.missingGlyphs += c;
-        if (painter)
+        const int advance = (wide ? 2 : 1) * cellWidth;
+        // Only characters whose cell meets the label are drawn.
+        if (painter && CellOnLabel(placement, along, advance, cellHeight, canvas.Bounds()))
             painter->drawText(QPointF(qreal(along), baseline), QString(c));
-        along += (wide ? 2 : 1) * cellWidth + gap;
+        along += advance + gap;
         if (along > farthest)
             break;
     }
