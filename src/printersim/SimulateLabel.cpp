@@ -54,7 +54,8 @@ SimulatedPrint SimulateLabel(const CompiledLabel& compiled, int model, const Sim
         if (!steps)
             continue; // too big to send: the program's reference to it reports the gap
         const QByteArray line = LineBytes(*steps);
-        const bool throughScale = download && profile.picturesThroughScale;
+        // Through the scale they go as pass-through frames, which the scale unwraps.
+        const bool throughScale = download ? profile.picturesThroughScale : profile.printThroughScale;
         printer.Receive(
             throughScale ? RelayedToPrinter(line) : line, QStringLiteral("picture ") + picture.name);
     }

@@ -153,4 +153,29 @@ TEST_F(FixtureComparison, APrintedLabelIsOneBitAtTheLabelsSizeInTsplModels)
     }
 }
 
+TEST_F(FixtureComparison, TheDirectPrintRouteSendsThePicturesOnlyWhereTheDialogDoes)
+{
+    struct Case
+    {
+        int model;
+        bool picturesSent;
+    };
+    // The print dialog sends pictures to models 1 to 5 (model 5 as PCX this time); none to 0, 6
+    // and 7.
+    for (const Case c : { Case { 1, true }, Case { 4, true }, Case { 5, true }, Case { 7, false } }) {
+        const CQuilletDoc doc = Prepared("two_pictures.klb", c.model);
+        SimulationOptions options = SimulationOptionsFor(doc.m_paper);
+        options.route = SimulatedRoute::Print;
+        const SimulatedPrint print = SimulateLabel(CompileLabel(doc, 0, 65001), c.model, options);
+        const ImageDiff diff = DiffImages(print.image, RenderLabel(doc, { false, std::nullopt }));
+        EXPECT_EQ(HasReport(print, PrinterReport::MissingPicture, "PIC001 not sent"), !c.picturesSent)
+            << "model " << c.model;
+        if (c.picturesSent) {
+            EXPECT_TRUE(print.reports.empty())
+                << "model " << c.model << ": " << FormatReport(print.reports[0]).toStdString();
+            EXPECT_LT(diff.Share(), 0.01) << "model " << c.model;
+        }
+    }
+}
+
 } // namespace
