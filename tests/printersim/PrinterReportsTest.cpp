@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ostream>
 
 namespace {
 
@@ -22,6 +23,12 @@ struct ReportCase
     qsizetype offset;
     const char* text; // a part of the report's text
 };
+
+// Cases show by their names in the test list.
+void PrintTo(const ReportCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 QByteArray B(const char* text, qsizetype size)
 {
