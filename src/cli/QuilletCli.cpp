@@ -7,7 +7,9 @@
 #include "preview/LabelDrawing.h"
 #include "preview/WindowsFont.h"
 #include "printer/LabelCompiler.h"
+#include "printer/PrinterProfile.h"
 #include "printer/ProgramExport.h"
+#include "printersim/SimulateLabel.h"
 #include "variables/CodePage.h"
 #include "variables/Locale.h"
 #include "variables/TextEncoding.h"
@@ -36,7 +38,10 @@ const QString kUsage = QStringLiteral(
     "[--format-first]\n"
     "  set-time --port P [--baud 9600] [--time \"YYYY-MM-DD HH:MM:SS\"]\n"
     "  print LABEL (--port P | --usb PATH) [--baud 9600] [--codepage default|GBK|BIG5] [--pictures]\n"
-    "  ports                   the port list as the dialogs show it");
+    "  ports                   the port list as the dialogs show it\n"
+    "  simulate LABEL --out FILE.png [--diff DIFF.png]\n"
+    "                          run the compiled label through the virtual printer: what it prints, its\n"
+    "                          reports one a line, and beside the view's drawing the dots that differ");
 
 const Cli::Tool kTool { QStringLiteral("quillet-cli"), kUsage };
 
@@ -190,6 +195,70 @@ int Export(const Cli::Arguments& args)
     return Cli::kSuccess;
 }
 
+// Writes an image as PNG into a save file that is not yet committed; prints the failure.
+bool WritePng(QSaveFile& file, const QImage& image)
+{
+    if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG"))
+        return true;
+    Cli::Err(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
+    return false;
+}
+
+bool Commit(QSaveFile& file)
+{
+    if (file.commit())
+        return true;
+    Cli::Err(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
+    return false;
+}
+
+int Simulate(const Cli::Arguments& args)
+{
+    if (args.Positional().size() != 1 || !args.Has(QStringLiteral("--out")))
+        return Usage(QStringLiteral("simulate takes one label file and --out FILE.png"));
+    const QString& label = args.Positional()[0];
+    const QString out = args.Value(QStringLiteral("--out"));
+    const bool withDiff = args.Has(QStringLiteral("--diff"));
+    const QString diffPath = args.Value(QStringLiteral("--diff"));
+    CQuilletDoc doc;
+    if (!WritableName(out) || (withDiff && !WritableName(diffPath)) || !OpenLabel(doc, label))
+        return Cli::kFailure;
+    LayoutLabel(doc);
+    const int model = doc.m_paper.m_nPrinter;
+    if (ProfileOf(model).language == PrinterLanguage::None) {
+        Cli::Err(
+            QStringLiteral("%1: printer model %2 has no command language to simulate").arg(label).arg(model));
+        return Cli::kFailure;
+    }
+    const CompiledLabel compiled = CompileLabel(doc, 0, CodePage::kUtf8);
+    if (!compiled.refusal.isEmpty()) {
+        Cli::Err(QStringLiteral("%1: %2").arg(label, compiled.refusal));
+        return Cli::kFailure;
+    }
+    const SimulatedPrint print = SimulateLabel(compiled, model, SimulationOptionsFor(doc.m_paper));
+    for (const PrinterReport& report : print.reports)
+        Cli::Out(FormatReport(report));
+    if (print.image.isNull()) {
+        Cli::Err(QStringLiteral("%1: the printer drew nothing").arg(label));
+        return Cli::kFailure;
+    }
+    // Both files are written before either takes its name: a failure leaves neither.
+    QSaveFile printed(out);
+    QSaveFile beside(diffPath);
+    const ImageDiff diff
+        = withDiff ? DiffImages(print.image, RenderLabel(doc, { false, std::nullopt })) : ImageDiff {};
+    if (!WritePng(printed, print.image) || (withDiff && !WritePng(beside, diff.image)))
+        return Cli::kFailure;
+    if (!Commit(printed) || (withDiff && !Commit(beside)))
+        return Cli::kFailure;
+    if (withDiff)
+        Cli::Out(QStringLiteral("differing pixels: %1% (%2 of %3)")
+                     .arg(100.0 * diff.Share(), 0, 'f', 2)
+                     .arg(diff.differing)
+                     .arg(diff.compared));
+    return Cli::kSuccess;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -211,6 +280,8 @@ int main(int argc, char* argv[])
                 { QStringLiteral("--as-stored") } } },
         { QStringLiteral("export"), { Export, {}, { QStringLiteral("--as-stored") } } },
         { QStringLiteral("ports"), { ScaleCommands::Ports, {}, {} } },
+        { QStringLiteral("simulate"),
+            { Simulate, { QStringLiteral("--out"), QStringLiteral("--diff") }, {} } },
         { QStringLiteral("download"),
             { ScaleCommands::Download,
                 { QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--slot"),

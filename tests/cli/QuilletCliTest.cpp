@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -420,6 +421,75 @@ TEST(QuilletCli, RefusedLabelsNameTheObjectAndWriteNothing)
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     // drawn, the label is what the view shows
     EXPECT_EQ(QuilletCli({ "render", qr, "--out", dir.filePath("qr.png") }).exitCode, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(QuilletCli, SimulateWritesWhatThePrinterPrintsItsReportsAndTheDifferenceFromTheView)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath("printed.png");
+    const QString diff = dir.filePath("diff.png");
+    const CliRun run
+        = QuilletCli({ "simulate", FixturePath("label/all_kinds.klb"), "--out", png, "--diff", diff });
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    // One report a line, then the share of dots that differ.
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("line 9, byte 96: missing glyph: TEXT: font 3 has no glyphs for 净重")))
+        << run.out.toStdString();
+    const QRegularExpressionMatch share
+        = QRegularExpression(QStringLiteral("^differing pixels: (\\d+\\.\\d\\d)% \\((\\d+) of 96000\\)$"))
+              .match(lines.last());
+    ASSERT_TRUE(share.hasMatch()) << lines.last().toStdString();
+    EXPECT_LT(share.captured(1).toDouble(), 1.0);
+
+    const QImage printed(png);
+    EXPECT_EQ(printed.size(), QSize(400, 240));
+    EXPECT_EQ(printed.pixelColor(200, 101), QColor(Qt::black)); // the bar across the label
+    const QImage beside(diff);
+    EXPECT_EQ(beside.size(), QSize(2 * 400 + 8, 240));
+    int red = 0;
+    for (int y = 0; y < beside.height(); ++y)
+        for (int x = 0; x < 400; ++x)
+            red += beside.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_EQ(QString::number(red), share.captured(2));
+}
+
+TEST(QuilletCli, SimulateRefusesBadInputWithoutLeavingFiles)
+{
+    QTemporaryDir dir;
+    const QString cut = dir.filePath("cut.klb");
+    ASSERT_TRUE(WriteBytes(cut, ReadFixture("label/all_kinds.klb").left(100)));
+    const struct
+    {
+        QStringList args;
+        int exitCode;
+        QString errContains;
+    } cases[] = {
+        { { "simulate", FixturePath("label/empty.klb") }, 2, "--out" },
+        { { "simulate", "--out", dir.filePath("x.png") }, 2, "usage" },
+        { { "simulate", cut, "--out", dir.filePath("x.png") }, 1, cut },
+        { { "simulate", FixturePath("label/empty.klb"), "--out", dir.filePath("no/dir/x.png") }, 1,
+            "no/dir/x.png" },
+        { { "simulate", FixturePath("label/empty.klb"), "--out", dir.filePath("x.png"), "--diff",
+              dir.filePath("no/dir/d.png") },
+            1, "no/dir/d.png" },
+        { { "simulate", FixturePath("label/picture_name_break.klb"), "--out", dir.filePath("x.png") }, 1,
+            "picture_name_break.klb" },
+    };
+    for (const auto& c : cases) {
+        const CliRun run = QuilletCli(c.args);
+        const std::string what = c.args.join(u' ').toStdString();
+        EXPECT_EQ(run.exitCode, c.exitCode) << what;
+        EXPECT_TRUE(run.err.contains(c.errContains)) << what << "\n" << run.err.toStdString();
+    }
+    // Not even the printed label of the case whose diff could not be written.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "cut.klb" });
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -496,3 +497,37 @@ TEST(ScaleEndToEnd, APictureThatDoesNotDecodeIsNotSent)
         << run.out.constData();
     EXPECT_TRUE(run.out.endsWith("Label download Succeed,Picture downloadFail\n")) << run.out.constData();
 }
+
+namespace {
+
+// scalesim --print-dir prints the label it keeps with the pictures its printer was sent: what
+// quillet-cli simulate shows for the same label.
+TEST(ScaleEndToEnd, TheScaleDrawsTheLabelItKeepsAsSimulateDoes)
+{
+    QTemporaryDir prints;
+    const QString label = FixturePath("label/all_kinds.klb");
+    VirtualScale scale(kScaleSim, { "--print-dir", prints.path() });
+    ASSERT_FALSE(scale.Port().isEmpty());
+    const ToolRun run = QuilletCli({ "download", label, "--port", scale.Port(), "--pictures" });
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    const QString simulated = prints.filePath("simulated.png");
+    ASSERT_EQ(QuilletCli({ "simulate", label, "--out", simulated }).exitCode, 0);
+    const QImage expected = QImage(simulated).convertToFormat(QImage::Format_RGB32);
+
+    // The last picture may still be on its way through the scale.
+    QElapsedTimer waited;
+    waited.start();
+    QImage printed;
+    while (waited.elapsed() < 10000) {
+        printed = QImage(prints.filePath("label-00.png")).convertToFormat(QImage::Format_RGB32);
+        if (printed == expected)
+            break;
+        QThread::msleep(50);
+    }
+    EXPECT_EQ(printed, expected);
+    QFile reports(prints.filePath("label-00.txt"));
+    ASSERT_TRUE(reports.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(reports.readAll().contains("not sent to the printer"));
+}
+
+} // namespace

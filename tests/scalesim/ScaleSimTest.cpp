@@ -859,6 +859,22 @@ TEST(ScaleSimCommandLine, ParsesThePace)
     EXPECT_TRUE(UsageText().contains("--pace BAUD"));
 }
 
+TEST(ScaleSimCommandLine, ParsesWhereAndByWhichPrinterTheLabelsAreDrawn)
+{
+    const ParsedCommandLine none = ParseCommandLine({});
+    EXPECT_TRUE(none.options.printDir.isEmpty());
+    EXPECT_EQ(none.options.printerModel, -1);
+    const ParsedCommandLine both = ParseCommandLine({ "--print-dir", "/tmp/p", "--printer-model", "20" });
+    ASSERT_EQ(both.outcome, ParsedCommandLine::Outcome::Run) << both.error.toStdString();
+    EXPECT_EQ(both.options.printDir, "/tmp/p");
+    EXPECT_EQ(both.options.printerModel, 20);
+    for (const QStringList& wrong : { QStringList { "--print-dir" }, { "--print-dir", "" },
+             { "--printer-model", "8" }, { "--printer-model", "-1" }, { "--printer-model", "zebra" } })
+        EXPECT_EQ(ParseCommandLine(wrong).outcome, ParsedCommandLine::Outcome::Error)
+            << wrong.join(' ').toStdString();
+    EXPECT_TRUE(UsageText().contains("--print-dir DIR"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The real program on a real pseudo-terminal.
 

@@ -35,6 +35,12 @@ QString UsageText()
         "  --pace BAUD       hold each answer back until the bytes received before it and\n"
         "                    the answer itself would have crossed a real line at BAUD (10 bits\n"
         "                    a byte); a pseudo-terminal itself does not pace bytes\n"
+        "  --print-dir DIR   draw each label kept, with the pictures its printer holds, as the\n"
+        "                    virtual printer prints it: DIR/label-NN.png and its printer's\n"
+        "                    reports in DIR/label-NN.txt (created if missing)\n"
+        "  --printer-model N the printer drawing them: 0-7, or 20 for ZPL; default: the\n"
+        "                    printer of each program's language (TSPL 0, EPL 3, EZPL 7,\n"
+        "                    ZPL 20, the byte protocol 6)\n"
         "  --once            exit after the first finished label transfer, clock setting\n"
         "                    or PLU download\n"
         "  --help            show this text\n"
@@ -60,7 +66,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments)
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
         const bool takesValue = arg == u"--store" || arg == u"--dm" || arg == u"--close-after"
-            || arg == u"--delay" || arg == u"--pace" || arg == u"--stall-after";
+            || arg == u"--delay" || arg == u"--pace" || arg == u"--stall-after" || arg == u"--print-dir"
+            || arg == u"--printer-model";
         if (takesValue && i + 1 >= arguments.size())
             return fail(QStringLiteral("%1 needs a value").arg(arg));
         const QString value = takesValue ? arguments[++i] : QString();
@@ -97,6 +104,14 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments)
                 return fail(
                     QStringLiteral("--pace takes a baud rate from 1 to 10000000, not \"%1\"").arg(value));
             o.paceBaud = int(number);
+        } else if (arg == u"--print-dir") {
+            if (value.isEmpty())
+                return fail(QStringLiteral("--print-dir needs a directory"));
+            o.printDir = value;
+        } else if (arg == u"--printer-model") {
+            if (!ReadNumber(value, 0, 20, number) || (number > 7 && number != 20))
+                return fail(QStringLiteral("--printer-model takes 0-7 or 20, not \"%1\"").arg(value));
+            o.printerModel = int(number);
         } else if (arg == u"--silent") {
             o.behaviour.silent = true;
         } else if (arg == u"--error") {

@@ -14,6 +14,8 @@ struct SimOptions
     qint64 closeAfter = -1; // close the line after this many received bytes; -1 never
     qint64 stallAfter = -1; // stop reading after this many received bytes; -1 never
     int delayMs = 0; // pause before each answer
+    QString printDir; // draw each label kept into this directory; empty: none
+    int printerModel = -1; // the printer that draws them; -1: the one of each program's language
     int paceBaud = 0; // hold each answer until the request and the answer would have
                       // crossed a real line at this baud (10 bits a byte); 0 off
 };

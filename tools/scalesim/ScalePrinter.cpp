@@ -126,11 +126,15 @@ void CScalePrinter::SavePicture()
 {
     const QString path = QDir(m_dir).filePath(PictureFileName(m_pictureName));
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(m_picture) == m_picture.size() && file.commit())
+    const bool kept
+        = file.open(QIODevice::WriteOnly) && file.write(m_picture) == m_picture.size() && file.commit();
+    if (kept) {
         m_log(QStringLiteral("printer: picture \"%1\" saved, %2 bytes")
                   .arg(QString::fromLatin1(m_pictureName))
                   .arg(m_picture.size()));
-    else
+        if (m_pictureObserver)
+            m_pictureObserver(m_pictureName, m_picture);
+    } else
         m_log(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
     m_inPicture = false;
     m_pictureName.clear();

@@ -26,6 +26,12 @@ public:
     // Bytes relayed by the scale, in the order they arrived.
     void Receive(QByteArrayView bytes);
 
+    // Tells of every picture kept from now on, with its name and bytes.
+    void SetPictureObserver(std::function<void(const QByteArray& name, const QByteArray& picture)> observer)
+    {
+        m_pictureObserver = std::move(observer);
+    }
+
     // Forgets a half-received command line or picture (the line fell silent in between).
     void Reset();
 
@@ -39,6 +45,7 @@ private:
 
     QString m_dir;
     Logger m_log;
+    std::function<void(const QByteArray& name, const QByteArray& picture)> m_pictureObserver;
 
     QByteArray m_line;
     bool m_lineTooLong = false;

@@ -94,6 +94,12 @@ CVirtualScale::CVirtualScale(const QString& storeDir, ScaleBehaviour behaviour, 
 {
 }
 
+void CVirtualScale::SetObserver(ScaleObserver observer)
+{
+    m_observer = std::move(observer);
+    m_printer.SetPictureObserver(m_observer.pictureStored);
+}
+
 void CVirtualScale::Log(const QString& line) const
 {
     if (m_log)
@@ -482,6 +488,8 @@ void CVirtualScale::EndTransfer()
                     .arg(t.broken      ? QStringLiteral("; a later block was rejected")
                             : open > 0 ? QStringLiteral("; %1 bytes after the last SUB not kept").arg(open)
                                        : QString()));
+        if (!m_behaviour.refuse && t.stored >= 0 && m_observer.labelStored)
+            m_observer.labelStored(t.slot, t.program.first(t.stored));
     }
     t = BlockTransfer {};
 }
@@ -510,6 +518,8 @@ void CVirtualScale::OnDirect(const Frame& frame)
     Answer(kept ? OkAnswer : ErrorAnswer);
     if (kept)
         Log(QStringLiteral("label %1 stored, %2 bytes, direct mode").arg(slot).arg(frame.body.size()));
+    if (kept && m_observer.labelStored)
+        m_observer.labelStored(slot, frame.body);
 }
 
 void CVirtualScale::OnClock(const Frame& frame)

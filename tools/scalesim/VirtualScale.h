@@ -22,6 +22,14 @@ struct ScaleBehaviour
     bool refuse = false;
 };
 
+// Who wants to know what the scale keeps: a label program once its transfer is over, a picture
+// once its printer has it.
+struct ScaleObserver
+{
+    std::function<void(int slot, const QByteArray& program)> labelStored;
+    std::function<void(const QByteArray& name, const QByteArray& picture)> pictureStored;
+};
+
 // The scale's side of the RS232 line, without the line: bytes from the PC go in through Feed(),
 // the scale's answers come out of it, and what the scale keeps is written to the store
 // directory. Time enters only through Idle(), which the caller invokes while the line is quiet.
@@ -68,6 +76,9 @@ public:
 
     // Ends whatever is still open (the simulator is stopping).
     void Finish();
+
+    // Tells the observer of every label and picture kept from now on.
+    void SetObserver(ScaleObserver observer);
 
     // Operations finished so far: label transfers (block or direct), clock settings and PLU
     // downloads, whether their data was kept or refused.
@@ -120,6 +131,7 @@ private:
     ScaleBehaviour m_behaviour;
     Logger m_log;
     CScalePrinter m_printer;
+    ScaleObserver m_observer;
 
     QByteArray m_input; // bytes not yet consumed as frames
     std::vector<QByteArray> m_answers; // answers due from the current Feed

@@ -2,11 +2,15 @@
 // file only owns the terminal, the clock and the process.
 
 #include "Options.h"
+#include "PrintDir.h"
 #include "VirtualScale.h"
+#include "preview/WindowsFont.h"
+#include "variables/UserValueStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include <fcntl.h>
@@ -237,6 +242,28 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     CVirtualScale scale(store, options.behaviour, Say);
+    // Drawing labels needs fonts, and fonts a GUI application, which needs no display here.
+    std::unique_ptr<QGuiApplication> gui;
+    std::unique_ptr<CPrintDir> printDir;
+    if (!options.printDir.isEmpty()) {
+        if (!QDir().mkpath(options.printDir)) {
+            Say(QStringLiteral("cannot create the print directory %1").arg(options.printDir));
+            CloseTerminal(terminal);
+            return 1;
+        }
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        gui = std::make_unique<QGuiApplication>(argc, argv);
+        InstallFontSubstitutions();
+        StoreLoad();
+        printDir = std::make_unique<CPrintDir>(
+            QFileInfo(options.printDir).absoluteFilePath(), options.printerModel, Say);
+        scale.SetObserver(
+            { [&printDir](int slot, const QByteArray& program) { printDir->LabelStored(slot, program); },
+                [&printDir](const QByteArray& name, const QByteArray& picture) {
+                    printDir->PictureStored(name, picture);
+                } });
+    }
     LinePace pace(options.paceBaud);
     auto lastActivity = Clock::now();
     qint64 received = 0;

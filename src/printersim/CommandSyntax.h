@@ -1,0 +1,50 @@
+#pragma once
+
+// Reading the text commands the printer languages share: lines, comma-separated arguments
+// with quoted strings, and numbers.
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// One argument of a command: its text (without the quotes of a quoted one) and where it starts
+// in the printer's bytes.
+struct Field
+{
+    QByteArrayView text;
+    qsizetype offset = 0;
+    bool quoted = false;
+};
+
+// The arguments of a command, split at commas outside double quotes. A quoted argument runs to
+// the next double quote; anything but a comma after it is a fault, and so is a quote left
+// open. `offset` is where args starts in the printer's bytes.
+struct SplitResult
+{
+    std::vector<Field> fields;
+    QString problem; // empty when the arguments could be split
+};
+SplitResult SplitFields(QByteArrayView args, qsizetype offset);
+
+// The view without spaces and tabs at either end.
+QByteArrayView Trimmed(QByteArrayView text);
+
+// Numbers beyond this are no printer's: no label, font or barcode is that large, and sums of two
+// such numbers stay far from overflowing.
+constexpr int kMaxNumber = 1'000'000;
+
+// A whole decimal number, optionally signed, between spaces; nothing for anything else or a
+// number beyond +-kMaxNumber.
+std::optional<int> ReadInt(QByteArrayView text);
+
+// A decimal number with an optional fraction ("50", "50.5").
+std::optional<double> ReadDecimal(QByteArrayView text);
+
+// The text for a report: printable ASCII as it is, other bytes as \xNN, cut after 60 bytes.
+QString Shown(QByteArrayView bytes);
+
+// The next line from `pos`: up to the line feed (not included), a carriage return before it
+// dropped. `pos` moves past the line feed; `ended` tells whether there was one.
+QByteArrayView NextLine(QByteArrayView data, qsizetype& pos, bool& ended);

@@ -1,0 +1,129 @@
+#include "printersim/LabelCanvas.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlack = 0xFF000000;
+
+} // namespace
+
+CLabelCanvas::CLabelCanvas(QSize size)
+{
+    Reset(size);
+}
+
+CLabelCanvas::~CLabelCanvas()
+{
+    EndPainting();
+}
+
+void CLabelCanvas::Reset(QSize size)
+{
+    EndPainting();
+    m_image = size.width() > 0 && size.height() > 0 ? QImage(size, QImage::Format_RGB32) : QImage();
+    Clear();
+}
+
+void CLabelCanvas::Clear()
+{
+    EndPainting();
+    if (!m_image.isNull())
+        m_image.fill(kWhite);
+}
+
+bool CLabelCanvas::Holds(const QRect& area) const
+{
+    return m_image.rect().contains(area.normalized());
+}
+
+bool CLabelCanvas::Fill(const QRect& area)
+{
+    EndPainting();
+    const QRect on = area.normalized() & m_image.rect();
+    for (int y = on.top(); y <= on.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        std::fill(row + on.left(), row + on.right() + 1, kBlack);
+    }
+    return Holds(area);
+}
+
+bool CLabelCanvas::Erase(const QRect& area)
+{
+    EndPainting();
+    const QRect on = area.normalized() & m_image.rect();
+    for (int y = on.top(); y <= on.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        std::fill(row + on.left(), row + on.right() + 1, kWhite);
+    }
+    return Holds(area);
+}
+
+bool CLabelCanvas::Invert(const QRect& area)
+{
+    EndPainting();
+    const QRect on = area.normalized() & m_image.rect();
+    for (int y = on.top(); y <= on.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        for (int x = on.left(); x <= on.right(); ++x)
+            row[x] = qGray(row[x]) < 128 ? kWhite : kBlack;
+    }
+    return Holds(area);
+}
+
+bool CLabelCanvas::Stamp(const QImage& picture, QPoint topLeft)
+{
+    EndPainting();
+    const QRect placed(topLeft, picture.size());
+    const QRect on = placed & m_image.rect();
+    for (int y = on.top(); y <= on.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        const int py = y - topLeft.y();
+        for (int x = on.left(); x <= on.right(); ++x) {
+            if (picture.pixelIndex(x - topLeft.x(), py) == 1)
+                row[x] = kBlack;
+        }
+    }
+    return Holds(placed);
+}
+
+QPainter* CLabelCanvas::Painter()
+{
+    if (m_image.isNull())
+        return nullptr;
+    if (!m_painter) {
+        m_painter = std::make_unique<QPainter>(&m_image);
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
+        m_painter->setRenderHint(QPainter::TextAntialiasing, false);
+        m_painter->setPen(Qt::black);
+    }
+    return m_painter.get();
+}
+
+void CLabelCanvas::EndPainting()
+{
+    if (!m_painter)
+        return;
+    m_painter->end();
+    m_painter.reset();
+}
+
+QImage CLabelCanvas::Printed()
+{
+    EndPainting();
+    if (m_image.isNull())
+        return {};
+    QImage printed(m_image.size(), QImage::Format_Mono);
+    printed.setColorTable({ kWhite, kBlack });
+    printed.fill(0);
+    for (int y = 0; y < m_image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
+        uchar* bits = printed.scanLine(y);
+        for (int x = 0; x < m_image.width(); ++x) {
+            if (qGray(row[x]) < 128)
+                bits[x >> 3] |= uchar(0x80 >> (x & 7));
+        }
+    }
+    return printed;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+
+#include <memory>
+
+// The printer's image buffer for one label: white dots until something is drawn, one dot one
+// pixel. Everything drawn is cut at the label's edges; the caller learns whether a drawing
+// reached beyond them so that it can say so.
+class CLabelCanvas
+{
+public:
+    CLabelCanvas() = default;
+    explicit CLabelCanvas(QSize size);
+    ~CLabelCanvas();
+    // The painter draws into the buffer it was opened on: a canvas stays where it is.
+    CLabelCanvas(const CLabelCanvas&) = delete;
+    CLabelCanvas& operator=(const CLabelCanvas&) = delete;
+
+    // A new, white buffer of another size (none for an empty size).
+    void Reset(QSize size);
+
+    QSize Size() const { return m_image.size(); }
+    bool IsNull() const { return m_image.isNull(); }
+    QRect Bounds() const { return m_image.rect(); }
+
+    // All white again (the languages' "clear the buffer").
+    void Clear();
+
+    // Black, white or inverted dots in a rectangle; false when the rectangle is not wholly on
+    // the label (what lies on it is still drawn).
+    bool Fill(const QRect& area);
+    bool Erase(const QRect& area);
+    bool Invert(const QRect& area);
+
+    // A one-bit picture's black dots at a top left corner; white dots leave the label as it is
+    // (the print head only adds heat).
+    bool Stamp(const QImage& picture, QPoint topLeft);
+
+    // Whether a rectangle lies wholly on the label.
+    bool Holds(const QRect& area) const;
+
+    // A painter on the buffer for text, with antialiasing off; black pen.
+    QPainter* Painter();
+    void EndPainting();
+
+    // The label as printed: a one-bit image, index 0 white, 1 black.
+    QImage Printed();
+
+private:
+    QImage m_image; // RGB32, white or black
+    std::unique_ptr<QPainter> m_painter;
+};

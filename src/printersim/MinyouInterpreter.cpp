@@ -1,0 +1,297 @@
+// The Minyou printer's byte protocol (model 6). Every command starts with 1A and a command
+// byte; numbers are bytes, two-byte ones low byte first. Texts and barcode contents follow
+// their command and end with a zero byte.
+//
+//   1A 40                                         start
+//   1A 5B 01 00 00 00 00 W W H H dir              page: width and height in dots, direction
+//   1A 54 01 X X Y Y font 00 turns*16 ymul*16+xmul text 00
+//   1A 5C 01 X X Y Y X2 X2 Y Y H H 01             bar from X to X2, H high
+//   1A 31 00 00 level+1 X X Y Y cell 00 data 00   QR code
+//   1A 30 00 X X Y Y code height narrow turns data 00
+//   1A 26 01 X X Y Y X2 X2 Y2 Y2 T T 01           box, lines T thick
+//   1A 2A 01 X X Y Y X2 X2 Y2 Y2 T T 00           white area
+//   1A 5D 00                                      page end
+//   1A 4F 01 copies                               print
+//
+// A font byte f names font (f - 8) / 8 of the printer's fonts. The protocol carries no readable
+// flag and no wide bar width: barcodes print without their digits, wide bars twice the narrow.
+
+#include "preview/BarcodeEncoder.h"
+#include "printersim/CommandSyntax.h"
+#include "printersim/PrinterSession.h"
+
+#include <array>
+
+namespace {
+
+struct BarcodeCode
+{
+    quint8 code;
+    int type;
+};
+
+constexpr std::array kMinyouBarcodes = {
+    BarcodeCode { 0x00, BARCODE_UPCA },
+    BarcodeCode { 0x01, BARCODE_UPCE },
+    BarcodeCode { 0x02, BARCODE_EAN13 },
+    BarcodeCode { 0x03, BARCODE_EAN8 },
+    BarcodeCode { 0x05, BARCODE_25 },
+    BarcodeCode { 0x0D, BARCODE_25C },
+    BarcodeCode { 0x0F, BARCODE_39 },
+    BarcodeCode { 0x0E, BARCODE_39 },
+    BarcodeCode { 0x0B, BARCODE_128M },
+    BarcodeCode { 0x08, BARCODE_128 },
+};
+
+class CMinyouReader
+{
+public:
+    explicit CMinyouReader(CPrinterSession& session)
+        : s(session)
+        , b(session.Bytes())
+    {
+    }
+
+    void Run();
+
+private:
+    // The bytes of a command of fixed length from `at`, or a report that it is cut off.
+    bool Have(qsizetype at, qsizetype length, const char* what);
+    int Byte(qsizetype at) const { return quint8(b[at]); }
+    int Word(qsizetype at) const { return Byte(at) | Byte(at + 1) << 8; }
+    // The zero-ended data from `at`; `next` is after its zero.
+    std::optional<QByteArrayView> Data(qsizetype at, qsizetype& next, qsizetype commandAt, const char* what);
+    bool Expect(qsizetype at, const QByteArray& bytes, qsizetype commandAt, const char* what);
+
+    CPrinterSession& s;
+    const QByteArray& b;
+};
+
+bool CMinyouReader::Have(qsizetype at, qsizetype length, const char* what)
+{
+    if (at + length <= b.size())
+        return true;
+    s.Report(PrinterReport::Truncated, at,
+        QStringLiteral("%1: %2 bytes, %3 came").arg(QLatin1String(what)).arg(length).arg(b.size() - at));
+    return false;
+}
+
+std::optional<QByteArrayView> CMinyouReader::Data(
+    qsizetype at, qsizetype& next, qsizetype commandAt, const char* what)
+{
+    const qsizetype zero = b.indexOf('\0', at);
+    if (zero < 0) {
+        s.Report(PrinterReport::Truncated, commandAt,
+            QStringLiteral("%1: the data has no closing zero").arg(QLatin1String(what)));
+        return std::nullopt;
+    }
+    next = zero + 1;
+    return QByteArrayView(b).sliced(at, zero - at);
+}
+
+bool CMinyouReader::Expect(qsizetype at, const QByteArray& bytes, qsizetype commandAt, const char* what)
+{
+    if (QByteArrayView(b).sliced(at, bytes.size()) == bytes)
+        return true;
+    s.Report(PrinterReport::BadArguments, commandAt,
+        QStringLiteral("%1: %2 where %3 belongs")
+            .arg(QLatin1String(what), Shown(QByteArrayView(b).sliced(at, bytes.size())), Shown(bytes)));
+    return false;
+}
+
+void CMinyouReader::Run()
+{
+    qsizetype pos = 0;
+    while (pos < b.size()) {
+        const qsizetype at = pos;
+        if (Byte(pos) != 0x1A) {
+            qsizetype next = b.indexOf('\x1A', pos);
+            if (next < 0)
+                next = b.size();
+            s.Report(PrinterReport::UnknownCommand, at,
+                QStringLiteral("%1 bytes that start no command: %2")
+                    .arg(next - at)
+                    .arg(Shown(QByteArrayView(b).sliced(at, next - at))));
+            pos = next;
+            continue;
+        }
+        if (!Have(at, 2, "command"))
+            return;
+        const int command = Byte(at + 1);
+        switch (command) {
+        case 0x40: // start
+            pos = at + 2;
+            s.ClearLabel();
+            s.Canvas();
+            break;
+        case 0x5B: { // page
+            if (!Have(at, 12, "page"))
+                return;
+            pos = at + 12;
+            if (!Expect(at + 2, QByteArray("\x01\0\0\0\0", 5), at, "page"))
+                break;
+            s.SizeLabel(QSize(Word(at + 7), Word(at + 9)), at, QStringLiteral("page"));
+            s.Canvas();
+            break;
+        }
+        case 0x54: { // text
+            if (!Have(at, 11, "text"))
+                return;
+            qsizetype next = at + 11;
+            const std::optional<QByteArrayView> text = Data(at + 11, next, at, "text");
+            if (!text)
+                return;
+            pos = next;
+            if (!Expect(at + 2, QByteArray("\x01", 1), at, "text")
+                || !Expect(at + 8, QByteArray(1, '\0'), at, "text"))
+                break;
+            const int fontByte = Byte(at + 7);
+            const QByteArray fontCode = QByteArray::number((fontByte - 8) / 8);
+            const ResidentFont* font = fontByte % 8 == 0 ? FindResidentFont(s.Model(), fontCode) : nullptr;
+            const int turns = Byte(at + 9) >> 4;
+            const int xMul = Byte(at + 10) & 0x0F;
+            const int yMul = Byte(at + 10) >> 4;
+            if (!font || Byte(at + 9) % 16 != 0 || turns > 3 || xMul < 1 || yMul < 1) {
+                s.Report(PrinterReport::BadArguments, at,
+                    QStringLiteral("text: font byte %1, turn byte %2 or zoom byte %3 not understood")
+                        .arg(fontByte)
+                        .arg(Byte(at + 9))
+                        .arg(Byte(at + 10)));
+                break;
+            }
+            s.DrawText(*font, *text, { QPoint(Word(at + 3), Word(at + 5)), turns, xMul, yMul, 0 }, at,
+                QStringLiteral("text"));
+            break;
+        }
+        case 0x5C: { // bar
+            if (!Have(at, 14, "bar"))
+                return;
+            pos = at + 14;
+            if (!Expect(at + 2, QByteArray("\x01", 1), at, "bar")
+                || !Expect(at + 13, QByteArray("\x01", 1), at, "bar"))
+                break;
+            const int x = Word(at + 3);
+            const int y = Word(at + 5);
+            const int x2 = Word(at + 7);
+            if (Word(at + 9) != y || x2 < x) {
+                s.Report(PrinterReport::BadArguments, at,
+                    QStringLiteral("bar: not a horizontal bar from left to right"));
+                break;
+            }
+            const QRect area(x, y, x2 - x, Word(at + 11));
+            s.Canvas().Fill(area);
+            s.CheckPlaced(area, at, QStringLiteral("bar"));
+            break;
+        }
+        case 0x26:
+        case 0x2A: { // box, white area
+            const char* what = command == 0x26 ? "box" : "white area";
+            if (!Have(at, 14, what))
+                return;
+            pos = at + 14;
+            const QByteArray last(1, command == 0x26 ? '\x01' : '\0');
+            if (!Expect(at + 2, QByteArray("\x01", 1), at, what) || !Expect(at + 13, last, at, what))
+                break;
+            const int x = Word(at + 3);
+            const int y = Word(at + 5);
+            const int w = Word(at + 7) - x;
+            const int h = Word(at + 9) - y;
+            const int t = Word(at + 11);
+            if (w < 0 || h < 0) {
+                s.Report(PrinterReport::BadArguments, at,
+                    QStringLiteral("%1: the end lies before the start").arg(QLatin1String(what)));
+                break;
+            }
+            const QRect box(x, y, w, h);
+            CLabelCanvas& canvas = s.Canvas();
+            if (command == 0x2A) {
+                canvas.Erase(box);
+            } else {
+                for (const QRect& strip : { QRect(x, y, w, t), QRect(x, y, t, h), QRect(x, y + h - t, w, t),
+                         QRect(x + w - t, y, t, h) })
+                    canvas.Fill(strip.intersected(box));
+            }
+            s.CheckPlaced(box, at, QLatin1String(what));
+            break;
+        }
+        case 0x31: { // QR code
+            if (!Have(at, 11, "QR code"))
+                return;
+            qsizetype next = at + 11;
+            const std::optional<QByteArrayView> data = Data(at + 11, next, at, "QR code");
+            if (!data)
+                return;
+            pos = next;
+            if (!Expect(at + 2, QByteArray(2, '\0'), at, "QR code")
+                || !Expect(at + 10, QByteArray(1, '\0'), at, "QR code"))
+                break;
+            const int level = Byte(at + 4) - 1;
+            const int cell = Byte(at + 9);
+            if (level < 0 || level > 3 || cell < 1 || cell > 40) {
+                s.Report(PrinterReport::BadArguments, at,
+                    QStringLiteral("QR code: level byte %1 or cell %2 not understood")
+                        .arg(level + 1)
+                        .arg(cell));
+                break;
+            }
+            s.DrawQr(
+                QPoint(Word(at + 5), Word(at + 7)), cell, level, 0, *data, at, QStringLiteral("QR code"));
+            break;
+        }
+        case 0x30: { // linear barcode
+            if (!Have(at, 11, "barcode"))
+                return;
+            qsizetype next = at + 11;
+            const std::optional<QByteArrayView> data = Data(at + 11, next, at, "barcode");
+            if (!data)
+                return;
+            pos = next;
+            if (!Expect(at + 2, QByteArray(1, '\0'), at, "barcode"))
+                break;
+            const int code = Byte(at + 7);
+            const int height = Byte(at + 8);
+            const int narrow = Byte(at + 9);
+            const int turns = Byte(at + 10);
+            const auto row = std::find_if(kMinyouBarcodes.begin(), kMinyouBarcodes.end(),
+                [code](const BarcodeCode& r) { return r.code == code; });
+            if (row == kMinyouBarcodes.end() || height < 1 || narrow < 1 || narrow > 10 || turns > 3) {
+                s.Report(PrinterReport::BadArguments, at,
+                    QStringLiteral("barcode: code %1, height %2, narrow %3 or turns %4 not understood")
+                        .arg(code)
+                        .arg(height)
+                        .arg(narrow)
+                        .arg(turns));
+                break;
+            }
+            s.DrawBarcode({ row->type, narrow, 2 * narrow, height, turns, false },
+                QPoint(Word(at + 3), Word(at + 5)), *data, at, QStringLiteral("barcode"));
+            break;
+        }
+        case 0x5D: // page end
+            if (!Have(at, 3, "page end"))
+                return;
+            pos = at + 3;
+            Expect(at + 2, QByteArray(1, '\0'), at, "page end");
+            break;
+        case 0x4F: // print
+            if (!Have(at, 4, "print"))
+                return;
+            pos = at + 4;
+            if (Expect(at + 2, QByteArray("\x01", 1), at, "print"))
+                s.PrintLabel();
+            break;
+        default:
+            s.Report(PrinterReport::UnknownCommand, at,
+                QStringLiteral("unknown command 1A %1").arg(Shown(QByteArrayView(b).sliced(at + 1, 1))));
+            pos = at + 2;
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void RunMinyou(CPrinterSession& session)
+{
+    CMinyouReader(session).Run();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// The picture files a printer stores and prints, read as the printer reads them: BMP
+// (uncompressed, 1, 4, 8, 24 or 32 bits a pixel) and PCX (one plane of one bit, run-length
+// encoded). Each gives a one-bit image, index 0 white and 1 black, a dot black where its colour
+// is nearer black than white.
+
+#include <QByteArrayView>
+#include <QImage>
+#include <QString>
+
+struct PictureRead
+{
+    QImage image; // null when the file cannot be read
+    QString problem; // why not
+};
+
+// Pictures larger than this many dots a side are refused: no label is that large.
+constexpr int kMaxPictureSide = 16384;
+
+PictureRead ReadBmpPicture(QByteArrayView file);
+PictureRead ReadPcxPicture(QByteArrayView file);

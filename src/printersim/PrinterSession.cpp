@@ -1,0 +1,157 @@
+#include "printersim/PrinterSession.h"
+
+#include "printersim/PictureFiles.h"
+#include "variables/CodePage.h"
+
+CPrinterSession::CPrinterSession(const PrinterSetup& setup, const PrinterInput& input, PrinterMemory& memory,
+    PrinterOutput& output, QString context)
+    : m_setup(setup)
+    , m_input(input)
+    , m_memory(memory)
+    , m_output(output)
+    , m_context(std::move(context))
+    , m_labelSize(setup.labelSize)
+    , m_canvas(setup.labelSize)
+{
+}
+
+void CPrinterSession::Report(PrinterReport::Kind kind, qsizetype at, const QString& text)
+{
+    const qsizetype offset = m_input.SourceOffset(at);
+    m_output.reports.push_back({ kind, m_input.LineOf(offset), offset,
+        m_context.isEmpty() ? text : m_context + QStringLiteral(": ") + text });
+}
+
+CLabelCanvas& CPrinterSession::Canvas()
+{
+    m_drawn = true;
+    return m_canvas;
+}
+
+void CPrinterSession::SizeLabel(QSize size, qsizetype at, const QString& command)
+{
+    // No printer's buffer holds more than this many dots (a head of 2048 dots, 4096 long).
+    constexpr qint64 kMaxLabelDots = qint64(1) << 23;
+    if (size.width() < 1 || size.height() < 1 || size.width() > kMaxPictureSide
+        || size.height() > kMaxPictureSide || qint64(size.width()) * size.height() > kMaxLabelDots) {
+        Report(PrinterReport::BadArguments, at,
+            QStringLiteral("%1: a label of %2 x %3 dots cannot be printed")
+                .arg(command)
+                .arg(size.width())
+                .arg(size.height()));
+        return;
+    }
+    m_labelSize = size;
+    m_canvas.Reset(size);
+}
+
+void CPrinterSession::ClearLabel()
+{
+    m_canvas.Reset(m_labelSize);
+}
+
+void CPrinterSession::PrintLabel()
+{
+    m_output.printed.push_back(m_canvas.Printed());
+    m_output.unprinted = QImage();
+    m_drawn = false;
+}
+
+void CPrinterSession::Finish()
+{
+    if (!m_drawn)
+        return;
+    m_output.unprinted = m_canvas.Printed();
+    Report(PrinterReport::NoPrint, Bytes().size(), QStringLiteral("the label drawn is never printed"));
+}
+
+QString CPrinterSession::Decode(QByteArrayView bytes) const
+{
+    return CodePage::ToUnicode(bytes.toByteArray(), m_setup.codePage);
+}
+
+void CPrinterSession::CheckPlaced(const QRect& area, qsizetype at, const QString& what)
+{
+    if (area.isEmpty() || m_canvas.Holds(area))
+        return;
+    const QRect label(QPoint(0, 0), m_labelSize);
+    const bool nothing = !area.intersects(label);
+    Report(PrinterReport::OutsideLabel, at,
+        QStringLiteral("%1 covers %2,%3 to %4,%5, %6 the %7 x %8 label")
+            .arg(what)
+            .arg(area.left())
+            .arg(area.top())
+            .arg(area.left() + area.width())
+            .arg(area.top() + area.height())
+            .arg(nothing ? QStringLiteral("wholly beyond") : QStringLiteral("partly beyond"))
+            .arg(m_labelSize.width())
+            .arg(m_labelSize.height()));
+}
+
+QRect CPrinterSession::DrawText(const ResidentFont& font, QByteArrayView data, const TextPlacement& placement,
+    qsizetype at, const QString& what)
+{
+    const DrawnText drawn = DrawResidentText(Canvas(), font, Decode(data), placement);
+    if (!drawn.missingGlyphs.isEmpty())
+        Report(PrinterReport::MissingGlyph, at,
+            QStringLiteral("%1: font %2 has no glyphs for %3")
+                .arg(what, QString::fromLatin1(font.code.data(), qsizetype(font.code.size())),
+                    drawn.missingGlyphs));
+    CheckPlaced(drawn.area, at, what);
+    return drawn.area;
+}
+
+void CPrinterSession::DrawBarcode(
+    const LinearSymbol& symbol, QPoint anchor, QByteArrayView data, qsizetype at, const QString& what)
+{
+    const DrawnSymbol drawn = DrawLinearBarcode(Canvas(), anchor, symbol, data);
+    if (!drawn.problem.isEmpty()) {
+        Report(PrinterReport::BadArguments, at, QStringLiteral("%1: %2").arg(what, drawn.problem));
+        return;
+    }
+    CheckPlaced(drawn.area, at, what);
+}
+
+void CPrinterSession::DrawQr(QPoint anchor, int cell, int level, int quarterTurns, QByteArrayView data,
+    qsizetype at, const QString& what)
+{
+    const DrawnSymbol drawn = DrawQrSymbol(Canvas(), anchor, cell, level, quarterTurns, data);
+    if (!drawn.problem.isEmpty()) {
+        Report(PrinterReport::BadArguments, at, QStringLiteral("%1: %2").arg(what, drawn.problem));
+        return;
+    }
+    CheckPlaced(drawn.area, at, what);
+}
+
+void CPrinterSession::PutPicture(
+    const QString& name, StoredFile::Form readAs, QPoint topLeft, qsizetype at, const QString& what)
+{
+    Canvas();
+    const auto stored = m_memory.find(name);
+    if (stored == m_memory.end()) {
+        Report(PrinterReport::MissingPicture, at,
+            QStringLiteral("%1: picture %2 not sent to the printer").arg(what, name));
+        return;
+    }
+    const PictureRead read = readAs == StoredFile::Pcx ? ReadPcxPicture(stored->second.bytes)
+                                                       : ReadBmpPicture(stored->second.bytes);
+    if (read.image.isNull()) {
+        Report(PrinterReport::BadPicture, at,
+            QStringLiteral("%1: picture %2 cannot be read as %3: %4")
+                .arg(what, name, readAs == StoredFile::Pcx ? QStringLiteral("PCX") : QStringLiteral("BMP"),
+                    read.problem));
+        return;
+    }
+    Canvas().Stamp(read.image, topLeft);
+    CheckPlaced(QRect(topLeft, read.image.size()), at, what);
+}
+
+void CPrinterSession::StoreFile(const QString& name, StoredFile file)
+{
+    m_memory[name] = std::move(file);
+}
+
+bool CPrinterSession::DeleteFile(const QString& name)
+{
+    return m_memory.erase(name) > 0;
+}

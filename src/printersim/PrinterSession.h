@@ -1,0 +1,81 @@
+#pragma once
+
+// What the language interpreters share while they read one batch of bytes: the bytes, the
+// printer's memory, its image buffer, and the reports.
+
+#include "printersim/LabelCanvas.h"
+#include "printersim/ResidentFonts.h"
+#include "printersim/SymbolDrawing.h"
+#include "printersim/VirtualPrinter.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+class CPrinterSession
+{
+public:
+    CPrinterSession(const PrinterSetup& setup, const PrinterInput& input, PrinterMemory& memory,
+        PrinterOutput& output, QString context);
+
+    const QByteArray& Bytes() const { return m_input.Bytes(); }
+    const PrinterSetup& Setup() const { return m_setup; }
+    int Model() const { return m_setup.model; }
+    int DotsPerMm() const { return m_setup.dotsPerMm; }
+
+    // A report about the command at `at` of Bytes().
+    void Report(PrinterReport::Kind kind, qsizetype at, const QString& text);
+
+    // The buffer of the label being drawn; asking for it counts as drawing.
+    CLabelCanvas& Canvas();
+    // A new buffer of the label's size, in dots; empty sizes are refused with a report.
+    void SizeLabel(QSize size, qsizetype at, const QString& command);
+    QSize LabelSize() const { return m_labelSize; }
+    // A white buffer, the label being drawn from the start.
+    void ClearLabel();
+    // The buffer goes to paper.
+    void PrintLabel();
+    // Ends the batch: a label drawn and not printed is reported.
+    void Finish();
+
+    // A text of the program in the code page it came in.
+    QString Decode(QByteArrayView bytes) const;
+
+    // Reports a drawing that reaches beyond the label.
+    void CheckPlaced(const QRect& area, qsizetype at, const QString& what);
+
+    // Draws a text in a resident font, reporting characters the font lacks and a text that
+    // leaves the label; returns what the text covers.
+    QRect DrawText(const ResidentFont& font, QByteArrayView data, const TextPlacement& placement,
+        qsizetype at, const QString& what);
+    void DrawBarcode(
+        const LinearSymbol& symbol, QPoint anchor, QByteArrayView data, qsizetype at, const QString& what);
+    void DrawQr(QPoint anchor, int cell, int level, int quarterTurns, QByteArrayView data, qsizetype at,
+        const QString& what);
+
+    // Prints a stored picture read in a form, its top left corner at a point; a name the
+    // printer does not hold, or a file it cannot read in that form, is reported.
+    void PutPicture(
+        const QString& name, StoredFile::Form readAs, QPoint topLeft, qsizetype at, const QString& what);
+    const PrinterMemory& Memory() const { return m_memory; }
+    void StoreFile(const QString& name, StoredFile file);
+    bool DeleteFile(const QString& name);
+    void ClearMemory() { m_memory.clear(); }
+
+private:
+    const PrinterSetup& m_setup;
+    const PrinterInput& m_input;
+    PrinterMemory& m_memory;
+    PrinterOutput& m_output;
+    QString m_context;
+    QSize m_labelSize;
+    CLabelCanvas m_canvas;
+    bool m_drawn = false; // drawn since the last print
+    qsizetype m_drawnAt = 0;
+};
+
+// One interpreter a language.
+void RunTspl(CPrinterSession& session);
+void RunEpl(CPrinterSession& session);
+void RunEzpl(CPrinterSession& session);
+void RunZpl(CPrinterSession& session);
+void RunMinyou(CPrinterSession& session);

@@ -1,0 +1,572 @@
+// TSPL, as the built-in printer and the GPXXXX and Rongda printers read it (models 0, 1, 4, 5).
+// One command a line, ended by CR LF (a lone LF is taken too); the command word, a space, then
+// comma-separated arguments, strings in double quotes. DOWNLOAD carries a file's bytes after
+// its size: straight after a comma, or after the line end (the built-in printer's form).
+
+#include "preview/BarcodeEncoder.h"
+#include "printer/PrinterModels.h"
+#include "printersim/CommandSyntax.h"
+#include "printersim/PrinterSession.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr int kMaxMultiplier = 10;
+constexpr int kMaxNarrow = 10;
+constexpr int kMaxBarcodeHeight = 6000;
+constexpr int kMaxQrCell = 10;
+
+struct BarcodeCode
+{
+    std::string_view code;
+    int type;
+};
+
+// The built-in printer's barcode names.
+constexpr std::array kBuiltInBarcodes = {
+    BarcodeCode { "128", BARCODE_128 },
+    BarcodeCode { "128M", BARCODE_128M },
+    BarcodeCode { "128A", BARCODE_128A },
+    BarcodeCode { "128B", BARCODE_128B },
+    BarcodeCode { "128C", BARCODE_128C },
+    BarcodeCode { "39", BARCODE_39 },
+    BarcodeCode { "EAN13", BARCODE_EAN13 },
+    BarcodeCode { "EAN8", BARCODE_EAN8 },
+    BarcodeCode { "UPCA", BARCODE_UPCA },
+    BarcodeCode { "UPCE", BARCODE_UPCE },
+    BarcodeCode { "2", BARCODE_25 },
+    BarcodeCode { "2C", BARCODE_25C },
+};
+
+// The TSPL manual's names, those the encoders can draw.
+constexpr std::array kTsplBarcodes = {
+    BarcodeCode { "128", BARCODE_128 },
+    BarcodeCode { "128M", BARCODE_128M },
+    BarcodeCode { "39", BARCODE_39 },
+    BarcodeCode { "39C", BARCODE_39 },
+    BarcodeCode { "EAN13", BARCODE_EAN13 },
+    BarcodeCode { "EAN8", BARCODE_EAN8 },
+    BarcodeCode { "UPCA", BARCODE_UPCA },
+    BarcodeCode { "UPCE", BARCODE_UPCE },
+    BarcodeCode { "25", BARCODE_25 },
+    BarcodeCode { "25C", BARCODE_25C },
+};
+
+// Names the TSPL manual lists that the simulation does not draw.
+constexpr std::array<std::string_view, 12> kTsplOtherBarcodes = { "EAN128", "93", "EAN13+2", "EAN13+5",
+    "EAN8+2", "EAN8+5", "CODA", "POST", "UPCA+2", "UPCA+5", "MSI", "ITF14" };
+
+std::optional<int> BarcodeType(int model, QByteArrayView code)
+{
+    const auto find = [code](const auto& table) -> std::optional<int> {
+        for (const BarcodeCode& row : table) {
+            if (QByteArrayView(row.code.data(), qsizetype(row.code.size())) == code)
+                return row.type;
+        }
+        return std::nullopt;
+    };
+    return model == MODEL_BUILTIN ? find(kBuiltInBarcodes) : find(kTsplBarcodes);
+}
+
+std::optional<int> QrLevel(QByteArrayView letter)
+{
+    static constexpr std::string_view kLevels = "LMQH";
+    if (letter.size() != 1)
+        return std::nullopt;
+    const size_t index = kLevels.find(letter[0]);
+    return index == std::string_view::npos ? std::nullopt : std::optional<int>(int(index));
+}
+
+class CTsplReader
+{
+public:
+    explicit CTsplReader(CPrinterSession& session)
+        : s(session)
+    {
+    }
+
+    void Run();
+
+private:
+    // One command: its word, its arguments, where it starts.
+    struct Command
+    {
+        QByteArrayView word;
+        QByteArrayView args;
+        qsizetype at;
+        qsizetype argsAt;
+    };
+
+    void Execute(const Command& c);
+    bool Download(qsizetype& pos);
+
+    // Splits the arguments and checks their count; reports and returns false on a fault.
+    bool Fields(const Command& c, qsizetype low, qsizetype high, std::vector<Field>& fields);
+    // Whole numbers of the fields from..from+count, reported when not numbers.
+    bool Ints(const Command& c, const std::vector<Field>& fields, size_t from, size_t count, int* values);
+    void Bad(const Command& c, const QString& why);
+    QString Name(const Command& c) const { return QString::fromLatin1(c.word.data(), c.word.size()); }
+
+    void Size(const Command& c);
+    void Text(const Command& c);
+    void Barcode(const Command& c);
+    void QrCode(const Command& c);
+    void Area(const Command& c);
+    void Box(const Command& c);
+    void Picture(const Command& c, StoredFile::Form form);
+    void Print(const Command& c);
+    void NumbersOnly(const Command& c, qsizetype low, qsizetype high);
+
+    CPrinterSession& s;
+};
+
+void CTsplReader::Run()
+{
+    const QByteArray& bytes = s.Bytes();
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        const qsizetype at = pos;
+        if (QByteArrayView(bytes).sliced(pos).startsWith("DOWNLOAD ")) {
+            if (!Download(pos))
+                return;
+            continue;
+        }
+        bool ended = false;
+        const QByteArrayView line = Trimmed(NextLine(bytes, pos, ended));
+        if (line.isEmpty())
+            continue;
+        const qsizetype lead = line.data() - (bytes.data() + at);
+        qsizetype space = line.indexOf(' ');
+        if (space < 0)
+            space = line.size();
+        const Command c { line.first(space), space < line.size() ? line.sliced(space + 1) : QByteArrayView(),
+            at + lead, at + lead + space + 1 };
+        if (!ended) {
+            s.Report(PrinterReport::Truncated, c.at,
+                QStringLiteral("%1: the command is not ended by a line end").arg(Shown(line)));
+            return;
+        }
+        Execute(c);
+    }
+}
+
+// DOWNLOAD "NAME",SIZE,DATA or DOWNLOAD "NAME",SIZE CR LF DATA: the file goes into memory as it
+// came; PUTBMP and PUTPCX read it later.
+bool CTsplReader::Download(qsizetype& pos)
+{
+    const QByteArray& bytes = s.Bytes();
+    const qsizetype at = pos;
+    const qsizetype quote = at + 9;
+    const qsizetype close = quote < bytes.size() && bytes[quote] == '"' ? bytes.indexOf('"', quote + 1) : -1;
+    const qsizetype lineEnd = bytes.indexOf('\n', at);
+    if (close < 0 || (lineEnd >= 0 && close > lineEnd)) {
+        s.Report(PrinterReport::BadArguments, at, QStringLiteral("DOWNLOAD: the file name is not in quotes"));
+        pos = lineEnd < 0 ? bytes.size() : lineEnd + 1;
+        return true;
+    }
+    const QString name = QString::fromLatin1(bytes.sliced(quote + 1, close - quote - 1));
+    qsizetype i = close + 1;
+    if (i >= bytes.size() || bytes[i] != ',') {
+        s.Report(PrinterReport::NotDrawn, at,
+            QStringLiteral("DOWNLOAD \"%1\": program files are not run by the simulation").arg(name));
+        pos = lineEnd < 0 ? bytes.size() : lineEnd + 1;
+        return true;
+    }
+    ++i;
+    qsizetype digits = i;
+    while (digits < bytes.size() && bytes[digits] >= '0' && bytes[digits] <= '9' && digits - i < 9)
+        ++digits;
+    const std::optional<int> size = ReadInt(QByteArrayView(bytes).sliced(i, digits - i));
+    qsizetype data = digits;
+    if (size && data < bytes.size() && bytes[data] == ',') {
+        ++data;
+    } else if (size && data + 1 < bytes.size() && bytes[data] == '\r' && bytes[data + 1] == '\n') {
+        data += 2;
+    } else if (size && data < bytes.size() && bytes[data] == '\n') {
+        data += 1;
+    } else {
+        if (data >= bytes.size()) {
+            s.Report(PrinterReport::Truncated, at,
+                QStringLiteral("DOWNLOAD \"%1\": cut off before its data").arg(name));
+            pos = bytes.size();
+            return false;
+        }
+        s.Report(PrinterReport::BadArguments, at,
+            QStringLiteral("DOWNLOAD \"%1\": a size and a comma or line end must follow the name").arg(name));
+        pos = lineEnd < 0 ? bytes.size() : lineEnd + 1;
+        return true;
+    }
+    if (data + *size > bytes.size()) {
+        s.Report(PrinterReport::Truncated, at,
+            QStringLiteral("DOWNLOAD \"%1\": %2 bytes announced, %3 came")
+                .arg(name)
+                .arg(*size)
+                .arg(bytes.size() - data));
+        pos = bytes.size();
+        return false;
+    }
+    s.StoreFile(name, { StoredFile::Raw, bytes.sliced(data, *size) });
+    pos = data + *size;
+    return true;
+}
+
+void CTsplReader::Bad(const Command& c, const QString& why)
+{
+    s.Report(PrinterReport::BadArguments, c.at, QStringLiteral("%1: %2").arg(Name(c), why));
+}
+
+bool CTsplReader::Fields(const Command& c, qsizetype low, qsizetype high, std::vector<Field>& fields)
+{
+    SplitResult split = SplitFields(c.args, c.argsAt);
+    if (!split.problem.isEmpty()) {
+        Bad(c, split.problem);
+        return false;
+    }
+    if (qsizetype(split.fields.size()) < low || qsizetype(split.fields.size()) > high) {
+        Bad(c,
+            low == high ? QStringLiteral("%1 arguments, %2 expected").arg(split.fields.size()).arg(low)
+                        : QStringLiteral("%1 arguments, %2 to %3 expected")
+                              .arg(split.fields.size())
+                              .arg(low)
+                              .arg(high));
+        return false;
+    }
+    fields = std::move(split.fields);
+    return true;
+}
+
+bool CTsplReader::Ints(
+    const Command& c, const std::vector<Field>& fields, size_t from, size_t count, int* values)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const Field& f = fields[from + i];
+        const std::optional<int> value = f.quoted ? std::nullopt : ReadInt(f.text);
+        if (!value) {
+            Bad(c, QStringLiteral("argument %1 \"%2\" is not a number").arg(from + i + 1).arg(Shown(f.text)));
+            return false;
+        }
+        values[i] = *value;
+    }
+    return true;
+}
+
+void CTsplReader::Execute(const Command& c)
+{
+    const QByteArrayView w = c.word;
+    if (w == "SIZE")
+        Size(c);
+    else if (w == "GAP" || w == "BLINE")
+        NumbersOnly(c, 2, 2); // distances with units, read as the size is
+    else if (w == "SPEED" || w == "DENSITY" || w == "SHIFT")
+        NumbersOnly(c, 1, 1);
+    else if (w == "DIRECTION")
+        NumbersOnly(c, 1, 2);
+    else if (w == "CODEPAGE") {
+        if (Trimmed(c.args).isEmpty())
+            Bad(c, QStringLiteral("no code page"));
+    } else if (w == "CLS") {
+        s.ClearLabel();
+        s.Canvas();
+    } else if (w == "TEXT")
+        Text(c);
+    else if (w == "BAR" || w == "ERASE" || w == "REVERSE")
+        Area(c);
+    else if (w == "BOX")
+        Box(c);
+    else if (w == "BARCODE")
+        Barcode(c);
+    else if (w == "QRCODE")
+        QrCode(c);
+    else if (w == "PUTBMP")
+        Picture(c, StoredFile::Bmp);
+    else if (w == "PUTPCX")
+        Picture(c, StoredFile::Pcx);
+    else if (w == "PRINT")
+        Print(c);
+    else if (w == "MOVE" || w == "EOP")
+        ; // files already kept where the program can reach them
+    else if (w == "FORMAT" && s.Model() == MODEL_BUILTIN) {
+        // The built-in printer's memory is cleared.
+        const QStringList names;
+        PrinterMemory none;
+        for (const QString& name : names)
+            s.DeleteFile(name);
+        s.Report(
+            PrinterReport::NotDrawn, c.at, QStringLiteral("FORMAT: the printer's stored files are deleted"));
+    } else
+        s.Report(PrinterReport::UnknownCommand, c.at, QStringLiteral("unknown command %1").arg(Shown(w)));
+}
+
+void CTsplReader::NumbersOnly(const Command& c, qsizetype low, qsizetype high)
+{
+    std::vector<Field> fields;
+    if (!Fields(c, low, high, fields))
+        return;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        QByteArrayView text = fields[i].text;
+        for (const char* unit : { "mm", "dot" }) {
+            if (text.endsWith(unit))
+                text.chop(qsizetype(std::strlen(unit)));
+        }
+        if (fields[i].quoted || !ReadDecimal(text)) {
+            Bad(c,
+                QStringLiteral("argument %1 \"%2\" is not a number").arg(i + 1).arg(Shown(fields[i].text)));
+            return;
+        }
+    }
+}
+
+// SIZE w,h: inches, or millimetres with "mm", or dots with "dot".
+void CTsplReader::Size(const Command& c)
+{
+    std::vector<Field> fields;
+    if (!Fields(c, 2, 2, fields))
+        return;
+    int dots[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        QByteArrayView text = Trimmed(fields[size_t(i)].text);
+        double perUnit = 25.4 * s.DotsPerMm();
+        if (text.endsWith("mm")) {
+            text.chop(2);
+            perUnit = s.DotsPerMm();
+        } else if (text.endsWith("dot")) {
+            text.chop(3);
+            perUnit = 1;
+        }
+        const std::optional<double> value = ReadDecimal(text);
+        if (!value || *value <= 0) {
+            Bad(c, QStringLiteral("\"%1\" is not a size").arg(Shown(fields[size_t(i)].text)));
+            return;
+        }
+        dots[i] = int(std::min(*value * perUnit, 1e6));
+    }
+    s.SizeLabel(QSize(dots[0], dots[1]), c.at, Name(c));
+}
+
+std::optional<int> QuarterTurns(int degrees)
+{
+    if (degrees % 90 != 0 || degrees < 0 || degrees > 270)
+        return std::nullopt;
+    return degrees / 90;
+}
+
+// TEXT x,y,"font",rotation,x-multiplication,y-multiplication,"content"
+void CTsplReader::Text(const Command& c)
+{
+    std::vector<Field> f;
+    int n[6] = {};
+    if (!Fields(c, 7, 7, f) || !Ints(c, f, 0, 2, n) || !Ints(c, f, 3, 3, n + 3))
+        return;
+    const ResidentFont* font = FindResidentFont(s.Model(), f[2].text);
+    if (!font) {
+        Bad(c, QStringLiteral("the printer has no font \"%1\"").arg(Shown(f[2].text)));
+        return;
+    }
+    const std::optional<int> turns = QuarterTurns(n[3]);
+    if (!turns) {
+        Bad(c, QStringLiteral("rotation %1 is not 0, 90, 180 or 270").arg(n[3]));
+        return;
+    }
+    if (n[4] < 1 || n[4] > kMaxMultiplier || n[5] < 1 || n[5] > kMaxMultiplier) {
+        Bad(c,
+            QStringLiteral("multiplications %1 x %2 are not 1 to %3")
+                .arg(n[4])
+                .arg(n[5])
+                .arg(kMaxMultiplier));
+        return;
+    }
+    if (!f[6].quoted) {
+        Bad(c, QStringLiteral("the content is not in quotes"));
+        return;
+    }
+    s.DrawText(*font, f[6].text, { QPoint(n[0], n[1]), *turns, n[4], n[5], 0 }, c.at, QStringLiteral("TEXT"));
+}
+
+// BAR, ERASE, REVERSE x,y,width,height
+void CTsplReader::Area(const Command& c)
+{
+    std::vector<Field> f;
+    int n[4] = {};
+    if (!Fields(c, 4, 4, f) || !Ints(c, f, 0, 4, n))
+        return;
+    if (n[2] < 0 || n[3] < 0) {
+        Bad(c, QStringLiteral("a width or height below 0"));
+        return;
+    }
+    const QRect area(n[0], n[1], n[2], n[3]);
+    CLabelCanvas& canvas = s.Canvas();
+    if (c.word == "BAR")
+        canvas.Fill(area);
+    else if (c.word == "ERASE")
+        canvas.Erase(area);
+    else
+        canvas.Invert(area);
+    s.CheckPlaced(area, c.at, Name(c));
+}
+
+// BOX x,y,x-end,y-end,thickness: the lines lie inside the corners.
+void CTsplReader::Box(const Command& c)
+{
+    std::vector<Field> f;
+    int n[5] = {};
+    if (!Fields(c, 5, 6, f) || !Ints(c, f, 0, 5, n))
+        return;
+    const int x = n[0];
+    const int y = n[1];
+    const int w = n[2] - n[0];
+    const int h = n[3] - n[1];
+    const int t = n[4];
+    if (w < 0 || h < 0 || t < 0) {
+        Bad(c, QStringLiteral("the end lies before the start, or the thickness is below 0"));
+        return;
+    }
+    CLabelCanvas& canvas = s.Canvas();
+    for (const QRect& strip :
+        { QRect(x, y, w, t), QRect(x, y, t, h), QRect(x, y + h - t, w, t), QRect(x + w - t, y, t, h) })
+        canvas.Fill(strip.intersected(QRect(x, y, w, h)));
+    s.CheckPlaced(QRect(x, y, w, h), c.at, Name(c));
+}
+
+// BARCODE x,y,"type",height,human readable,rotation,narrow,wide,"code". The built-in printer
+// also takes "QRCode" as a type, its level (0 to 3) in place of the readable flag and the
+// narrow width as its cell.
+void CTsplReader::Barcode(const Command& c)
+{
+    std::vector<Field> f;
+    int xy[2] = {};
+    int n[5] = {};
+    if (!Fields(c, 9, 9, f) || !Ints(c, f, 0, 2, xy) || !Ints(c, f, 3, 5, n))
+        return;
+    const int height = n[0];
+    const int readable = n[1];
+    const std::optional<int> turns = QuarterTurns(n[2]);
+    const int narrow = n[3];
+    const int wide = n[4];
+    if (!turns) {
+        Bad(c, QStringLiteral("rotation %1 is not 0, 90, 180 or 270").arg(n[2]));
+        return;
+    }
+    if (narrow < 1 || narrow > kMaxNarrow || wide < 1 || wide > 3 * kMaxNarrow) {
+        Bad(c, QStringLiteral("narrow %1 and wide %2 are not a module width").arg(narrow).arg(wide));
+        return;
+    }
+    if (!f[8].quoted) {
+        Bad(c, QStringLiteral("the code is not in quotes"));
+        return;
+    }
+    const QPoint anchor(xy[0], xy[1]);
+    if (s.Model() == MODEL_BUILTIN && f[2].text == "QRCode") {
+        if (readable < 0 || readable > 3) {
+            Bad(c, QStringLiteral("QR level %1 is not 0 to 3").arg(readable));
+            return;
+        }
+        s.DrawQr(anchor, narrow, readable, *turns, f[8].text, c.at, QStringLiteral("BARCODE QRCode"));
+        return;
+    }
+    const std::optional<int> type = BarcodeType(s.Model(), f[2].text);
+    if (!type) {
+        const bool known = s.Model() != MODEL_BUILTIN
+            && std::find(kTsplOtherBarcodes.begin(), kTsplOtherBarcodes.end(),
+                   std::string_view(f[2].text.data(), size_t(f[2].text.size())))
+                != kTsplOtherBarcodes.end();
+        if (known)
+            s.Report(PrinterReport::NotDrawn, c.at,
+                QStringLiteral("BARCODE: type \"%1\" is not drawn by the simulation").arg(Shown(f[2].text)));
+        else
+            Bad(c, QStringLiteral("the printer has no barcode type \"%1\"").arg(Shown(f[2].text)));
+        return;
+    }
+    if (height < 1 || height > kMaxBarcodeHeight) {
+        Bad(c, QStringLiteral("height %1 is not 1 to %2").arg(height).arg(kMaxBarcodeHeight));
+        return;
+    }
+    if (readable < 0 || readable > 3) {
+        Bad(c, QStringLiteral("human readable %1 is not 0 to 3").arg(readable));
+        return;
+    }
+    s.DrawBarcode({ *type, narrow, wide, height, *turns, readable != 0 }, anchor, f[8].text, c.at,
+        QStringLiteral("BARCODE"));
+}
+
+// QRCODE x,y,ECC level,cell width,mode,rotation,[model,mask,]"data". Mode A is automatic; in
+// mode M the data starts with its own mode letter (A, N, K, or B and four digits of length).
+void CTsplReader::QrCode(const Command& c)
+{
+    std::vector<Field> f;
+    int xy[2] = {};
+    if (!Fields(c, 7, 9, f))
+        return;
+    if (f.size() == 8) {
+        Bad(c, QStringLiteral("a model without a mask"));
+        return;
+    }
+    if (!Ints(c, f, 0, 2, xy))
+        return;
+    const std::optional<int> level = QrLevel(f[2].text);
+    const std::optional<int> cell = ReadInt(f[3].text);
+    const std::optional<int> rotation = ReadInt(f[5].text);
+    const std::optional<int> turns = rotation ? QuarterTurns(*rotation) : std::nullopt;
+    if (!level || !cell || *cell < 1 || *cell > kMaxQrCell || !turns
+        || (f[4].text != "A" && f[4].text != "M")) {
+        Bad(c, QStringLiteral("level, cell width, mode or rotation not understood"));
+        return;
+    }
+    const Field& data = f.back();
+    if (!data.quoted) {
+        Bad(c, QStringLiteral("the data is not in quotes"));
+        return;
+    }
+    QByteArrayView content = data.text;
+    if (f[4].text == "M") {
+        const char mode = content.isEmpty() ? '\0' : content.front();
+        if (mode == 'A' || mode == 'N' || mode == 'K') {
+            content = content.sliced(1);
+        } else if (mode == 'B' && content.size() >= 5 && ReadInt(content.sliced(1, 4))) {
+            content = content.sliced(5);
+        } else {
+            Bad(c,
+                QStringLiteral("manual mode data must start with A, N, K or B and a length; drawn as "
+                               "automatic mode"));
+        }
+    }
+    s.DrawQr(QPoint(xy[0], xy[1]), *cell, *level, *turns, content, c.at, QStringLiteral("QRCODE"));
+}
+
+// PUTBMP x,y,"name" and PUTPCX x,y,"name"
+void CTsplReader::Picture(const Command& c, StoredFile::Form form)
+{
+    std::vector<Field> f;
+    int xy[2] = {};
+    if (!Fields(c, 3, 4, f) || !Ints(c, f, 0, 2, xy))
+        return;
+    if (!f[2].quoted) {
+        Bad(c, QStringLiteral("the file name is not in quotes"));
+        return;
+    }
+    s.PutPicture(QString::fromLatin1(f[2].text), form, QPoint(xy[0], xy[1]), c.at, Name(c));
+}
+
+// PRINT m[,n]: m label sets of n copies.
+void CTsplReader::Print(const Command& c)
+{
+    std::vector<Field> f;
+    int n[2] = { 1, 1 };
+    if (!Fields(c, 1, 2, f) || !Ints(c, f, 0, f.size(), n))
+        return;
+    if (n[0] < 1) {
+        Bad(c, QStringLiteral("%1 labels").arg(n[0]));
+        return;
+    }
+    s.PrintLabel();
+}
+
+} // namespace
+
+void RunTspl(CPrinterSession& session)
+{
+    CTsplReader(session).Run();
+}
