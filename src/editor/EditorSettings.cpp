@@ -19,6 +19,7 @@ QuilletSettings QuilletSettings::Load(QSettings& profile)
     settings.language = profile.value(QStringLiteral("Language"), 0).toInt();
     settings.editMode = profile.value(QStringLiteral("EditMode"), 0).toInt();
     settings.applicationLook = profile.value(QStringLiteral("ApplicationLook"), kSilverLook).toInt();
+    settings.zoom = profile.value(QStringLiteral("Zoom"), 100).toInt();
     profile.endGroup();
     return settings;
 }
@@ -55,6 +56,11 @@ void QuilletSettings::SaveEditMode(QSettings& profile, int editMode)
 void QuilletSettings::SaveApplicationLook(QSettings& profile, int look)
 {
     SaveWorkspaceValue(profile, QStringLiteral("ApplicationLook"), look);
+}
+
+void QuilletSettings::SaveZoom(QSettings& profile, int zoom)
+{
+    SaveWorkspaceValue(profile, QStringLiteral("Zoom"), zoom);
 }
 
 QStringList RecentFiles(QSettings& profile)

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // Quillet's settings in the user's profile: section "[SET]" with "PORT" and "BPS", and the
-// workspace values "Language", "EditMode" and "ApplicationLook".
+// workspace values "Language", "EditMode", "ApplicationLook" and the label view's "Zoom".
 struct QuilletSettings
 {
     static constexpr int kDefaultBaudIndex = 3; // 9600
@@ -18,12 +18,14 @@ struct QuilletSettings
     int language = 0; // 0: none stored
     int editMode = 0; // 1: template mode
     int applicationLook = kSilverLook;
+    int zoom = 100; // percent
 
     static QuilletSettings Load(QSettings& profile);
     static void SavePortAndBaud(QSettings& profile, int port, int baud);
     static void SaveLanguage(QSettings& profile, int language);
     static void SaveEditMode(QSettings& profile, int editMode);
     static void SaveApplicationLook(QSettings& profile, int look);
+    static void SaveZoom(QSettings& profile, int zoom);
 };
 
 // The most recently used files, newest first, at most kRecentFiles.

@@ -18,15 +18,20 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSignalBlocker>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -95,10 +100,13 @@ CMainFrame::CMainFrame(const QuilletSettings& settings, Restarter restarter, QWi
     resizeDocks({ dock }, { 320 }, Qt::Horizontal);
 
     BuildCommands();
+    BuildStatusBar(settings.zoom);
     ApplyLook(m_nLook);
     setAcceptDrops(true);
     resize(1100, 700);
 
+    connect(m_view, &CQuilletView::deleteRequested, this, &CMainFrame::DeleteSelected);
+    connect(m_view, &CQuilletView::contextMenuRequested, this, &CMainFrame::ShowContextMenu);
     connect(&m_document, &LabelDocument::filePathChanged, this, &CMainFrame::UpdateTitle);
     connect(&m_document, &LabelDocument::modifiedChanged, this, &QWidget::setWindowModified);
     for (auto signal : { &LabelDocument::changed, &LabelDocument::selectionChanged, &LabelDocument::replaced,
@@ -181,9 +189,35 @@ void CMainFrame::BuildCommands()
     menu->addSeparator();
     menu->addAction(exit);
     m_ribbon->SetApplicationMenu(Text("MENU_FILE"), menu);
-    for (QAction* quick : { newLabel, open, save })
+    // Undo and Redo, in the quick-access bar and the File menu.
+    QAction* undo = AddCommand("ID_EDIT_UNDO", QStyle::SP_ArrowBack);
+    undo->setShortcut(QKeySequence::Undo);
+    connect(undo, &QAction::triggered, &m_document, &LabelDocument::Undo);
+    QAction* redo = AddCommand("ID_EDIT_REDO", QStyle::SP_ArrowForward);
+    redo->setShortcuts(
+        { QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) });
+    connect(redo, &QAction::triggered, &m_document, &LabelDocument::Redo);
+    connect(&m_document.UndoHistory(), &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&m_document.UndoHistory(), &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    menu->insertSeparator(m_recent->menuAction());
+    menu->insertActions(m_recent->menuAction(), { undo, redo });
+    for (QAction* quick : { newLabel, open, save, undo, redo })
         m_ribbon->AddQuickAccess(quick);
-    addActions({ newLabel, open, save });
+    addActions({ newLabel, open, save, undo, redo });
+
+    // Zoom of the label view: Ctrl++ (or Ctrl+=), Ctrl+- and Ctrl+0 for 100 %.
+    auto* zoomIn = new QAction(this);
+    zoomIn->setShortcuts({ QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal) });
+    connect(zoomIn, &QAction::triggered, m_view, &CQuilletView::ZoomIn);
+    auto* zoomOut = new QAction(this);
+    zoomOut->setShortcuts({ QKeySequence::ZoomOut });
+    connect(zoomOut, &QAction::triggered, m_view, &CQuilletView::ZoomOut);
+    auto* zoomReset = new QAction(this);
+    zoomReset->setShortcut(Qt::CTRL | Qt::Key_0);
+    connect(zoomReset, &QAction::triggered, this, [this] { m_view->SetZoom(100); });
+    addActions({ zoomIn, zoomOut, zoomReset });
 
     // Both categories are titled "Home"; the one of the other mode stays empty and hidden.
     const int normal = m_ribbon->AddCategory(Text("CATEGORY_HOME"));
@@ -360,6 +394,73 @@ void CMainFrame::BuildTemplatePanels(int category)
             panel->AddButton(action);
         }
     }
+}
+
+void CMainFrame::BuildStatusBar(int zoom)
+{
+    m_position = new QLabel;
+    m_position->setMinimumWidth(m_position->fontMetrics().horizontalAdvance(
+        Text("STATUS_POSITION").arg(8888).arg(8888).arg(888.8).arg(888.8)));
+    statusBar()->addWidget(m_position);
+    m_zoomBox = new QComboBox;
+    m_zoomBox->setObjectName(QStringLiteral("ZoomBox"));
+    m_zoomBox->setEditable(true);
+    m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
+    for (const int percent : { 25, 50, 75, 100, 150, 200, 300, 400, 600, 800 })
+        m_zoomBox->addItem(QStringLiteral("%1 %").arg(percent), percent);
+    m_zoomBox->addItem(Text("ZOOM_FIT"), 0);
+    statusBar()->addPermanentWidget(m_zoomBox);
+    // A choice or a typed number ("150", "150 %") sets the zoom; "fit" the zoom that shows the
+    // whole label.
+    const auto apply = [this] {
+        const int index = m_zoomBox->findText(m_zoomBox->currentText());
+        if (index >= 0 && m_zoomBox->itemData(index).toInt() == 0) {
+            m_view->SetZoom(m_view->FitZoom());
+        } else {
+            bool ok = false;
+            const int percent = m_zoomBox->currentText().remove(QLatin1Char('%')).trimmed().toInt(&ok);
+            if (ok)
+                m_view->SetZoom(percent);
+        }
+        ShowZoom(m_view->Zoom());
+    };
+    connect(m_zoomBox, &QComboBox::activated, this, apply);
+    connect(m_zoomBox->lineEdit(), &QLineEdit::editingFinished, this, apply);
+    connect(m_view, &CQuilletView::zoomChanged, this, [this](int percent) {
+        ShowZoom(percent);
+        QuilletSettings::SaveZoom(QuilletProfile(), percent);
+    });
+    connect(m_view, &CQuilletView::pointerMoved, this, [this](std::optional<QPoint> dots) {
+        if (!dots) {
+            m_position->clear();
+            return;
+        }
+        const double perMm = m_document.Doc().m_paper.DotsPerMm();
+        m_position->setText(Text("STATUS_POSITION")
+                                .arg(dots->x())
+                                .arg(dots->y())
+                                .arg(dots->x() / perMm, 0, 'f', 1)
+                                .arg(dots->y() / perMm, 0, 'f', 1));
+    });
+    m_view->SetZoom(zoom);
+    ShowZoom(m_view->Zoom());
+}
+
+void CMainFrame::ShowZoom(int percent)
+{
+    const QSignalBlocker quiet(m_zoomBox);
+    m_zoomBox->setEditText(QStringLiteral("%1 %").arg(percent));
+}
+
+void CMainFrame::ShowContextMenu(QPoint globalPosition)
+{
+    QMenu menu(this);
+    for (const char* name : { "ID_EDIT_COPY", "ID_EDIT_PASTE", "ID_BUTTON_DELETE" }) {
+        if (QAction* action = Action(QLatin1String(name)))
+            menu.addAction(action);
+    }
+    if (!menu.isEmpty())
+        menu.exec(globalPosition);
 }
 
 void CMainFrame::DeleteSelected()

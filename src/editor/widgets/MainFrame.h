@@ -13,6 +13,8 @@
 
 class CQuilletView;
 class QAction;
+class QComboBox;
+class QLabel;
 class QActionGroup;
 class QDragEnterEvent;
 class QDropEvent;
@@ -67,6 +69,9 @@ private:
     void BuildCommands();
     void BuildClipboardPanel(int category);
     void BuildInsertPanel(int category);
+    void BuildStatusBar(int zoom);
+    void ShowZoom(int percent);
+    void ShowContextMenu(QPoint globalPosition);
     QMenu* BuildPickMenu(const ButtonMenu& content);
     void BuildAlignmentPanel(int category);
     void BuildTemplatePanels(int category);
@@ -94,4 +99,6 @@ private:
     PropertyPane* m_properties = nullptr;
     QActionGroup* m_looks;
     QMenu* m_recent = nullptr;
+    QComboBox* m_zoomBox = nullptr;
+    QLabel* m_position = nullptr;
 };

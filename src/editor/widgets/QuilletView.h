@@ -1,13 +1,20 @@
 #pragma once
 
+#include "editor/LabelEditing.h"
+
 #include <QAbstractScrollArea>
 #include <QImage>
 
 class LabelDocument;
 
-// The label view: the label drawn one dot one pixel at the top left, the window colour around
-// it, scrolling over the label's size. Every repaint draws the whole label afresh, which also
-// recomputes the objects' rectangles. It follows the document's changes and selection by itself.
+// The label view: the label drawn at the top left with the window colour around it, scrolling
+// over the label's size at the zoom. At whole-number zooms each dot is a square of pixels, so
+// what is seen is what prints; at 100 % one dot is one pixel. Selection frames and the rubber
+// band stay one pixel thick at every zoom.
+//
+// The mouse and the keys edit the label through LabelEditing: a press places an armed object or
+// starts a drag or a rubber band, a click selects, the arrow keys nudge the selection. It follows
+// the document's changes and selection by itself.
 class CQuilletView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -18,27 +25,64 @@ public:
     // Updates the scroll range to the label's size and repaints.
     void LabelChanged();
 
-    // Arms the view to place an object of a kind (a barcode of a code type) with the next click
+    // Arms the view to place an object of a kind (a barcode of a code type) with the next press
     // on the label; the insertion cursor shows meanwhile. Kind -1 disarms it.
     void Arm(int kind, int codeType = 0);
     // Arms it with a choice of the text or barcode button's drop-down: a ribbon command from
     // 34000 to 34499 places a text, from 34500 to 34999 a barcode, whose content the pick (the
     // command less 34000 or 34500) gives. Other commands arm nothing.
     void ArmPick(int command);
-    int ArmedKind() const { return m_nArmedKind; }
+    int ArmedKind() const { return m_editing.ArmedKind(); }
     int ArmedCodeType() const { return m_nArmedCodeType; }
     // The pick the armed object's content comes from, -1 for the kind's plain defaults.
     int ArmedPick() const { return m_nArmedPick; }
 
+    // Zoom in percent, from kMinZoom to kMaxZoom.
+    static constexpr int kMinZoom = 25;
+    static constexpr int kMaxZoom = 800;
+    int Zoom() const { return m_nZoom; }
+    // Sets the zoom, keeping the label point under the widget point `around` (default: the
+    // viewport's centre) where it is.
+    void SetZoom(int percent, std::optional<QPoint> around = std::nullopt);
+    void ZoomIn();
+    void ZoomOut();
+    // The largest zoom at which the whole label fits the viewport.
+    int FitZoom() const;
+
+    // Label dots under a viewport point, and the viewport point of a label dot's top left.
+    QPoint ToLabel(QPoint viewportPoint) const;
+    QPoint ToViewport(QPoint labelPoint) const;
+
+    const LabelEditing& Editing() const { return m_editing; }
+
     static constexpr QRgb kWindowColour = 0xFFCCD5E4; // RGB(204, 213, 228)
+
+signals:
+    void zoomChanged(int percent);
+    // The pointer over the label, in dots; none when it left the view.
+    void pointerMoved(std::optional<QPoint> dots);
+    // The Delete key with an object current.
+    void deleteRequested();
+    // A right-button release or the menu key with an object current: the menu goes at the point.
+    void contextMenuRequested(QPoint globalPosition);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
+    void UpdateCursor();
+    double Scale() const { return m_nZoom / 100.0; }
+
     LabelDocument& m_document;
-    int m_nArmedKind = -1;
+    LabelEditing m_editing;
     int m_nArmedCodeType = 0;
     int m_nArmedPick = -1;
+    int m_nZoom = 100;
 };
