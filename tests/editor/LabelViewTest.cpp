@@ -1,0 +1,301 @@
+// The label view driven as a user drives it: real mouse presses, drags and keys at window
+// coordinates, at 100 % and at 200 % zoom, with the ribbon's buttons clicked.
+
+#include "editor/LabelDocument.h"
+#include "editor/widgets/MainFrame.h"
+#include "editor/widgets/QuilletView.h"
+#include "support/TestFiles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers the next message box with the button.
+void Answer(QMessageBox::StandardButton button)
+{
+    QTimer::singleShot(0, [button] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(button)->click();
+    });
+}
+
+// Clicks the ribbon or quick-access button of a command.
+void Click(CMainFrame& frame, const char* command)
+{
+    for (QToolButton* button : frame.findChildren<QToolButton*>()) {
+        if (button->defaultAction() && button->defaultAction()->objectName() == QLatin1String(command)
+            && button->isVisible()) {
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, 8));
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button for " << command;
+}
+
+// The middle of a label dot on the view's viewport.
+QPoint At(const CQuilletView& view, QPoint dot)
+{
+    const int half = view.Zoom() / 200;
+    return view.ToViewport(dot) + QPoint(half, half);
+}
+
+void ClickAt(CQuilletView& view, QPoint dot, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers, At(view, dot));
+}
+
+void Drag(CQuilletView& view, QPoint from, QPoint to)
+{
+    QWidget* viewport = view.viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, At(view, from));
+    const QPoint middle = (from + to) / 2;
+    for (const QPoint dot : { middle, to }) {
+        QMouseEvent move(QEvent::MouseMove, At(view, dot), viewport->mapToGlobal(At(view, dot)), Qt::NoButton,
+            Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, At(view, to));
+}
+
+QJsonArray SavedObjects(const QString& path)
+{
+    QProcess cli;
+    cli.start(QStringLiteral(QUILLET_CLI), { QStringLiteral("info"), path, QStringLiteral("--json") });
+    cli.waitForFinished(20000);
+    return QJsonDocument::fromJson(cli.readAllStandardOutput()).object()["objects"].toArray();
+}
+
+struct Placed
+{
+    const char* command;
+    QPoint at;
+};
+
+} // namespace
+
+// From an empty label to a designed one by mouse and keyboard alone, at 200 %.
+TEST(LabelView, DesigningALabelByMouseAndKeyboard)
+{
+    QTemporaryDir dir;
+    CMainFrame frame(QuilletSettings {});
+    frame.resize(1400, 900);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    CQuilletView& view = *frame.View();
+    view.SetZoom(200);
+    const Placed placed[] = {
+        { "ID_BUTTON_TEXT", { 20, 20 } },
+        { "ID_BUTTON_BARCODE", { 20, 110 } },
+        { "ID_BUTTON_BARCODEPIC", { 300, 120 } },
+        { "ID_BUTTON_BAR", { 150, 20 } },
+        { "ID_BUTTON_PICTURE", { 250, 20 } },
+        { "ID_BUTTON_TEXTPIC", { 150, 60 } },
+        { "ID_BUTTON_BOX", { 330, 20 } },
+        { "ID_BUTTON_Eraser", { 200, 200 } },
+        { "ID_BUTTON_REVERSE", { 100, 200 } },
+    };
+    for (const Placed& p : placed) {
+        Click(frame, p.command);
+        EXPECT_EQ(view.viewport()->cursor().shape(), Qt::CrossCursor) << p.command;
+        ClickAt(view, p.at);
+    }
+    ASSERT_EQ(frame.Document().m_objects.size(), 9u);
+    EXPECT_EQ(frame.Document().m_objects[2].m_nCodeType, kCodeTypeQr);
+    EXPECT_EQ(view.viewport()->cursor().shape(), Qt::ArrowCursor);
+
+    // The box was placed last but one object before: select it, drag it 20 right and 30 down,
+    // then nudge it two dots right.
+    ClickAt(view, { 335, 25 });
+    ASSERT_EQ(frame.Label().CurrentObject(), 6);
+    Drag(view, { 335, 25 }, { 355, 55 });
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClick(&view, Qt::Key_Right);
+    EXPECT_EQ(
+        QPoint(frame.Document().m_objects[6].m_nX, frame.Document().m_objects[6].m_nY), QPoint(352, 50));
+
+    // Align the eraser's left edge with the text's.
+    ClickAt(view, { 22, 22 });
+    ClickAt(view, { 205, 205 }, Qt::ControlModifier);
+    Click(frame, "ID_BUTTON_TOLEFT");
+    EXPECT_EQ(frame.Document().m_objects[7].m_nX, 20);
+
+    // Copy the reverse and paste it: 10 dots lower.
+    ClickAt(view, { 105, 205 });
+    Click(frame, "ID_EDIT_COPY");
+    Click(frame, "ID_EDIT_PASTE");
+    ASSERT_EQ(frame.Document().m_objects.size(), 10u);
+
+    // Delete the QR code with the Delete key, confirmed; undo brings it back, redo takes it again.
+    ClickAt(view, { 305, 125 });
+    ASSERT_EQ(frame.Label().CurrentObject(), 2);
+    Answer(QMessageBox::Ok);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    EXPECT_EQ(frame.Document().m_objects.size(), 9u);
+    frame.activateWindow(); // the window again after the question
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    Click(frame, "ID_EDIT_UNDO");
+    EXPECT_EQ(frame.Document().m_objects.size(), 10u);
+    EXPECT_EQ(frame.Label().CurrentObject(), 2);
+    QTest::keyClick(&view, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(frame.Document().m_objects.size(), 9u);
+
+    const QString path = dir.filePath(QStringLiteral("designed.klb"));
+    ASSERT_TRUE(frame.Label().Save(path).ok);
+    const struct
+    {
+        const char* kind;
+        QPoint anchor;
+    } expected[] = {
+        { "text", { 20, 20 } },
+        { "barcode", { 20, 110 } },
+        { "bar", { 150, 20 } },
+        { "picture", { 250, 20 } },
+        { "textpic", { 150, 60 } },
+        { "box", { 352, 50 } },
+        { "eraser", { 20, 200 } },
+        { "reverse", { 100, 200 } },
+        { "reverse", { 100, 210 } },
+    };
+    const QJsonArray objects = SavedObjects(path);
+    ASSERT_EQ(objects.size(), qsizetype(std::size(expected)));
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        const QJsonObject object = objects[i].toObject();
+        EXPECT_EQ(object["kind"].toString(), expected[i].kind) << i;
+        EXPECT_EQ(QPoint(object["x"].toInt(), object["y"].toInt()), expected[i].anchor) << i;
+    }
+    EXPECT_FALSE(frame.isWindowModified());
+}
+
+// Clicks, rubber bands and the arrow keys at both zooms: the same dots are hit.
+TEST(LabelView, MouseAndKeysAtBothZooms)
+{
+    for (const int zoom : { 100, 200 }) {
+        SCOPED_TRACE(zoom);
+        CMainFrame frame(QuilletSettings {});
+        frame.resize(1400, 900);
+        frame.show();
+        CQuilletView& view = *frame.View();
+        view.SetZoom(zoom);
+        LabelDocument& document = frame.Label();
+        document.InsertObject(KIND_BOX, {}, { 10, 10 }); // 10..30
+        document.InsertObject(KIND_BOX, {}, { 20, 20 }); // 20..40, on top
+        document.InsertObject(KIND_BOX, {}, { 100, 100 });
+
+        ClickAt(view, { 25, 25 }); // the topmost of the two
+        EXPECT_EQ(document.CurrentObject(), 1);
+        ClickAt(view, { 29, 29 }, Qt::ControlModifier);
+        EXPECT_EQ(document.CurrentObject(), 1);
+        ClickAt(view, { 200, 200 }); // nothing there: the label
+        EXPECT_EQ(document.CurrentObject(), -1);
+
+        // The right button takes the first object under the point while none is current.
+        // Its release opens the context menu: Copy, Paste, Delete.
+        QStringList menu;
+        QTimer::singleShot(0, [&menu] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                for (QAction* action : popup->actions())
+                    menu << action->objectName();
+                popup->close();
+            }
+        });
+        QTest::mousePress(view.viewport(), Qt::RightButton, {}, At(view, { 25, 25 }));
+        QTest::mouseRelease(view.viewport(), Qt::RightButton, {}, At(view, { 25, 25 }));
+        EXPECT_EQ(document.CurrentObject(), 0);
+        EXPECT_EQ(menu, (QStringList { "ID_EDIT_COPY", "ID_EDIT_PASTE", "ID_BUTTON_DELETE" }));
+
+        // A rubber band over the lower two.
+        ClickAt(view, { 200, 200 });
+        Drag(view, { 150, 150 }, { 35, 35 });
+        EXPECT_EQ(document.CurrentObject(), 2);
+        EXPECT_TRUE(document.Doc().m_objects[1].m_bSelected && document.Doc().m_objects[2].m_bSelected);
+        EXPECT_FALSE(document.Doc().m_objects[0].m_bSelected);
+
+        // A drag of the selection clamped at the left edge: the leftmost anchor stops at 0.
+        Drag(view, { 25, 25 }, { 0, 25 });
+        EXPECT_EQ(document.Doc().m_objects[1].m_nX, 0);
+        EXPECT_EQ(document.Doc().m_objects[2].m_nX, 80);
+        QTest::keyClick(&view, Qt::Key_Left);
+        EXPECT_EQ(document.Doc().m_objects[1].m_nX, 0);
+        QTest::keyClick(&view, Qt::Key_Down);
+        EXPECT_EQ(document.Doc().m_objects[2].m_nY, 101);
+
+        // A press outside the label drops the armed insertion.
+        frame.Action("ID_BUTTON_BAR")->trigger();
+        ClickAt(view, { 500, 10 });
+        EXPECT_EQ(document.Doc().m_objects.size(), 3u);
+        EXPECT_EQ(view.ArmedKind(), -1);
+        document.SetModified(false);
+    }
+}
+
+// Ctrl + the wheel zooms around the pointer; the zoom box shows it and takes a typed zoom.
+TEST(LabelView, Zoom)
+{
+    CMainFrame frame(QuilletSettings {});
+    frame.resize(1400, 900);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    CQuilletView& view = *frame.View();
+    // A label larger than the window, so that the view can scroll to keep the pointer's dot.
+    frame.Label().SetPaperProperty(&CPrintPaperType::m_nWidth, 2000);
+    frame.Label().SetPaperProperty(&CPrintPaperType::m_nHeight, 1500);
+    const QPoint pointer = At(view, { 100, 50 });
+    QWheelEvent wheel(pointer, view.viewport()->mapToGlobal(pointer), {}, { 0, 120 }, Qt::NoButton,
+        Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &wheel);
+    EXPECT_EQ(view.Zoom(), 150);
+    EXPECT_EQ(view.ToLabel(pointer), QPoint(100, 50)); // the dot under the pointer stays
+
+    auto* box = frame.findChild<QComboBox*>(QStringLiteral("ZoomBox"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->currentText(), "150 %");
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), "400");
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(view.Zoom(), 400);
+    QTest::keyClick(&view, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(view.Zoom(), 100);
+    QTest::keyClick(&view, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(view.Zoom(), 75);
+    view.SetZoom(5000);
+    EXPECT_EQ(view.Zoom(), CQuilletView::kMaxZoom);
+    frame.Label().SetModified(false);
+}
+
+// The modified mark follows every change and only changes; closing after an alignment asks.
+TEST(LabelView, EveryChangeMarksTheLabel)
+{
+    CMainFrame frame(QuilletSettings {});
+    frame.show();
+    LabelDocument& document = frame.Label();
+    document.InsertObject(KIND_BOX, {}, { 10, 10 });
+    document.InsertObject(KIND_BOX, {}, { 50, 30 });
+    document.SetModified(false);
+
+    frame.Action("ID_EDIT_SELECT_ALL")->trigger();
+    EXPECT_FALSE(frame.isWindowModified()); // selecting changes nothing
+    frame.Action("ID_BUTTON_TOTOP")->trigger();
+    EXPECT_TRUE(frame.isWindowModified());
+    Answer(QMessageBox::Cancel);
+    EXPECT_FALSE(frame.close()); // asked, and cancelled
+    frame.Action("ID_EDIT_UNDO")->trigger();
+    EXPECT_FALSE(frame.isWindowModified()); // back to the label as saved
+    EXPECT_TRUE(frame.close());
+}
