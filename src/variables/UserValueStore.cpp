@@ -111,3 +111,8 @@ bool StoreSave()
 {
     return ProgramStore().Save(StorePath());
 }
+
+QString StoreFile()
+{
+    return StorePath();
+}

@@ -46,3 +46,5 @@ QString StoreLookup(const QString& name, const QString& fallback);
 void StoreSet(const QString& name, const QString& value);
 void StoreClear();
 bool StoreSave();
+// The file StoreSave writes: the base name StoreLoad was given, with ".ini".
+QString StoreFile();

@@ -105,6 +105,7 @@ TEST_F(UserValueStore, TheProgramStoreLivesInTheWorkingDirectory)
     ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
     ASSERT_TRUE(WriteBytes("EditValue.ini", Utf16File("Unit=lb\r\n")));
     StoreLoad();
+    EXPECT_EQ(StoreFile(), u"EditValue.ini");
     EXPECT_EQ(StoreLookup("UNIT", ""), u"lb");
     StoreSet("PLUID", "7");
     EXPECT_TRUE(StoreSave());

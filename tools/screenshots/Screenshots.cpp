@@ -11,6 +11,8 @@
 #include "variables/Catalogue.h"
 #include "variables/Locale.h"
 #include "variables/TextEncoding.h"
+#include "variables/UserValueStore.h"
+#include "variables/widgets/EditValueDlg.h"
 #include "variables/widgets/PrintEdit.h"
 
 #include <QApplication>
@@ -57,6 +59,22 @@ bool DrawPrintEdit(int lcid, const QString& suffix, const QDir& out)
     edit.setSelection(4, 21);
     edit.resize(460, 30);
     const bool ok = Save(edit, out, Named(u"printedit", suffix));
+    SelectCatalogueLanguage(Locale::kEnglishUS);
+    return ok;
+}
+
+// The variable values dialog with values of the user's for the PLU number and the article name,
+// the variables named in the locale's language. The store lives in the scratch folder.
+bool DrawEditValueDlg(int lcid, const QString& suffix, const QDir& out, const QTemporaryDir& profile)
+{
+    SelectCatalogueLanguage(lcid);
+    StoreLoad(profile.filePath(QStringLiteral("EditValue")));
+    StoreClear();
+    StoreSet(VariableName(0x5D), QStringLiteral("12345678"));
+    StoreSet(VariableName(0x5F), QStringLiteral("Hex bolt M8"));
+    CEditValueDlg dialog;
+    const bool ok = Save(dialog, out, Named(u"variable-edit", suffix));
+    StoreClear();
     SelectCatalogueLanguage(Locale::kEnglishUS);
     return ok;
 }
@@ -127,6 +145,7 @@ bool DrawAll(
         ok &= Save(dalvex, out, Named(mode == 0 ? u"dalvex-pricing" : u"dalvex-counting", suffix));
     }
     ok &= DrawPrintEdit(lcid, suffix, out);
+    ok &= DrawEditValueDlg(lcid, suffix, out, profile);
     return ok;
 }
 
