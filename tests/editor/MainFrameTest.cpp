@@ -1,13 +1,16 @@
 // Quillet's main window: modes, commands and the restart on a change of language or mode.
 
 #include "editor/widgets/MainFrame.h"
+#include "controls/widgets/ListCtrlEx.h"
 #include "editor/widgets/QuilletView.h"
 #include "editor/widgets/Ribbon.h"
 #include "printer/PrinterModels.h"
 #include "support/TestFiles.h"
 #include "variables/Locale.h"
 #include "variables/UiText.h"
+#include "variables/UserValueStore.h"
 #include "variables/VariableMenus.h"
+#include "variables/widgets/EditValueDlg.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -16,6 +19,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -418,4 +422,25 @@ TEST(MainFrame, TheInsertButtonsDropDownsArmTheView)
     frame.Action("ID_BUTTON_TEXT")->trigger();
     EXPECT_EQ(frame.View()->ArmedKind(), KIND_TEXT);
     EXPECT_EQ(frame.View()->ArmedPick(), -1);
+}
+
+// Variable edit opens the values dialog; its OK keeps the value for the preview.
+TEST(MainFrame, VariableEditKeepsTheValuesForThePreview)
+{
+    QTemporaryDir dir;
+    StoreLoad(dir.filePath(QStringLiteral("EditValue")));
+    CMainFrame frame(QuilletSettings {});
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* dialog = qobject_cast<CEditValueDlg*>(QApplication::activeModalWidget())) {
+            shown = true;
+            dialog->List()->SetItemText(4, CEditValueDlg::COLUMN_NEW, QStringLiteral("12345678"));
+            dialog->OkButton()->click();
+        }
+    });
+    frame.Action("ID_BUTTON_EDITVALUE")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(StoreLookup(QStringLiteral("PLUID"), QString()), "12345678");
+    StoreClear();
+    StoreLoad();
 }

@@ -13,6 +13,7 @@
 #include "printer/ProgramExport.h"
 #include "variables/Locale.h"
 #include "variables/UiText.h"
+#include "variables/widgets/EditValueDlg.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -238,11 +239,15 @@ void CMainFrame::BuildCommands()
     QAction* print = AddCommand("ID_BUTTON_PRINT", QStyle::SP_DialogApplyButton);
     connect(print, &QAction::triggered, this, &CMainFrame::Print);
     operate->AddButton(print);
-    // Variable edit in normal mode, Release in template mode; their windows come with the values
-    // dialog and the release of templates.
-    operate->AddButton(m_bTemplateMode
-            ? AddCommand("ID_BUTTON_RELEASE", QStyle::SP_DriveFDIcon)
-            : AddCommand("ID_BUTTON_EDITVALUE", QStyle::SP_FileDialogDetailedView));
+    // Variable edit in normal mode, Release in template mode (its window comes with the release
+    // of templates).
+    if (m_bTemplateMode) {
+        operate->AddButton(AddCommand("ID_BUTTON_RELEASE", QStyle::SP_DriveFDIcon));
+    } else {
+        QAction* values = AddCommand("ID_BUTTON_EDITVALUE", QStyle::SP_FileDialogDetailedView);
+        connect(values, &QAction::triggered, this, &CMainFrame::EditValues);
+        operate->AddButton(values);
+    }
 
     RibbonPanel* languages = m_ribbon->AddPanel(category, Text("PANEL_LANGUAGE"));
     for (const LanguageCommand& l : kLanguages) {
@@ -461,6 +466,14 @@ void CMainFrame::ShowContextMenu(QPoint globalPosition)
     }
     if (!menu.isEmpty())
         menu.exec(globalPosition);
+}
+
+void CMainFrame::EditValues()
+{
+    CEditValueDlg dialog(this);
+    // The preview shows the values the user set.
+    if (dialog.exec() == QDialog::Accepted)
+        m_view->viewport()->update();
 }
 
 void CMainFrame::DeleteSelected()

@@ -76,6 +76,7 @@ private:
     void BuildAlignmentPanel(int category);
     void BuildTemplatePanels(int category);
     void DeleteSelected();
+    void EditValues();
     void UpdateTitle();
     void UpdateCommands();
     bool SaveTo(const QString& path);
