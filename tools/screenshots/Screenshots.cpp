@@ -6,6 +6,7 @@
 #include "comm/widgets/DownloadFormat.h"
 #include "editor/EditorSettings.h"
 #include "editor/widgets/MainFrame.h"
+#include "editor/widgets/QuilletView.h"
 #include "plu/widgets/DalvexDlg.h"
 #include "preview/WindowsFont.h"
 #include "variables/Catalogue.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -90,6 +92,21 @@ bool DrawAll(
     frame.OpenFile(fixtures.filePath(QStringLiteral("label/all_kinds.klb")));
     frame.resize(1600, 760);
     ok &= Save(frame, out, Named(u"main-window", suffix));
+
+    // Editing at 200 %: two objects selected and a rubber band being drawn over others.
+    CQuilletView& view = *frame.View();
+    view.SetZoom(200);
+    frame.Label().SetSelection({ 0, 3 }, 3);
+    const auto mouse = [&view](QEvent::Type type, QPoint dot, Qt::MouseButtons buttons) {
+        const QPoint at = view.ToViewport(dot);
+        QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton, buttons, {});
+        QApplication::sendEvent(view.viewport(), &event);
+    };
+    mouse(QEvent::MouseButtonPress, { 200, 95 }, Qt::LeftButton);
+    mouse(QEvent::MouseMove, { 330, 180 }, Qt::LeftButton);
+    ok &= Save(frame, out, Named(u"editing-200", suffix));
+    mouse(QEvent::MouseButtonRelease, { 330, 180 }, Qt::NoButton);
+    view.SetZoom(100);
 
     // The property grid showing the paper, a text, a barcode and a picture, and in template mode.
     auto* pane = frame.findChild<QDockWidget*>();
