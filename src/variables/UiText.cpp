@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -101,6 +102,26 @@ MissingRecord& Missing()
     return record;
 }
 
+// Every identifier asked for with a language, each once per language.
+struct AskedRecord
+{
+    QMutex mutex;
+    QHash<int, QSet<QString>> ids;
+};
+
+AskedRecord& Asked()
+{
+    static AskedRecord record;
+    return record;
+}
+
+void NoteAsked(std::string_view id, UiLanguage language)
+{
+    AskedRecord& record = Asked();
+    const QMutexLocker lock(&record.mutex);
+    record.ids[int(language)].insert(ToQString(id));
+}
+
 void NoteMissing(std::string_view id)
 {
     MissingRecord& record = Missing();
@@ -121,6 +142,7 @@ QString UiText(std::string_view id)
 
 QString UiText(std::string_view id, UiLanguage language)
 {
+    NoteAsked(id, language);
     const QByteArray key = Key(id);
     for (const Table* table : { &TableOf(language), &TableOf(UiLanguage::English) }) {
         const auto found = table->constFind(key);
@@ -142,6 +164,16 @@ QStringList UiTextIds(UiLanguage language)
     const Table& table = TableOf(language);
     for (auto it = table.cbegin(); it != table.cend(); ++it)
         ids.append(QString::fromUtf8(it.key()));
+    ids.sort();
+    return ids;
+}
+
+QStringList AskedUiTextIds(UiLanguage language)
+{
+    AskedRecord& record = Asked();
+    const QMutexLocker lock(&record.mutex);
+    const QSet<QString> asked = record.ids.value(int(language));
+    QStringList ids(asked.cbegin(), asked.cend());
     ids.sort();
     return ids;
 }

@@ -29,6 +29,10 @@ bool HasUiText(std::string_view id);
 // The identifiers of the language's own table, without the English ones it falls back to.
 QStringList UiTextIds(UiLanguage language);
 
+// The identifiers UiText was asked for in a language, sorted: what the windows show in it, for
+// the tests that check that every language has its own text for them.
+QStringList AskedUiTextIds(UiLanguage language);
+
 // The identifiers UiText was asked for that English has no text for, each once, in the order
 // first asked.
 QStringList MissingUiTextIds();

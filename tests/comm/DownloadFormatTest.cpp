@@ -84,21 +84,20 @@ TEST(PrintDialog, PrintsToAUsbPrinterAndRemembersIt)
     CQuilletDoc doc;
     doc.m_paper.m_nPrinter = 3;
     g_nPrintPort = 0;
-    CPrintFormatDlg dialog(doc, { UsbPrinterInfo { device, QStringLiteral("Zebra ZD420") } }, {});
-    EXPECT_EQ(dialog.OutputBox()->itemText(0), u"USB:Zebra ZD420");
+    CPrintFormatDlg dialog(doc, { UsbPrinterInfo { device, QStringLiteral("Label Printer LP400") } }, {});
+    EXPECT_EQ(dialog.OutputBox()->itemText(0), u"USB:Label Printer LP400");
     EXPECT_EQ(dialog.OutputBox()->itemText(1), u"COM1");
     EXPECT_EQ(dialog.OutputBox()->currentIndex(), 1); // the first COM item
     dialog.OutputBox()->setCurrentIndex(0);
     EXPECT_TRUE(dialog.Print());
     EXPECT_TRUE(ReadBytes(device).startsWith("JF\r\n"));
     EXPECT_EQ(g_nPrintPort, -1);
-    CPrintFormatDlg again(doc, { UsbPrinterInfo { device, QStringLiteral("Zebra ZD420") } }, {});
+    CPrintFormatDlg again(doc, { UsbPrinterInfo { device, QStringLiteral("Label Printer LP400") } }, {});
     EXPECT_EQ(again.OutputBox()->currentIndex(), 0);
     g_nPrintPort = 0;
 }
 
-// The dialogs' texts follow the locale: simplified Chinese has its own label number hint, the other
-// texts are English in every language; none is missing from the English table.
+// The dialogs' texts follow the locale; none is missing from the English table.
 TEST(TransferDialogs, TheirTextsFollowTheLocale)
 {
     const QStringList missingBefore = MissingUiTextIds();
@@ -106,20 +105,31 @@ TEST(TransferDialogs, TheirTextsFollowTheLocale)
     {
         int lcid;
         const char* pfText;
+        const char* title;
+        const char* state;
+        const char* formatFirst;
+        const char* warning;
+        const char* printTitle;
+        const char* pictures;
     } cases[] = {
-        { 1033, "PF(or PF2)=5" },
-        { 2052, "PF或PF2设置为5" },
-        { 1028, "PF(or PF2)=5" },
-        { 1031, "PF(or PF2)=5" },
+        { 1033, "PF(or PF2)=5", "Download", "State", "Format first",
+            "Format first?After formatting the original file will be lost!!!", "Print", "Download picture" },
+        { 2052, "PF或PF2设置为5", "下载", "State", "先格式化", "确定先格式化?格式化后原来的文件都会丢失",
+            "打印", "同时下载图片" },
+        { 1028, "PF或PF2設置為5", "下載", "狀態", "先格式化", "確定先格式化?格式化後原來的檔都會丟失", "打印",
+            "下載圖片" },
+        { 1031, "PF(or PF2)=5", "Herunterladen", "Status", "Erst formatieren",
+            "Erst formatieren? Alle Daten gehen beim Formattieren verloren!!!", "Drucken",
+            "Bilder herunterladen" },
     };
     for (const auto& c : cases) {
         Locale::SetCurrent(c.lcid);
         CQuilletDoc doc; // the built-in printer: Format first is offered, and warns
         CDownloadFormat download(doc, {});
         EXPECT_EQ(download.PfText()->text(), QString::fromUtf8(c.pfText)) << c.lcid;
-        EXPECT_EQ(download.windowTitle(), u"Download") << c.lcid;
-        EXPECT_EQ(download.Status(), u"State") << c.lcid;
-        EXPECT_EQ(download.FormatFirstBox()->text(), u"Format first") << c.lcid;
+        EXPECT_EQ(download.windowTitle(), QString::fromUtf8(c.title)) << c.lcid;
+        EXPECT_EQ(download.Status(), QString::fromUtf8(c.state)) << c.lcid;
+        EXPECT_EQ(download.FormatFirstBox()->text(), QString::fromUtf8(c.formatFirst)) << c.lcid;
         QString warning;
         QTimer::singleShot(0, [&warning] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -128,12 +138,12 @@ TEST(TransferDialogs, TheirTextsFollowTheLocale)
             }
         });
         download.FormatFirstBox()->click();
-        EXPECT_EQ(warning, u"Format first?After formatting the original file will be lost!!!") << c.lcid;
+        EXPECT_EQ(warning, QString::fromUtf8(c.warning)) << c.lcid;
         EXPECT_FALSE(download.FormatFirstBox()->isChecked());
 
         CPrintFormatDlg print(doc, {}, {});
-        EXPECT_EQ(print.windowTitle(), u"Print") << c.lcid;
-        EXPECT_EQ(print.PicturesBox()->text(), u"Download picture") << c.lcid;
+        EXPECT_EQ(print.windowTitle(), QString::fromUtf8(c.printTitle)) << c.lcid;
+        EXPECT_EQ(print.PicturesBox()->text(), QString::fromUtf8(c.pictures)) << c.lcid;
     }
     Locale::SetCurrent(Locale::kEnglishUS);
     const QStringList missing = MissingUiTextIds().mid(missingBefore.size());

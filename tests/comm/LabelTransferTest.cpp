@@ -376,8 +376,7 @@ struct DownloadRun
     }
 };
 
-// The status texts as the dialog shows them: simplified Chinese has its own, the other languages
-// show English.
+// The status texts as the dialog shows them in each language.
 TEST(LabelDownload, TheTextsOfEachLanguage)
 {
     const auto fields = [](const TransferTexts& t) {
@@ -402,16 +401,37 @@ TEST(LabelDownload, TheTextsOfEachLanguage)
     } cases[] = {
         { UiLanguage::English, english },
         { UiLanguage::SimplifiedChinese, chinese },
-        { UiLanguage::TraditionalChinese, english },
-        { UiLanguage::German, english },
-        { UiLanguage::French, english },
-        { UiLanguage::Italian, english },
-        { UiLanguage::Spanish, english },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(
             fields(TransferTextsFor(c.language)).join(u'|').toStdString(), c.texts.join(u'|').toStdString())
             << int(c.language);
+    }
+    // The further languages: a few of the given words, and no English left.
+    const struct
+    {
+        UiLanguage language;
+        const char* pleaseWait;
+        const char* succeed;
+        const char* openFail;
+    } further[] = {
+        { UiLanguage::TraditionalChinese, "請稍等", "成功", "埠打開失敗" },
+        { UiLanguage::German, "Bitte warten", "Erfolgreich", "Öffnen fehlgeschlagen" },
+        { UiLanguage::French, "Veuillez patienter", "Réussi", "Echec d'ouverture" },
+        { UiLanguage::Italian, "Si prega di attendere", "Succedere", "Aprire fail" },
+        { UiLanguage::Spanish, "por favor esperar", "éxito", "Error abierto" },
+    };
+    for (const auto& f : further) {
+        const TransferTexts texts = TransferTextsFor(f.language);
+        EXPECT_EQ(texts.pleaseWait, QString::fromUtf8(f.pleaseWait));
+        EXPECT_EQ(texts.succeed, QString::fromUtf8(f.succeed));
+        EXPECT_EQ(texts.openFail, QString::fromUtf8(f.openFail));
+        const QStringList own = fields(texts);
+        for (qsizetype i = 0; i < own.size(); ++i) {
+            if (english[i] != u"Error") { // the same word in Spanish
+                EXPECT_NE(own[i], english[i]) << int(f.language) << " " << english[i].toStdString();
+            }
+        }
     }
     EXPECT_EQ(UsbNeedsComPortText(),
         u"This printer model is printed through a COM port; choose the COM port it is connected to.");

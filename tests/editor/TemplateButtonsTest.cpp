@@ -27,7 +27,7 @@ TEST(TemplateButtons, EachRibbonOpensItsOwnTemplates)
         { UiLanguage::English, TemplateGroup::Pricing, { 35221, 35222, 35225, 35226, 35227 },
             { 720, 721, 724, 725, 726 }, "ID_BUTTON_KLTP21", "Pricing 5" },
         { UiLanguage::French, TemplateGroup::Pricing, { 35221, 35222, 35225, 35226, 35227 },
-            { 720, 721, 724, 725, 726 }, "ID_BUTTON_KLTP21", "Pricing 5" },
+            { 720, 721, 724, 725, 726 }, "ID_BUTTON_KLTP21", "Prix 5" },
         { UiLanguage::SimplifiedChinese, TemplateGroup::Weighing, { 35006, 35007, 35008, 35009, 35010 },
             { 505, 506, 507, 508, 509 }, "ID_BUTTON_KLTW6", "计重中文5" },
         { UiLanguage::SimplifiedChinese, TemplateGroup::Counting, { 35106, 35107, 35108, 35109 },

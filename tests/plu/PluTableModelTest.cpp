@@ -85,7 +85,7 @@ TEST_F(PluTableModelTest, TheLayoutsColumnsHeadersAndCells)
         Qt::ItemFlags lastFlag;
     };
     const Case cases[] = {
-        { CPluTable::COUNTING, false, 6, "Spec", Qt::ItemIsEditable },
+        { CPluTable::COUNTING, false, 6, "Specification", Qt::ItemIsEditable },
         { CPluTable::COUNTING, true, 8, "Lo", Qt::ItemIsEditable },
         { CPluTable::PRICING, false, 9, "Quantity pricing", Qt::ItemIsUserCheckable },
     };

@@ -51,29 +51,27 @@ TEST(UiText, QuilletsTextsInEnglishAndSimplifiedChinese)
         const char* id;
         const char* english;
         const char* chinese;
+        const char* german;
     };
     const Case cases[] = {
-        { "quillet.ID_FILE_NEW", "New(&N)", "新建(&N)" },
-        { "quillet.ID_FILE_SAVE_AS", "Save as(&A)...", "另存为(&A)..." },
+        { "quillet.ID_FILE_NEW", "New(&N)", "新建(&N)", "Neu(&N)" },
+        { "quillet.ID_FILE_SAVE_AS", "Save as(&A)...", "另存为(&A)...", "Speichern als(&A)..." },
         { "quillet.ID_VIEW_APPLOOK_OFF_2007_AQUA", "Office 2007 (Aqua green style)(&A)",
-            "Office 2007 (水綠色样式)(&A)" },
-        { "quillet.ID_BUTTON_Eraser", "Eraser", "擦除" },
-        { "quillet.ID_BUTTON_TOMIDDLE", "Middle", "垂直居中" },
-        { "quillet.ID_BUTTON_RELEASE", "Release", "发布" },
-        { "quillet.PANEL_LANGUAGE", "language", "语言(language)" },
-        { "quillet.CATEGORY_HOME", "Home", "主页" },
-        { "quillet.IDS_1", "Attribute", "属性" },
-        { "quillet.IDS_34", "Confirm delete?", "确定删除？" },
+            "Office 2007 (水綠色样式)(&A)", "Office 2007 (Aqua green style)(&A)" },
+        { "quillet.ID_BUTTON_Eraser", "Eraser", "擦除", "Löschen" },
+        { "quillet.ID_BUTTON_TOMIDDLE", "Middle", "垂直居中", "Mitte" },
+        { "quillet.ID_BUTTON_RELEASE", "Release", "发布", "Freigeben" },
+        { "quillet.PANEL_LANGUAGE", "language", "语言(language)", "language" },
+        { "quillet.CATEGORY_HOME", "Home", "主页", "Home" },
+        { "quillet.IDS_1", "Attribute", "属性", "Attribut" },
+        { "quillet.IDS_34", "Confirm delete?", "确定删除？", "Löschen bestätigen?" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(UiText(c.id, UiLanguage::English), QString::fromUtf8(c.english)) << c.id;
         EXPECT_EQ(UiText(c.id, UiLanguage::SimplifiedChinese), QString::fromUtf8(c.chinese)) << c.id;
-        // A language without a text of its own shows English.
-        if (!QByteArray(c.id).startsWith("quillet.IDS_")) {
-            EXPECT_EQ(UiText(c.id, UiLanguage::German), QString::fromUtf8(c.english)) << c.id;
-        }
+        EXPECT_EQ(UiText(c.id, UiLanguage::German), QString::fromUtf8(c.german)) << c.id;
     }
-    EXPECT_EQ(UiText("quillet.IDS_1", UiLanguage::German), "Attribut");
+    // French lacks black line; its table gives the English words.
     EXPECT_EQ(UiText("quillet.IDS_81", UiLanguage::French), "black line");
     EXPECT_FALSE(HasUiText("quillet.NO_SUCH_ID"));
     EXPECT_TRUE(HasUiText("quillet.ID_BUTTON_HELP"));
@@ -100,10 +98,10 @@ TEST_F(UiTextLocale, TheLocaleChoosesTheLanguage)
     } cases[] = {
         { 1033, "New(&N)", "Import" }, { 2052, "新建(&N)", "导入" },
         { 4100, "新建(&N)", "导入" }, // Singapore: simplified
-        { 1028, "New(&N)", "導入" }, { 3076, "New(&N)", "導入" }, // Hong Kong: traditional
-        { 2055, "New(&N)", "Importieren" }, // Swiss German
-        { 4108, "New(&N)", "Importateur" }, // Swiss French
-        { 2064, "New(&N)", "Importa" }, { 2058, "New(&N)", "Importar" },
+        { 1028, "新建(&N)", "導入" }, { 3076, "新建(&N)", "導入" }, // Hong Kong: traditional
+        { 2055, "Neu(&N)", "Importieren" }, // Swiss German
+        { 4108, "Nouveau(&N)", "Importateur" }, // Swiss French
+        { 2064, "Nuovo(&N)", "Importa" }, { 2058, "Nuevo(&N)", "Importar" },
         { 1041, "New(&N)", "Import" }, // Japanese: no texts, English
     };
     for (const auto& c : cases) {

@@ -232,7 +232,9 @@ void CMainFrame::BuildCommands()
         BuildAlignmentPanel(category);
     }
 
-    RibbonPanel* operate = m_ribbon->AddPanel(category, Text("PANEL_OPERATE"));
+    // Some languages name the template mode's Operate and Mode panels apart.
+    RibbonPanel* operate
+        = m_ribbon->AddPanel(category, Text(m_bTemplateMode ? "PANEL_OPERATE_TEMPLATE" : "PANEL_OPERATE"));
     QAction* download = AddCommand("ID_BUTTON_DOWNLOAD", QStyle::SP_ArrowDown);
     connect(download, &QAction::triggered, this, &CMainFrame::Download);
     operate->AddButton(download);
@@ -260,7 +262,8 @@ void CMainFrame::BuildCommands()
     QAction* mode = m_bTemplateMode ? AddCommand("ID_BUTTON_EMODE", QStyle::SP_BrowserReload)
                                     : AddCommand("ID_BUTTON_TMODE", QStyle::SP_BrowserReload);
     connect(mode, &QAction::triggered, this, [this] { SwitchMode(m_bTemplateMode ? 0 : 1); });
-    m_ribbon->AddPanel(category, Text("PANEL_MODE"))->AddButton(mode);
+    m_ribbon->AddPanel(category, Text(m_bTemplateMode ? "PANEL_MODE_TEMPLATE" : "PANEL_MODE"))
+        ->AddButton(mode);
     m_ribbon->ShowOnly(category);
 
     // F6 and Shift+F6 move the focus between the label view and the property pane.

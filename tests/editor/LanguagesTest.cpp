@@ -1,0 +1,170 @@
+// The windows in all seven languages: every text a window asks for is in that language's own
+// table, the property grid's names can be told apart in each language, and an edit through the
+// grid works by each language's names.
+
+#include "comm/PortDiscovery.h"
+#include "comm/widgets/DownloadFormat.h"
+#include "comm/widgets/PrintFormatDlg.h"
+#include "editor/PropertyRules.h"
+#include "editor/widgets/MainFrame.h"
+#include "plu/widgets/DalvexDlg.h"
+#include "printer/PrinterModels.h"
+#include "support/TestFiles.h"
+#include "variables/Locale.h"
+#include "variables/UiText.h"
+#include "variables/widgets/EditValueDlg.h"
+
+#include <QAction>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+const struct Language
+{
+    UiLanguage language;
+    int lcid;
+    const char* name;
+} kLanguages[] = {
+    { UiLanguage::English, 1033, "English" },
+    { UiLanguage::SimplifiedChinese, 2052, "simplified Chinese" },
+    { UiLanguage::TraditionalChinese, 1028, "traditional Chinese" },
+    { UiLanguage::German, 1031, "German" },
+    { UiLanguage::French, 1036, "French" },
+    { UiLanguage::Italian, 1040, "Italian" },
+    { UiLanguage::Spanish, 3082, "Spanish" },
+};
+
+// Opens every window of both programs under the language, with the grid showing the paper,
+// each kind of object and template mode, so that every text they show is asked for.
+void OpenEveryWindow(const Language& l)
+{
+    Locale::SetCurrent(l.lcid);
+    const auto noRestart = [](const QString&, const QStringList&) { return true; };
+    for (const int mode : { 0, 1 }) {
+        QuilletSettings settings;
+        settings.editMode = mode;
+        CMainFrame frame(settings, noRestart);
+        frame.OpenFile(FixturePath(QStringLiteral("label/all_kinds.klt")));
+        for (int i = -1; i < int(frame.Document().m_objects.size()); ++i)
+            frame.Label().SetCurrentObject(i);
+        CDownloadFormat download(frame.Document(), EnumerateSerialPorts());
+        download.ToggleCompact();
+        CPrintFormatDlg print(frame.Document(), {}, EnumerateSerialPorts());
+        CEditValueDlg values;
+        frame.Document().m_bModified = false;
+    }
+    for (const int mode : { 0, 1 }) {
+        DalvexSettings settings;
+        settings.pluMode = mode;
+        settings.language = l.lcid;
+        CDalvexDlg dalvex(settings, EnumerateSerialPorts(), noRestart);
+    }
+}
+
+} // namespace
+
+TEST(Languages, EveryTextAWindowShowsIsInEveryLanguage)
+{
+    for (const Language& l : kLanguages) {
+        SCOPED_TRACE(l.name);
+        OpenEveryWindow(l);
+        const QStringList own = UiTextIds(l.language);
+        QStringList missing;
+        for (const QString& id : AskedUiTextIds(l.language)) {
+            if (!own.contains(id))
+                missing << id;
+        }
+        EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+    }
+    // The status texts of the transfers and the dialogs' texts, whether or not a run asked.
+    for (const Language& l : kLanguages) {
+        SCOPED_TRACE(l.name);
+        const QStringList own = UiTextIds(l.language);
+        QStringList missing;
+        for (const QString& id : UiTextIds(UiLanguage::English)) {
+            const bool shared = !id.startsWith(QLatin1String("quillet."));
+            if (shared && !own.contains(id))
+                missing << id;
+        }
+        EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+    }
+    Locale::SetCurrent(Locale::kEnglishUS);
+}
+
+// The grid finds an edited row by its name, so within a language the rules' names differ; only
+// Chinese gives Font size and Font one name, and both rules apply to it.
+TEST(Languages, ThePropertyNamesDifferWithinEachLanguage)
+{
+    const int names[] = { 30, 76, 81, 4, 5, 35, 74, 44, 39, 37, 2, 3, 6, 26, 27, 57, 61, 59, 7, 66, 32, 22,
+        24, 8, 20, 11, 68, 69 };
+    for (const Language& l : kLanguages) {
+        SCOPED_TRACE(l.name);
+        std::map<QString, int> seen;
+        for (const int id : names) {
+            const QString name = GridText(id, l.language).toCaseFolded();
+            const auto [at, inserted] = seen.emplace(name, id);
+            const bool chinesePair = (l.language == UiLanguage::SimplifiedChinese
+                                         || l.language == UiLanguage::TraditionalChinese)
+                && at->second == 6 && id == 57;
+            EXPECT_TRUE(inserted || chinesePair)
+                << "strings " << at->second << " and " << id << ": " << name.toStdString();
+        }
+    }
+}
+
+// Width, printer and text changed through the grid by each language's names.
+TEST(Languages, TheGridAppliesEditsByEachLanguagesNames)
+{
+    for (const Language& l : kLanguages) {
+        SCOPED_TRACE(l.name);
+        CQuilletDoc doc;
+        CPrintContentType text;
+        text.m_nKind = KIND_TEXT;
+        doc.AddObject(text);
+        const PropertyContext context { l.language, false };
+        ApplyPropertyEdit(doc, -1, context, GridText(4, l.language), QStringLiteral("60"));
+        EXPECT_EQ(doc.m_paper.m_nWidth, 480);
+        ApplyPropertyEdit(doc, -1, context, GridText(30, l.language), ModelName(l.language, 3));
+        EXPECT_EQ(doc.m_paper.m_nPrinter, 3);
+        ApplyPropertyEdit(doc, 0, context, GridText(8, l.language), QStringLiteral("Käse"));
+        EXPECT_EQ(doc.m_objects[0].m_strText, "Käse");
+    }
+}
+
+// The template buttons read as each language's ribbon names them.
+TEST(Languages, TemplateButtonsInGermanAndTraditionalChinese)
+{
+    const auto buttonText = [](const CMainFrame& frame, const char* name) {
+        const QAction* action = frame.Action(QLatin1String(name));
+        return action ? action->text() : QStringLiteral("<no button>");
+    };
+    QuilletSettings templates;
+    templates.editMode = 1;
+    const auto noRestart = [](const QString&, const QStringList&) { return true; };
+
+    Locale::SetCurrent(1031);
+    {
+        CMainFrame frame(templates, noRestart);
+        EXPECT_EQ(buttonText(frame, "ID_BUTTON_KLTW11"), "Wägung 1");
+        EXPECT_EQ(buttonText(frame, "ID_BUTTON_REVERSE"), "<no button>"); // not in template mode
+    }
+    Locale::SetCurrent(1028);
+    {
+        CMainFrame frame(templates, noRestart);
+        const char* weighing[] = { "ID_BUTTON_KLTW1", "ID_BUTTON_KLTW2", "ID_BUTTON_KLTW3", "ID_BUTTON_KLTW4",
+            "ID_BUTTON_KLTW5" };
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(buttonText(frame, weighing[i]), QStringLiteral("計重中文%1").arg(i + 1));
+    }
+    Locale::SetCurrent(1031);
+    {
+        CMainFrame frame(QuilletSettings {}, noRestart);
+        EXPECT_EQ(buttonText(frame, "ID_BUTTON_REVERSE"), "Invertieren");
+        EXPECT_EQ(buttonText(frame, "ID_EDIT_UNDO"), "Rückgängig");
+    }
+    Locale::SetCurrent(Locale::kEnglishUS);
+}
