@@ -27,9 +27,9 @@ struct PrintRequest
 QString UsbNeedsComPortText();
 
 // The Print button: compiles the label with sample values in place of the variables, opens the
-// output, sends the pictures as asked and the program, and closes the output. When a picture to
-// send does not decode, nothing is sent and the message names it. The built-in
-// printer's pass-through frame and some models' pictures go through a serial line only: a model
-// whose profile does not allow USB printing refuses a USB printer. False when nothing was printed.
+// output, sends the pictures as asked and the program, both to that output, and closes it. When
+// a picture to send does not decode, nothing is sent and the message names it. A program framed
+// for the scale to pass on to its printer needs the serial line to the scale: a model whose
+// profile does not allow USB printing refuses a USB printer. False when nothing was printed.
 bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const PrintRequest& request,
     const WaitFunction& wait, const TransferReport& report, const TransferTexts& texts);

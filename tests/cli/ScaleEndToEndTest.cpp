@@ -125,6 +125,56 @@ TEST(ScaleEndToEnd, PrintToAUsbPrinterDevice)
     EXPECT_EQ(printed, bytes.out);
 }
 
+// A label for a printer model with a text and a picture, saved as a .klb file.
+QString SaveLabel(const QString& path, int model, const QByteArray& bmp)
+{
+    CQuilletDoc doc;
+    doc.m_paper.m_nPrinter = model;
+    CPrintContentType text;
+    text.m_strText = QStringLiteral("TEXT");
+    text.m_nFont = 3;
+    doc.AddObject(text);
+    CPrintContentType picture;
+    picture.m_nKind = KIND_PICTURE;
+    picture.m_strText = QStringLiteral("LOGO");
+    picture.m_pData = bmp;
+    doc.AddObject(picture);
+    EXPECT_TRUE(doc.Save(path).ok);
+    return path;
+}
+
+TEST(ScaleEndToEnd, ModelOnePrintsToAUsbPrinterModelFiveDoesNot)
+{
+    QTemporaryDir dir;
+    const QByteArray bmp = ReadFixture("pictures/mono.bmp");
+    ASSERT_FALSE(bmp.isEmpty());
+    const QString label = SaveLabel(dir.filePath("model1.klb"), 1, bmp);
+    const Result program = QuilletCli({ "compile", label, "--bytes", "print" });
+    ASSERT_EQ(program.exitCode, 0) << program.err.constData();
+    ASSERT_FALSE(program.out.isEmpty());
+    const QByteArray announced = "DOWNLOAD \"LOGO\"," + QByteArray::number(bmp.size()) + "\r\n";
+    for (bool pictures : { false, true }) {
+        SCOPED_TRACE(pictures);
+        const QString device = dir.filePath(pictures ? "lp1" : "lp0");
+        ASSERT_TRUE(WriteBytes(device, {}));
+        QStringList args { "print", label, "--usb", device };
+        if (pictures)
+            args << "--pictures";
+        const Result run = QuilletCli(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+        EXPECT_EQ(ReadBytes(device), (pictures ? announced + bmp : QByteArray()) + program.out);
+    }
+
+    // Model 5's program is a frame the scale passes on to its printer: no USB printer takes it.
+    const QString throughScale = SaveLabel(dir.filePath("model5.klb"), 5, bmp);
+    const QString device = dir.filePath("lp5");
+    ASSERT_TRUE(WriteBytes(device, {}));
+    const Result refused = QuilletCli({ "print", throughScale, "--usb", device, "--pictures" });
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.out.contains("COM port")) << refused.out.constData();
+    EXPECT_TRUE(ReadBytes(device).isEmpty());
+}
+
 TEST(ScaleEndToEnd, APluTableDownloadsRecordByRecord)
 {
     QTemporaryDir dir;
