@@ -36,7 +36,9 @@ const QString kUsage = QStringLiteral(
     "[--format-first]\n"
     "  set-time --port P [--baud 9600] [--time \"YYYY-MM-DD HH:MM:SS\"]\n"
     "  print LABEL (--port P | --usb PATH) [--baud 9600] [--codepage default|GBK|BIG5] [--pictures]\n"
-    "  ports                   the port list as the dialogs show it");
+    "  ports                   the port list as the dialogs show it\n"
+    "P is a device path (/dev/ttyUSB0), COMn (the n-th entry of ports) or tcp://HOST:PORT (a serial\n"
+    "device server in raw TCP mode; the baud rate is then the server's setting)");
 
 const Cli::Tool kTool { QStringLiteral("quillet-cli"), kUsage };
 

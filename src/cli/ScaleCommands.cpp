@@ -3,7 +3,8 @@
 #include "comm/DirectPrint.h"
 #include "comm/LabelDownload.h"
 #include "comm/PortDiscovery.h"
-#include "comm/SerialScaleLine.h"
+#include "comm/ScaleLineFactory.h"
+#include "comm/UsbPrinterLine.h"
 #include "label/QuilletDoc.h"
 #include "preview/LabelDrawing.h"
 #include "variables/Locale.h"
@@ -125,12 +126,12 @@ int Download(const Cli::Arguments& args)
     CQuilletDoc doc;
     if (!OpenPrepared(doc, args.Positional()[0]))
         return Cli::kFailure;
-    SerialScaleLine line(*port, *baud);
+    const std::unique_ptr<ScaleLine> line = MakeScaleLine(*port, *baud);
     const DownloadRequest request { slot - 1, *codePage, args.Has(QStringLiteral("--pictures")),
         args.Has(QStringLiteral("--format-first")) };
     bool opened = false;
-    if (!RunLabelDownload(doc, line, request, Sleep, Printing(opened), Texts()))
-        return RunFailed(*port, line, opened, QStringLiteral("the label download failed"));
+    if (!RunLabelDownload(doc, *line, request, Sleep, Printing(opened), Texts()))
+        return RunFailed(*port, *line, opened, QStringLiteral("the label download failed"));
     return Cli::kSuccess;
 }
 
@@ -148,11 +149,11 @@ int SetTime(const Cli::Arguments& args)
     const std::optional<QString> port = PortPath(args);
     if (!port)
         return Fail(QStringLiteral("%1: no such port").arg(args.Value(QStringLiteral("--port"))));
-    SerialScaleLine line(*port, *baud);
+    const std::unique_ptr<ScaleLine> line = MakeScaleLine(*port, *baud);
     bool opened = false;
-    if (RunSetTime(line, time, Sleep, Printing(opened), Texts()))
+    if (RunSetTime(*line, time, Sleep, Printing(opened), Texts()))
         return Cli::kSuccess;
-    return RunFailed(*port, line, opened, QStringLiteral("the scale did not take the time"));
+    return RunFailed(*port, *line, opened, QStringLiteral("the scale did not take the time"));
 }
 
 int Print(const Cli::Arguments& args)
@@ -176,7 +177,7 @@ int Print(const Cli::Arguments& args)
     if (usb)
         line = std::make_unique<UsbPrinterLine>(*output);
     else
-        line = std::make_unique<SerialScaleLine>(*output, *baud);
+        line = MakeScaleLine(*output, *baud);
     bool opened = false;
     if (!RunDirectPrint(doc, *line, usb, { *codePage, args.Has(QStringLiteral("--pictures")) }, Sleep,
             Printing(opened), Texts()))

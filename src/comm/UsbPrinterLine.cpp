@@ -1,5 +1,6 @@
 #include "comm/UsbPrinterLine.h"
 
+#include "comm/OpenFailReason.h"
 #include "comm/SerialException.h"
 
 #include <QFile>
@@ -18,7 +19,7 @@ bool UsbPrinterLine::Open()
     if (m_fd < 0)
         m_fd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (m_fd < 0)
-        m_openError = CSerialException(errno).GetErrorMessage();
+        m_openError = OpenFailReason(errno);
     return m_fd >= 0;
 }
 

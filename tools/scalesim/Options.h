@@ -16,6 +16,8 @@ struct SimOptions
     int delayMs = 0; // pause before each answer
     int paceBaud = 0; // hold each answer until the request and the answer would have
                       // crossed a real line at this baud (10 bits a byte); 0 off
+    int tcpPort = -1; // listen on this loopback TCP port instead of a pseudo-terminal (0: any
+                      // free port); -1 off
 };
 
 struct ParsedCommandLine
