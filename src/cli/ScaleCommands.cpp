@@ -2,6 +2,7 @@
 
 #include "comm/DirectPrint.h"
 #include "comm/LabelDownload.h"
+#include "comm/PortChoice.h"
 #include "comm/PortDiscovery.h"
 #include "comm/ScaleLineFactory.h"
 #include "comm/UsbPrinterLine.h"
@@ -96,14 +97,12 @@ bool OpenPrepared(CQuilletDoc& doc, const QString& path)
 
 int Ports(const Cli::Arguments&)
 {
-    const std::vector<UsbPrinterInfo> printers = EnumerateUsbPrinters();
-    const std::vector<SerialPortInfo> ports = EnumerateSerialPorts();
-    const QStringList items = BuildPrintPortList(printers, ports);
-    const int usb = int(printers.size());
-    for (int i = 0; i < items.size(); ++i) {
-        const QString path = i < usb ? printers[size_t(i)].devicePath : PortDevicePath(ports, i - usb);
-        Cli::Out(
-            QStringLiteral("%1\t%2\t%3").arg(i).arg(path.isEmpty() ? QStringLiteral("-") : path, items[i]));
+    const std::vector<PortItem> items = PrintPortItems(EnumerateUsbPrinters(), EnumerateSerialPorts());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QString& port = items[i].port;
+        Cli::Out(QStringLiteral("%1\t%2\t%3")
+                     .arg(i)
+                     .arg(port.isEmpty() ? QStringLiteral("-") : port, items[i].text));
     }
     return Cli::kSuccess;
 }

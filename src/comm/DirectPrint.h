@@ -9,6 +9,9 @@
 // The print dialog's last output while the program runs (not kept in the settings): -(k + 1)
 // for USB printer k, 0 or more for the index in the COM list.
 extern int g_nPrintPort;
+// ... and the output the user typed into the print dialog's list instead of choosing an entry
+// (a printer device, a serial device or a serial device server), empty when an entry was chosen.
+extern QString g_strPrintPath;
 
 // The list item the print dialog selects on opening, with usbCount USB printers listed first;
 // a remembered COM index of 20 or more falls back to the first COM item.

@@ -21,6 +21,10 @@ public:
     bool Open() override
     {
         m_openError.clear();
+        if (m_devicePath.isEmpty()) { // a port list entry with no device behind it
+            m_openError = OpenFailReason(ENODEV);
+            return false;
+        }
         try {
             if (m_port.Open(m_devicePath, m_baud))
                 return true;

@@ -18,6 +18,7 @@ int main(int argc, char* argv[])
     const QuilletSettings settings = QuilletSettings::Load(QuilletProfile());
     g_nPortIndex = settings.port;
     g_nBaudIndex = settings.baud;
+    g_strPortPath = settings.portPath;
     const int language = ChooseStartupLanguage(settings.language, Locale::FromEnvironment());
     Locale::SetCurrent(language);
     SelectCatalogueLanguage(language);

@@ -60,14 +60,10 @@ bool CPluDownload::Start(const CPluTable& table, ScaleLine& line, int textCodePa
         emit message(m_texts.noData);
         return false;
     }
-    try {
-        if (!line.Open()) {
-            emit status(m_texts.openFail);
-            return false;
-        }
-    } catch (const CSerialException& e) {
-        emit message(e.GetErrorMessage());
-        emit status(m_texts.fail);
+    // A device that opened but could not be set up (a path that is no serial port) is one that
+    // would not open.
+    if (!TryOpen(line)) {
+        emit status(m_texts.openFail);
         return false;
     }
 

@@ -84,10 +84,9 @@ public:
 
     // Starts a transfer of a copy of the table's rows over the line, which must outlive the run.
     // False when nothing started: a transfer is running already, the table has no row but the
-    // new one ("No data!" as a message), the line did not open ("Open fail" as the status; the
-    // line's OpenError() says why), or opening it raised a serial failure (its message and
-    // "Fail"). After true, finished() follows exactly once, from the event loop, never from
-    // inside Start.
+    // new one ("No data!" as a message), or the line did not open or could not be set up
+    // ("Open fail" as the status; the line's OpenError() says why). After true, finished()
+    // follows exactly once, from the event loop, never from inside Start.
     bool Start(const CPluTable& table, ScaleLine& line, int textCodePage);
     bool IsRunning() const { return m_bRunning; }
 

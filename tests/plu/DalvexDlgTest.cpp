@@ -15,9 +15,11 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -98,7 +100,8 @@ TEST_F(DalvexWindow, AFirstStartShowsTheCountingTableAndTheDefaultBoxes)
         counting << PluText(id, UiLanguage::English);
     EXPECT_EQ(Headers(window), counting);
     EXPECT_EQ(Headers(window).mid(0, 3), QStringList({ "Sr.No.", "PLU No.", "Unit weight" }));
-    EXPECT_EQ(window.PortBox()->currentText(), u"COM1");
+    EXPECT_EQ(window.PortBox()->currentText(), u"COM1 — not connected");
+    EXPECT_TRUE(window.PortBox()->isEditable());
     EXPECT_EQ(window.BaudBox()->currentText(), u"9600");
     EXPECT_EQ(window.CodePageBox()->currentText(), u"default");
     EXPECT_TRUE(window.Action("ID_COUNTING")->isChecked());
@@ -440,6 +443,73 @@ TEST_F(DalvexWindow, DownloadsToTheVirtualScale)
     EXPECT_EQ(window.StatusText(), u"Success");
     EXPECT_EQ(DalvexSettings::Load(DalvexProfile()).baud, 6);
     EXPECT_EQ(scale.Stored("plu-records.txt").trimmed().split('\n').size(), 2);
+}
+
+// Waits for a download of the window to end.
+void WaitForTheDownload(const CDalvexDlg& window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (window.IsDownloading() && waited.elapsed() < 10000)
+        QTest::qWait(20);
+}
+
+TEST_F(DalvexWindow, ATypedPortDownloadsAndIsSelectedAgainAfterARestart)
+{
+    VirtualScale scale(QStringLiteral(SCALESIM), {});
+    const QString port = scale.Port();
+    ASSERT_TRUE(port.startsWith(u"/dev/pts/"));
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "two.csv");
+    ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,2.5,a,Apple,x\n2,3,b,Pear,y\n"));
+    DalvexSettings settings;
+    settings.port = 4;
+    {
+        CDalvexDlg window(settings, {}); // no port found: every entry is "not connected"
+        window.show();
+        window.ImportTable(csv);
+        window.PortBox()->lineEdit()->selectAll();
+        QTest::keyClicks(window.PortBox()->lineEdit(), port);
+        window.Download();
+        WaitForTheDownload(window);
+        EXPECT_EQ(window.StatusText(), u"Success");
+        EXPECT_EQ(window.PortBox()->count(), 20); // typing adds no entry
+        EXPECT_EQ(scale.Stored("plu-records.txt").trimmed().split('\n').size(), 2);
+    }
+
+    // A restart reads the settings anew.
+    QSettings profile(QStringLiteral("Dalvex"), QStringLiteral("Dalvex"));
+    const DalvexSettings restarted = DalvexSettings::Load(profile);
+    EXPECT_EQ(restarted.port, 4); // "PORT" keeps the index shown before
+    EXPECT_EQ(restarted.portPath, port);
+    CDalvexDlg again(restarted, {});
+    again.show();
+    EXPECT_EQ(again.PortBox()->currentText(), port);
+    again.ImportTable(csv);
+    again.Download();
+    WaitForTheDownload(again);
+    EXPECT_EQ(again.StatusText(), u"Success");
+}
+
+TEST_F(DalvexWindow, APortThatWillNotOpenSaysWhyInTheStatusTooltip)
+{
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "one.csv");
+    ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,2.5,a,Apple,x\n"));
+    CDalvexDlg window(DalvexSettings {}, {});
+    window.show();
+    window.ImportTable(csv);
+    window.Download(); // COM1, which has no device
+    EXPECT_FALSE(window.IsDownloading());
+    EXPECT_EQ(window.StatusText(), u"Open fail");
+    EXPECT_EQ(window.StatusLabel()->toolTip(), u"No such device");
+
+    window.PortBox()->lineEdit()->selectAll();
+    QTest::keyClicks(window.PortBox()->lineEdit(), QStringLiteral("/dev/null"));
+    window.Download();
+    EXPECT_EQ(window.StatusText(), u"Open fail");
+    EXPECT_EQ(window.StatusLabel()->toolTip(), u"Not a serial port");
+    EXPECT_TRUE(DalvexSettings::Load(DalvexProfile()).portPath.isEmpty()); // nothing opened, nothing kept
 }
 
 TEST_F(DalvexWindow, ClosingDuringADownloadEndsIt)

@@ -2,7 +2,7 @@
 
 #include "variables/UiText.h"
 
-#include "comm/SerialScaleLine.h"
+#include "comm/ScaleLineFactory.h"
 #include "comm/widgets/PortComboBox.h"
 #include "controls/widgets/ListCtrlEx.h"
 #include "plu/PluColumns.h"
@@ -73,8 +73,8 @@ CDalvexDlg::CDalvexDlg(
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setWindowFlag(Qt::WindowMinimizeButtonHint);
 
-    FillPortList(m_port, BuildPortList(m_ports, kLargestPort));
-    m_port->setCurrentIndex(std::clamp(settings.port, 0, std::max(0, m_port->count() - 1)));
+    FillPortList(m_port, SerialPortItems(m_ports, kLargestPort));
+    SelectPort(m_port, settings.port, settings.portPath);
     m_baud->addItems(DalvexBaudRates());
     m_baud->setCurrentIndex(std::clamp(settings.baud, 0, int(DalvexBaudRates().size()) - 1));
     m_codePage->addItems(DalvexCodePageChoices());
@@ -112,7 +112,10 @@ CDalvexDlg::CDalvexDlg(
     // Shown once the download's own work is done: a message box runs the event loop.
     connect(&m_download, &CPluDownload::message, this, &CDalvexDlg::Message, Qt::QueuedConnection);
     connect(&m_download, &CPluDownload::portOpened, this, [this] {
-        DalvexSettings::SavePortAndBaud(DalvexProfile(), m_port->currentIndex(), m_baud->currentIndex());
+        const PortPick pick = ChosenPort(m_port);
+        // A typed port keeps the index of the entry shown before.
+        const int index = pick.item >= 0 ? pick.item : std::max(m_port->currentIndex(), 0);
+        DalvexSettings::SavePortAndBaud(DalvexProfile(), index, m_baud->currentIndex(), pick.typed);
     });
 
     RebuildTable();
@@ -326,9 +329,11 @@ void CDalvexDlg::Download()
     m_list->EndEdit(true); // the value being typed belongs to the table that is sent
     if (m_download.IsRunning())
         return;
-    m_line = std::make_unique<SerialScaleLine>(
-        PortDevicePath(m_ports, m_port->currentIndex()), m_baud->currentText().toInt());
-    m_download.Start(Table(), *m_line, TextCodePageOfChoice(m_codePage->currentIndex(), Locale::Current()));
+    m_status->setToolTip({});
+    m_line = MakeScaleLine(ChosenPort(m_port).port, m_baud->currentText().toInt(), CComPort::DalvexChunk);
+    if (!m_download.Start(
+            Table(), *m_line, TextCodePageOfChoice(m_codePage->currentIndex(), Locale::Current())))
+        m_status->setToolTip(m_line->OpenError()); // why the port would not open, if it did not
 }
 
 QString CDalvexDlg::StatusText() const
