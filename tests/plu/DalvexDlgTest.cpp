@@ -15,14 +15,18 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +136,56 @@ TEST_F(DalvexWindow, TextsFollowTheLanguage)
         EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.caption)) << c.systemLocale;
         EXPECT_EQ(window.Action("ID_DOWNLOAD")->text(), QString::fromUtf8(c.download)) << c.systemLocale;
     }
+}
+
+TEST_F(DalvexWindow, NoTextIsCutInAnyLanguage)
+{
+    // The seven interface languages, by the locale their language command stores.
+    for (int lcid : { 2052, 3076, 1033, 10, 16, 12, 7 }) {
+        Locale::SetCurrent(lcid);
+        for (const auto& [pluMode, limits] : { std::pair { 1, 0 }, std::pair { 1, 1 }, std::pair { 0, 0 } }) {
+            SCOPED_TRACE(
+                testing::Message() << "locale " << lcid << " mode " << pluMode << " limits " << limits);
+            DalvexSettings settings;
+            settings.pluMode = pluMode;
+            settings.limits = limits;
+            CDalvexDlg window(settings, {});
+            window.show();
+            QApplication::processEvents();
+
+            // The toolbar's buttons grow with their texts, and all of them are on the toolbar.
+            const QToolBar* toolbar = window.findChild<QToolBar*>();
+            ASSERT_NE(toolbar, nullptr);
+            const QList<QToolButton*> buttons = toolbar->findChildren<QToolButton*>();
+            int shown = 0;
+            for (const QToolButton* button : buttons) {
+                if (button->text().isEmpty())
+                    continue; // the toolbar's own extension button
+                ++shown;
+                EXPECT_TRUE(button->isVisible()) << button->text().toStdString();
+                EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+                EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 4)
+                    << button->text().toStdString();
+                EXPECT_GE(button->width(), 70);
+                EXPECT_GE(button->height(), 55);
+                EXPECT_LE(button->geometry().right(), toolbar->contentsRect().right())
+                    << button->text().toStdString();
+            }
+            EXPECT_EQ(shown, 8);
+
+            // Each column is at least as wide as its header's text, with the header's margins
+            // and room for the sort mark.
+            const QHeaderView* header = window.List()->horizontalHeader();
+            const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            for (int column = 0; column < window.List()->GetColumnCount(); ++column) {
+                const QString text = window.List()->model()->headerData(column, Qt::Horizontal).toString();
+                EXPECT_GE(
+                    header->sectionSize(column), header->fontMetrics().horizontalAdvance(text) + 2 * margin)
+                    << text.toStdString();
+            }
+        }
+    }
+    Locale::SetCurrent(Locale::kEnglishUS);
 }
 
 TEST_F(DalvexWindow, CompletingTheNewRowTurnsItWhiteAndAddsAnother)

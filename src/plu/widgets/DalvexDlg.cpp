@@ -20,10 +20,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -121,7 +123,11 @@ CDalvexDlg::CDalvexDlg(
     RebuildTable();
     if (settings.limits == 1)
         ToggleLimits();
-    resize(760, 520);
+    // Wide enough for every button of the toolbar, whatever the language's texts.
+    const QMargins margins = layout->contentsMargins();
+    const int toolbarWidth = m_toolbar->sizeHint().width() + margins.left() + margins.right();
+    setMinimumWidth(toolbarWidth);
+    resize(std::max(760, toolbarWidth), 520);
 }
 
 CDalvexDlg::~CDalvexDlg()
@@ -199,9 +205,9 @@ void CDalvexDlg::BuildToolbar()
     addDropDown("ID_SETTING", IDS_SETTING, DalvexPicture::Setting, settingMenu);
     addDropDown("ID_LANGUAGE", IDS_LANGUAGE, DalvexPicture::Language, languageMenu);
 
-    // Buttons of 70 x 55 pixels.
+    // Buttons of 70 x 55 pixels at least, wider where their text needs it.
     for (QToolButton* button : m_toolbar->findChildren<QToolButton*>())
-        button->setFixedSize(70, 55);
+        button->setMinimumSize(70, 55);
 }
 
 void CDalvexDlg::RebuildTable()
@@ -211,8 +217,17 @@ void CDalvexDlg::RebuildTable()
 
 void CDalvexDlg::SizeColumns()
 {
-    for (const PluColumn& c : PluColumns(Table().GetMode(), Table().HasLimits()))
-        m_list->setColumnWidth(c.column, c.width);
+    // The layout's width, or the header's text with its margins and the sort mark where the text
+    // of this language needs more.
+    const QHeaderView* header = m_list->horizontalHeader();
+    const QStyle* style = header->style();
+    const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int mark = style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    for (const PluColumn& c : PluColumns(Table().GetMode(), Table().HasLimits())) {
+        const QString text = m_model->headerData(c.column, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int needed = header->fontMetrics().horizontalAdvance(text) + 3 * margin + mark;
+        m_list->setColumnWidth(c.column, std::max(c.width, needed));
+    }
 }
 
 void CDalvexDlg::NewTable()
