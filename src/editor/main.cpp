@@ -13,6 +13,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillet"));
     QApplication::setApplicationName(QStringLiteral("Quillet"));
+    // The desktop entry installed as quillet.desktop: its icon goes with the windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillet"));
     InstallFontSubstitutions();
 
     const QuilletSettings settings = QuilletSettings::Load(QuilletProfile());
