@@ -2,6 +2,8 @@
 
 #include "variables/UiText.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kSetSection = QStringLiteral("[SET]");
