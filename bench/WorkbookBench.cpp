@@ -55,7 +55,7 @@ void Import(benchmark::State& state, const char* name)
     const QString path = ExportWorkbook(PricingTable(), dir.filePath(QLatin1String(name)), kHeaders);
     for (auto _ : state) {
         CPluTable table(CPluTable::PRICING);
-        if (!ImportWorkbook(path, table).ok || table.RowCount() != kPlus + 2)
+        if (!ImportWorkbook(path, table).ok || table.RowCount() != kPlus + 1)
             state.SkipWithError("import failed");
     }
 }

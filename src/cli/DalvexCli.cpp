@@ -2,7 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "comm/PortDiscovery.h"
-#include "comm/SerialScaleLine.h"
+#include "comm/ScaleLineFactory.h"
 #include "plu/DalvexSettings.h"
 #include "plu/PluDownload.h"
 #include "plu/PluRecord.h"
@@ -26,7 +26,9 @@ const QString kUsage = QStringLiteral(
     "                          import TABLE (.csv, .xls or .xlsx) and send its PLUs to the scale\n"
     "  convert INPUT OUTPUT [--mode pricing|counting] [--limits]\n"
     "                          import INPUT and export it as OUTPUT (.xlsx, else .xls: appended when "
-    "missing)");
+    "missing)\n"
+    "P is a device path (/dev/ttyUSB0), COMn (the n-th port of quillet-cli ports) or tcp://HOST:PORT\n"
+    "(a serial device server in raw TCP mode; the baud rate is then the server's setting)");
 
 const Cli::Tool kTool { QStringLiteral("dalvex-cli"), kUsage };
 
@@ -109,12 +111,17 @@ int Download(const Cli::Arguments& args)
     CPluTable table(*mode, args.Has(QStringLiteral("--limits")));
     if (!Import(args.Positional()[0], table))
         return Cli::kFailure;
-    SerialScaleLine line(*port, baud, CComPort::DalvexChunk);
+    const std::unique_ptr<ScaleLine> line = MakeScaleLine(*port, baud, CComPort::DalvexChunk);
+    bool opened = false;
     const PluReport report { [](const QString& status) { Cli::Out(status); },
-        [](const QString& message) { Cli::Out(message); } };
-    if (RunPluDownload(table, line, *codePage, report))
+        [](const QString& message) { Cli::Out(message); }, [&opened] { opened = true; } };
+    const PluTexts texts;
+    if (RunPluDownload(table, *line, *codePage, report, texts))
         return Cli::kSuccess;
-    Cli::Err(QStringLiteral("%1: the PLU download failed").arg(*port));
+    if (!opened && !line->OpenError().isEmpty())
+        Cli::Err(QStringLiteral("%1: %2: %3").arg(*port, texts.openFail, line->OpenError()));
+    else
+        Cli::Err(QStringLiteral("%1: the PLU download failed").arg(*port));
     return Cli::kFailure;
 }
 

@@ -41,7 +41,9 @@ const QString kUsage = QStringLiteral(
     "  ports                   the port list as the dialogs show it\n"
     "  simulate LABEL --out FILE.png [--diff DIFF.png]\n"
     "                          run the compiled label through the virtual printer: what it prints, its\n"
-    "                          reports one a line, and beside the view's drawing the dots that differ");
+    "                          reports one a line, and beside the view's drawing the dots that differ\n"
+    "P is a device path (/dev/ttyUSB0), COMn (the n-th entry of ports) or tcp://HOST:PORT (a serial\n"
+    "device server in raw TCP mode; the baud rate is then the server's setting)");
 
 const Cli::Tool kTool { QStringLiteral("quillet-cli"), kUsage };
 

@@ -2,8 +2,10 @@
 
 #include "comm/DirectPrint.h"
 #include "comm/LabelDownload.h"
+#include "comm/PortChoice.h"
 #include "comm/PortDiscovery.h"
-#include "comm/SerialScaleLine.h"
+#include "comm/ScaleLineFactory.h"
+#include "comm/UsbPrinterLine.h"
 #include "label/QuilletDoc.h"
 #include "preview/LabelDrawing.h"
 #include "variables/Locale.h"
@@ -95,14 +97,12 @@ bool OpenPrepared(CQuilletDoc& doc, const QString& path)
 
 int Ports(const Cli::Arguments&)
 {
-    const std::vector<UsbPrinterInfo> printers = EnumerateUsbPrinters();
-    const std::vector<SerialPortInfo> ports = EnumerateSerialPorts();
-    const QStringList items = BuildPrintPortList(printers, ports);
-    const int usb = int(printers.size());
-    for (int i = 0; i < items.size(); ++i) {
-        const QString path = i < usb ? printers[size_t(i)].devicePath : PortDevicePath(ports, i - usb);
-        Cli::Out(
-            QStringLiteral("%1\t%2\t%3").arg(i).arg(path.isEmpty() ? QStringLiteral("-") : path, items[i]));
+    const std::vector<PortItem> items = PrintPortItems(EnumerateUsbPrinters(), EnumerateSerialPorts());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QString& port = items[i].port;
+        Cli::Out(QStringLiteral("%1\t%2\t%3")
+                     .arg(i)
+                     .arg(port.isEmpty() ? QStringLiteral("-") : port, items[i].text));
     }
     return Cli::kSuccess;
 }
@@ -125,12 +125,12 @@ int Download(const Cli::Arguments& args)
     CQuilletDoc doc;
     if (!OpenPrepared(doc, args.Positional()[0]))
         return Cli::kFailure;
-    SerialScaleLine line(*port, *baud);
+    const std::unique_ptr<ScaleLine> line = MakeScaleLine(*port, *baud);
     const DownloadRequest request { slot - 1, *codePage, args.Has(QStringLiteral("--pictures")),
         args.Has(QStringLiteral("--format-first")) };
     bool opened = false;
-    if (!RunLabelDownload(doc, line, request, Sleep, Printing(opened), Texts()))
-        return RunFailed(*port, line, opened, QStringLiteral("the label download failed"));
+    if (!RunLabelDownload(doc, *line, request, Sleep, Printing(opened), Texts()))
+        return RunFailed(*port, *line, opened, QStringLiteral("the label download failed"));
     return Cli::kSuccess;
 }
 
@@ -148,11 +148,11 @@ int SetTime(const Cli::Arguments& args)
     const std::optional<QString> port = PortPath(args);
     if (!port)
         return Fail(QStringLiteral("%1: no such port").arg(args.Value(QStringLiteral("--port"))));
-    SerialScaleLine line(*port, *baud);
+    const std::unique_ptr<ScaleLine> line = MakeScaleLine(*port, *baud);
     bool opened = false;
-    if (RunSetTime(line, time, Sleep, Printing(opened), Texts()))
+    if (RunSetTime(*line, time, Sleep, Printing(opened), Texts()))
         return Cli::kSuccess;
-    return RunFailed(*port, line, opened, QStringLiteral("the scale did not take the time"));
+    return RunFailed(*port, *line, opened, QStringLiteral("the scale did not take the time"));
 }
 
 int Print(const Cli::Arguments& args)
@@ -176,7 +176,7 @@ int Print(const Cli::Arguments& args)
     if (usb)
         line = std::make_unique<UsbPrinterLine>(*output);
     else
-        line = std::make_unique<SerialScaleLine>(*output, *baud);
+        line = MakeScaleLine(*output, *baud);
     bool opened = false;
     if (!RunDirectPrint(doc, *line, usb, { *codePage, args.Has(QStringLiteral("--pictures")) }, Sleep,
             Printing(opened), Texts()))

@@ -9,6 +9,7 @@
 #include "variables/UiText.h"
 
 int g_nPrintPort = 0;
+QString g_strPrintPath;
 
 int RememberedPrintItem(int usbCount)
 {

@@ -9,6 +9,9 @@
 // The print dialog's last output while the program runs (not kept in the settings): -(k + 1)
 // for USB printer k, 0 or more for the index in the COM list.
 extern int g_nPrintPort;
+// ... and the output the user typed into the print dialog's list instead of choosing an entry
+// (a printer device, a serial device or a serial device server), empty when an entry was chosen.
+extern QString g_strPrintPath;
 
 // The list item the print dialog selects on opening, with usbCount USB printers listed first;
 // a remembered COM index of 20 or more falls back to the first COM item.
@@ -27,9 +30,9 @@ struct PrintRequest
 QString UsbNeedsComPortText();
 
 // The Print button: compiles the label with sample values in place of the variables, opens the
-// output, sends the pictures as asked and the program, and closes the output. When a picture to
-// send does not decode, nothing is sent and the message names it. The built-in
-// printer's pass-through frame and some models' pictures go through a serial line only: a model
-// whose profile does not allow USB printing refuses a USB printer. False when nothing was printed.
+// output, sends the pictures as asked and the program, both to that output, and closes it. When
+// a picture to send does not decode, nothing is sent and the message names it. A program framed
+// for the scale to pass on to its printer needs the serial line to the scale: a model whose
+// profile does not allow USB printing refuses a USB printer. False when nothing was printed.
 bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const PrintRequest& request,
     const WaitFunction& wait, const TransferReport& report, const TransferTexts& texts);

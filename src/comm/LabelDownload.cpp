@@ -149,8 +149,10 @@ bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& 
 bool RunSetTime(ScaleLine& line, const QDateTime& time, const WaitFunction& wait,
     const TransferReport& report, const TransferTexts& texts)
 {
-    if (!TryOpen(line))
+    if (!TryOpen(line)) {
+        Say(report.status, texts.openFail);
         return false;
+    }
     OpenLine closing(line);
     CScaleReplyParser replies;
     Listen(line, replies, report, texts);

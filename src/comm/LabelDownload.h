@@ -57,6 +57,7 @@ int DownloadLabelNumber(const CQuilletDoc& doc, int labelIndex);
 bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& request,
     const WaitFunction& wait, const TransferReport& report, const TransferTexts& texts);
 
-// The Set time button: sends the time and waits for the scale's OK.
+// The Set time button: sends the time and waits for the scale's OK. A line that would not open
+// shows "Open fail", as a download does.
 bool RunSetTime(ScaleLine& line, const QDateTime& time, const WaitFunction& wait,
     const TransferReport& report, const TransferTexts& texts);

@@ -1,5 +1,7 @@
 #include "comm/PortDiscovery.h"
 
+#include "comm/TcpScaleLine.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -379,6 +381,8 @@ QString PortDevicePath(const std::vector<SerialPortInfo>& found, int index)
 
 std::optional<QString> ResolvePort(const QString& given, const std::vector<SerialPortInfo>& found)
 {
+    if (ParseTcpPort(given))
+        return given;
     if (given.startsWith(u'/')) {
         const QFileInfo info(given);
         if (info.exists() && !info.isDir())

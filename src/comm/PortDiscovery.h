@@ -72,6 +72,7 @@ int PortNumberFromFriendlyName(QStringView friendlyName);
 QString PortDevicePath(const std::vector<SerialPortInfo>& found, int index);
 
 // The device to open for a port the user or the settings name: an absolute path ("/dev/pts/7")
-// as it is, when something other than a directory exists there; "COMn" (n from 1, any case)
-// the device of the port numbered n in `found`; nullopt for anything else.
+// as it is, when something other than a directory exists there; a serial device server's
+// address "tcp://HOST:PORT" as it is; "COMn" (n from 1, any case) the device of the port
+// numbered n in `found`; nullopt for anything else.
 std::optional<QString> ResolvePort(const QString& given, const std::vector<SerialPortInfo>& found);

@@ -15,7 +15,8 @@ public:
     virtual ~ScaleLine() = default;
 
     // False when the line is missing or busy; throws CSerialException when it opened but could
-    // not be set up (a path that is no terminal). Either way OpenError() then gives the reason.
+    // not be set up (a path that is no terminal). Either way OpenError() then gives the reason,
+    // in words the user can act on (OpenFailReason).
     virtual bool Open() = 0;
     virtual QString OpenError() const { return {}; }
     virtual void Close() = 0;

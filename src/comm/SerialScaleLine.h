@@ -1,11 +1,13 @@
 #pragma once
 
 #include "comm/ComPort.h"
+#include "comm/OpenFailReason.h"
 #include "comm/ScaleLine.h"
 
 #include <cerrno>
 
-// The line to a scale over a serial port: opened on a device path at a baud rate.
+// The line to a scale over a serial port: opened on a device path at a baud rate. Why it would
+// not open is told as OpenFailReason tells it.
 class SerialScaleLine : public ScaleLine
 {
 public:
@@ -19,12 +21,16 @@ public:
     bool Open() override
     {
         m_openError.clear();
+        if (m_devicePath.isEmpty()) { // a port list entry with no device behind it
+            m_openError = OpenFailReason(ENODEV);
+            return false;
+        }
         try {
             if (m_port.Open(m_devicePath, m_baud))
                 return true;
-            m_openError = CSerialException(errno).GetErrorMessage();
+            m_openError = OpenFailReason(errno);
         } catch (const CSerialException& e) {
-            m_openError = e.GetErrorMessage();
+            m_openError = OpenFailReason(e.GetError());
             throw;
         }
         return false;

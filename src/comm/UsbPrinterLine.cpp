@@ -1,13 +1,31 @@
 #include "comm/UsbPrinterLine.h"
 
+#include "comm/OpenFailReason.h"
 #include "comm/SerialException.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+bool IsPrinterDevicePath(const QString& path)
+{
+    struct stat status
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0
+        && (S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode)))
+        return true;
+    const QString name = QFileInfo(path).fileName();
+    return name.size() > 2 && name.startsWith(QLatin1StringView("lp"))
+        && std::all_of(name.begin() + 2, name.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
 
 bool UsbPrinterLine::Open()
 {
@@ -18,7 +36,7 @@ bool UsbPrinterLine::Open()
     if (m_fd < 0)
         m_fd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (m_fd < 0)
-        m_openError = CSerialException(errno).GetErrorMessage();
+        m_openError = OpenFailReason(errno);
     return m_fd >= 0;
 }
 

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+// Whether a path the user gave as a printer's output is written as a file rather than opened as
+// a serial port: a printer device (/dev/usb/lp0, /dev/lp0), a plain file or a FIFO.
+bool IsPrinterDevicePath(const QString& path);
+
 // The print dialog's output: a USB printer device, written as a file.
 class UsbPrinterLine : public ScaleLine
 {

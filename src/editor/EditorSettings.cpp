@@ -1,5 +1,6 @@
 #include "editor/EditorSettings.h"
 
+#include "comm/PortChoice.h"
 #include "variables/Catalogue.h"
 #include "variables/Locale.h"
 
@@ -15,6 +16,7 @@ QuilletSettings QuilletSettings::Load(QSettings& profile)
     settings.port = profile.value(QStringLiteral("PORT"), 0).toInt();
     settings.baud = profile.value(QStringLiteral("BPS"), kDefaultBaudIndex).toInt();
     profile.endGroup();
+    settings.portPath = LoadTypedPort(profile);
     profile.beginGroup(kWorkspace);
     settings.language = profile.value(QStringLiteral("Language"), 0).toInt();
     settings.editMode = profile.value(QStringLiteral("EditMode"), 0).toInt();
@@ -31,6 +33,11 @@ void QuilletSettings::SavePortAndBaud(QSettings& profile, int port, int baud)
     profile.setValue(QStringLiteral("BPS"), baud);
     profile.endGroup();
     profile.sync();
+}
+
+void QuilletSettings::SavePortPath(QSettings& profile, const QString& typedPort)
+{
+    SaveTypedPort(profile, typedPort);
 }
 
 namespace {

@@ -6,8 +6,9 @@
 #include <QString>
 #include <QStringList>
 
-// Quillet's settings in the user's profile: section "[SET]" with "PORT" and "BPS", and the
-// workspace values "Language", "EditMode", "ApplicationLook" and the label view's "Zoom".
+// Quillet's settings in the user's profile: section "[SET]" with "PORT", "BPS" and "PORTPATH"
+// (the port typed in the download dialog instead of an entry), and the workspace values
+// "Language", "EditMode", "ApplicationLook" and the label view's "Zoom".
 struct QuilletSettings
 {
     static constexpr int kDefaultBaudIndex = 3; // 9600
@@ -15,6 +16,7 @@ struct QuilletSettings
 
     int port = 0;
     int baud = kDefaultBaudIndex;
+    QString portPath; // empty: the entry at `port`
     int language = 0; // 0: none stored
     int editMode = 0; // 1: template mode
     int applicationLook = kSilverLook;
@@ -22,6 +24,8 @@ struct QuilletSettings
 
     static QuilletSettings Load(QSettings& profile);
     static void SavePortAndBaud(QSettings& profile, int port, int baud);
+    // The port typed instead of an entry; empty when an entry was chosen.
+    static void SavePortPath(QSettings& profile, const QString& typedPort);
     static void SaveLanguage(QSettings& profile, int language);
     static void SaveEditMode(QSettings& profile, int editMode);
     static void SaveApplicationLook(QSettings& profile, int look);

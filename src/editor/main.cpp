@@ -13,11 +13,14 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillet"));
     QApplication::setApplicationName(QStringLiteral("Quillet"));
+    // The desktop entry installed as quillet.desktop: its icon goes with the windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillet"));
     InstallFontSubstitutions();
 
     const QuilletSettings settings = QuilletSettings::Load(QuilletProfile());
     g_nPortIndex = settings.port;
     g_nBaudIndex = settings.baud;
+    g_strPortPath = settings.portPath;
     const int language = ChooseStartupLanguage(settings.language, Locale::FromEnvironment());
     Locale::SetCurrent(language);
     SelectCatalogueLanguage(language);

@@ -1,5 +1,6 @@
 #include "plu/DalvexSettings.h"
 
+#include "comm/PortChoice.h"
 #include "variables/TextEncoding.h"
 
 namespace {
@@ -26,13 +27,15 @@ DalvexSettings DalvexSettings::Load(QSettings& profile)
     settings.limits = profile.value(QStringLiteral("LIMMODE"), 0).toInt();
     settings.language = profile.value(QStringLiteral("Language"), 0).toInt();
     profile.endGroup();
+    settings.portPath = LoadTypedPort(profile);
     return settings;
 }
 
-void DalvexSettings::SavePortAndBaud(QSettings& profile, int port, int baud)
+void DalvexSettings::SavePortAndBaud(QSettings& profile, int port, int baud, const QString& typedPort)
 {
     SaveValue(profile, QStringLiteral("PORT"), port);
     SaveValue(profile, QStringLiteral("BPS"), baud);
+    SaveTypedPort(profile, typedPort);
 }
 
 void DalvexSettings::SavePluMode(QSettings& profile, int pluMode)

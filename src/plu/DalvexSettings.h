@@ -4,19 +4,22 @@
 #include <QStringList>
 
 // Dalvex's settings in the user's profile, section "[SET]": the port and baud rate of the last
-// download, the table mode and limits, and the interface language.
+// download (the port's index in the list, and the port typed instead of an entry, "PORTPATH"),
+// the table mode and limits, and the interface language.
 struct DalvexSettings
 {
     static constexpr int kDefaultBaudIndex = 1; // 9600
 
     int port = 0;
+    QString portPath; // empty: the entry at `port`
     int baud = kDefaultBaudIndex;
     int pluMode = 1; // 0 pricing, 1 counting
     int limits = 0;
     int language = 0; // 0: none stored
 
     static DalvexSettings Load(QSettings& profile);
-    static void SavePortAndBaud(QSettings& profile, int port, int baud);
+    // typedPort: the port typed instead of an entry, empty when an entry was chosen.
+    static void SavePortAndBaud(QSettings& profile, int port, int baud, const QString& typedPort = {});
     static void SavePluMode(QSettings& profile, int pluMode);
     static void SaveLimits(QSettings& profile, int limits);
     static void SaveLanguage(QSettings& profile, int language);

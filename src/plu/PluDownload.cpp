@@ -29,8 +29,8 @@ void CPluReplyParser::Parse(const char* bytes, qsizetype count)
 PluTexts PluDownloadTexts(UiLanguage language)
 {
     return { PluText(IDS_NO_DATA, language), PluText(IDS_SUCCESS, language), PluText(IDS_FAIL, language),
-        UiText("pluDownload.badPluNumber", language), UiText("pluDownload.badValue", language),
-        UiText("pluDownload.badLimit", language) };
+        UiText("transfer.openFail", language), UiText("pluDownload.badPluNumber", language),
+        UiText("pluDownload.badValue", language), UiText("pluDownload.badLimit", language) };
 }
 
 CPluDownload::CPluDownload(PluTexts texts, QObject* parent)
@@ -60,12 +60,10 @@ bool CPluDownload::Start(const CPluTable& table, ScaleLine& line, int textCodePa
         emit message(m_texts.noData);
         return false;
     }
-    try {
-        if (!line.Open())
-            return false;
-    } catch (const CSerialException& e) {
-        emit message(e.GetErrorMessage());
-        emit status(m_texts.fail);
+    // A device that opened but could not be set up (a path that is no serial port) is one that
+    // would not open.
+    if (!TryOpen(line)) {
+        emit status(m_texts.openFail);
         return false;
     }
 
@@ -226,6 +224,8 @@ bool RunPluDownload(const CPluTable& table, ScaleLine& line, int textCodePage, c
         QObject::connect(&download, &CPluDownload::status, report.status);
     if (report.message)
         QObject::connect(&download, &CPluDownload::message, report.message);
+    if (report.portOpened)
+        QObject::connect(&download, &CPluDownload::portOpened, report.portOpened);
     QEventLoop loop;
     bool succeeded = false;
     QObject::connect(&download, &CPluDownload::finished, &loop, [&loop, &succeeded](bool ok) {

@@ -41,14 +41,15 @@ struct PluTexts
     QString noData = QStringLiteral("No data!");
     QString success = QStringLiteral("Success");
     QString fail = QStringLiteral("Fail");
+    QString openFail = QStringLiteral("Open fail");
     QString badPluNumber = QStringLiteral("Row %1: the PLU number \"%2\" is not a number from 0 to 1008");
     QString badValue = QStringLiteral(
         "Row %1: the unit weight or price \"%2\" is not a number above 0 that fits 8 characters");
     QString badLimit = QStringLiteral("Row %1: the limit \"%2\" is not a number that fits 8 characters");
 };
 
-// The download's texts in an interface language: strings 128 to 130 of the string table, and
-// the bad-row texts.
+// The download's texts in an interface language: strings 128 to 130 of the string table, the
+// transfers' "Open fail", and the bad-row texts.
 PluTexts PluDownloadTexts(UiLanguage language);
 
 constexpr int kPluReplyTimeout = 3000; // ms the scale has to answer each record (timer 1)
@@ -83,9 +84,9 @@ public:
 
     // Starts a transfer of a copy of the table's rows over the line, which must outlive the run.
     // False when nothing started: a transfer is running already, the table has no row but the
-    // new one ("No data!" as a message), the line did not open (nothing shown), or opening it
-    // raised a serial failure (its message and "Fail"). After true, finished() follows exactly
-    // once, from the event loop, never from inside Start.
+    // new one ("No data!" as a message), or the line did not open or could not be set up
+    // ("Open fail" as the status; the line's OpenError() says why). After true, finished()
+    // follows exactly once, from the event loop, never from inside Start.
     bool Start(const CPluTable& table, ScaleLine& line, int textCodePage);
     bool IsRunning() const { return m_bRunning; }
 
@@ -136,6 +137,7 @@ struct PluReport
 {
     std::function<void(const QString&)> status;
     std::function<void(const QString&)> message;
+    std::function<void()> portOpened;
 };
 
 // The Download command for the command-line tool: runs a CPluDownload in a local event loop

@@ -32,6 +32,18 @@ int CsvColumnCount(QStringView header)
     return std::min<int>(int(header.count(u',') + 1), kMaxColumns);
 }
 
+bool IsEmptyCsvLine(QStringView line, int columnCount)
+{
+    int field = 0;
+    for (QStringView text : line.split(u',')) {
+        if (field++ == columnCount)
+            break;
+        if (!text.isEmpty())
+            return false;
+    }
+    return true;
+}
+
 QStringList CsvFields(QStringView line, int columnCount, CPluTable::Mode mode)
 {
     QStringList fields;
@@ -90,6 +102,7 @@ Result ImportCsv(const QString& path, CPluTable& table)
     }
     const int columns = CsvColumnCount(lines.takeFirst());
     const CPluTable::Mode mode = table.GetMode();
+    lines.removeIf([columns](QStringView line) { return IsEmptyCsvLine(line, columns); });
     table.LoadRows(columns == 7, size_t(lines.size()),
         [&](size_t i) { return CsvFields(lines[qsizetype(i)], columns, mode); });
     return Result::Success();

@@ -27,14 +27,16 @@ inline const QString kTooMuchText = QStringLiteral("The file has more than 64 MB
 // not empty and not "0".
 QString QuantityCellText(const QString& field);
 
-// Replaces the table's rows by the file's. In counting mode the table gets limits exactly when
+// Replaces the table's rows by the file's; a line whose fields are all empty takes no row. In
+// counting mode the table gets limits exactly when
 // the file has 7 columns; in pricing mode limits are off. The new row is appended last. A file
 // larger than kMaxImportedText, or with more than kMaxImportedRows lines after the header,
 // leaves only the new row.
 Result ImportCsv(const QString& path, CPluTable& table);
 
-// The column count of a CSV file by its header line, and the fields of a further line as the
-// table takes them: at most columnCount fields, the quantity-pricing field as the check cell's
-// text in pricing mode.
+// The column count of a CSV file by its header line, whether a further line has nothing in its
+// first columnCount fields, and the fields of a further line as the table takes them: at most
+// columnCount fields, the quantity-pricing field as the check cell's text in pricing mode.
 int CsvColumnCount(QStringView header);
+bool IsEmptyCsvLine(QStringView line, int columnCount);
 QStringList CsvFields(QStringView line, int columnCount, CPluTable::Mode mode);

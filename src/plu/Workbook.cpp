@@ -60,6 +60,19 @@ QString ProblemText(WorkbookDetail::BookProblem problem, bool xls)
     return xls ? kNoXlsBook : kNoXlsxBook;
 }
 
+// A row without a number and without text in the table's columns. A book the export wrote ends
+// with one (the new row), and spreadsheet programs leave such rows behind where rows were cleared.
+bool IsEmptyRow(const WorkbookDetail::Sheet& sheet, int row, int columns)
+{
+    for (int column = 0; column < columns; ++column) {
+        const WorkbookDetail::CellValue& cell = sheet.At(row, column);
+        const QString* text = std::get_if<QString>(&cell);
+        if (!text || !text->isEmpty())
+            return false;
+    }
+    return true;
+}
+
 int ExportedColumns(const CPluTable& table)
 {
     return table.GetMode() == CPluTable::COUNTING && !table.HasLimits() ? 5 : 7;
@@ -99,10 +112,15 @@ Result ImportWorkbook(const QString& path, CPluTable& table)
     // Sheet columns beyond the kept ones have no table column.
     const int columns = std::min(sheet->usedColumns, WorkbookDetail::Sheet::kKeptColumns);
     const CPluTable::Mode mode = table.GetMode();
-    table.LoadRows(sheet->usedColumns == 7, size_t(std::max(sheet->usedRows - 1, 0)), [&](size_t i) {
+    std::vector<int> rows; // the sheet rows that hold something, after the header
+    for (int row = 1; row < sheet->usedRows; ++row) {
+        if (!IsEmptyRow(*sheet, row, columns))
+            rows.push_back(row);
+    }
+    table.LoadRows(sheet->usedColumns == 7, rows.size(), [&](size_t i) {
         QStringList fields;
         for (int column = 0; column < columns; ++column)
-            fields.append(CellText(sheet->At(int(i) + 1, column), column, mode));
+            fields.append(CellText(sheet->At(rows[i], column), column, mode));
         return fields;
     });
     return Result::Success();

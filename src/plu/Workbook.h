@@ -16,9 +16,10 @@
 // the headers, each further row one PLU, sheet column j is table column j + 1.
 
 // Replaces the table's rows by the first sheet of a book: a path ending in ".xls" (any case) is
-// read as an xls book, anything else as xlsx. Number cells become text: the unit weight or price
-// column (and Hi/Lo when counting) as "%f" of the value in single precision, the quantity-pricing
-// column (pricing) as the check cell, the rest as "%d" of the truncated value. Counting gets
+// read as an xls book, anything else as xlsx. A row whose cells in the table's columns are all
+// empty takes no row, so that an exported table reads back as it was. Number cells become text: the unit
+// weight or price column (and Hi/Lo when counting) as "%f" of the value in single precision, the
+// quantity-pricing column (pricing) as the check cell, the rest as "%d" of the truncated value. Counting gets
 // limits exactly when the sheet uses 7 columns. A file that cannot be opened, is empty, is no
 // book of its format, has no sheet or holds more than kMaxImportedRows rows after the header or
 // kMaxImportedText of text leaves only the new row, and the result says why.

@@ -13,7 +13,7 @@ using F = PictureForm;
 // the scale, USB print, built in
 constexpr std::array kProfiles = {
     PrinterProfile { MODEL_BUILTIN, L::Tspl, F::Bmp, F::None, true, false, true, true },
-    PrinterProfile { MODEL_GPXXXX, L::Tspl, F::Bmp, F::Bmp, false, false, false, false },
+    PrinterProfile { MODEL_GPXXXX, L::Tspl, F::Bmp, F::Bmp, false, false, true, false },
     PrinterProfile { MODEL_ARGO, L::Epl, F::Pcx, F::Pcx, false, false, true, false },
     PrinterProfile { MODEL_ZEBRA, L::Epl, F::Pcx, F::Pcx, false, false, true, false },
     PrinterProfile { MODEL_RONGDA, L::Tspl, F::Pcx, F::Pcx, false, false, true, false },

@@ -23,8 +23,8 @@ struct PrinterProfile
     bool picturesThroughScale = false;
     // A direct print goes through the scale to this printer, as a pass-through frame.
     bool printThroughScale = false;
-    // A direct print may go to a USB printer: not when the frame or the pictures need the
-    // serial line.
+    // A direct print may go to a USB printer: not when its frame passes through the scale,
+    // which only a serial line reaches. The pictures go to the same output as the program.
     bool usbPrint = false;
     // The scale's own printer: formatting its memory is offered, direct printing is not.
     bool builtIn = false;

@@ -4,9 +4,18 @@
 #include "ScriptedLine.h"
 #include "TestPicture.h"
 
+#include "support/TestFiles.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -125,10 +134,12 @@ TEST(DirectPrint, FailuresSendNothing)
     EXPECT_EQ(unopened.messages, (std::vector<QString> { "Open fail" }));
     EXPECT_TRUE(unopened.line.events.empty());
 
-    for (int model : { 1, 5 }) {
-        CQuilletDoc serialOnly = Label(model);
+    // Model 5's program is a frame for the scale to pass on: a USB printer cannot take it.
+    for (bool pictures : { false, true }) {
+        CQuilletDoc throughScale = Label(5);
+        AddPicture(throughScale, SmallBmp());
         PrintRun usb;
-        EXPECT_FALSE(usb.Print(serialOnly, true, false)) << model;
+        EXPECT_FALSE(usb.Print(throughScale, true, pictures)) << pictures;
         EXPECT_EQ(usb.messages, (std::vector<QString> { UsbNeedsComPortText() }));
         EXPECT_EQ(usb.line.opens, 0);
     }
@@ -186,6 +197,83 @@ TEST(DirectPrint, AUsbPrinterIsWrittenAsAFile)
     UsbPrinterLine missing(dir.filePath(QStringLiteral("lp9")));
     EXPECT_FALSE(missing.Open());
     EXPECT_FALSE(missing.OpenError().isEmpty());
+}
+
+// The far end of a FIFO that stands in for a printer's device: opened before the printer side,
+// so that the bytes written wait in the FIFO until they are read. A label's bytes are far fewer
+// than the FIFO holds.
+class FifoEnd
+{
+public:
+    explicit FifoEnd(const QString& path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+    {
+    }
+    ~FifoEnd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FifoEnd(const FifoEnd&) = delete;
+    FifoEnd& operator=(const FifoEnd&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    QByteArray ReadAll()
+    {
+        QByteArray bytes;
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+            if (n > 0)
+                bytes.append(buffer, n);
+        }
+        return bytes;
+    }
+
+private:
+    int m_fd;
+};
+
+TEST(DirectPrint, ModelOnePrintsToAUsbPrinterWithItsPictures)
+{
+    // The device's bytes are those a COM port gets for the same label: the pictures (when
+    // asked), then the program.
+    for (bool fifo : { false, true }) {
+        for (bool pictures : { false, true }) {
+            SCOPED_TRACE(
+                testing::Message() << (fifo ? "FIFO" : "file") << (pictures ? " with pictures" : ""));
+            QTemporaryDir dir;
+            const QString device = dir.filePath(QStringLiteral("lp0"));
+            if (fifo)
+                ASSERT_EQ(::mkfifo(QFile::encodeName(device).constData(), 0600), 0);
+            else
+                ASSERT_TRUE(QFile(device).open(QIODevice::WriteOnly));
+            std::optional<FifoEnd> reader;
+            if (fifo) {
+                reader.emplace(device);
+                ASSERT_TRUE(reader->IsOpen());
+            }
+
+            CQuilletDoc doc = Label(1);
+            AddPicture(doc, SmallBmp());
+            UsbPrinterLine printer(device);
+            std::vector<QString> messages;
+            const TransferReport report { {}, [&](const QString& m) { messages.push_back(m); }, {} };
+            ASSERT_TRUE(RunDirectPrint(
+                doc, printer, true, { 65001, pictures }, [](int) {}, report,
+                TransferTextsFor(UiLanguage::English)));
+            EXPECT_TRUE(messages.empty());
+            const QByteArray printed = fifo ? reader->ReadAll() : ReadBytes(device);
+
+            CQuilletDoc same = Label(1);
+            AddPicture(same, SmallBmp());
+            PrintRun com;
+            ASSERT_TRUE(com.Print(same, false, pictures));
+            EXPECT_EQ(printed, com.line.Written());
+            EXPECT_EQ(printed.startsWith("DOWNLOAD \"LOGO\",70\r\n" + SmallBmp() + "SIZE "), pictures);
+            EXPECT_TRUE(printed.endsWith("PRINT 1\r\n"));
+        }
+    }
 }
 
 TEST(DirectPrint, AUsbPrinterThatRefusesTheBytesIsReported)

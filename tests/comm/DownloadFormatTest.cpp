@@ -1,6 +1,7 @@
 // The download dialog as a user meets it, and a download from it against the virtual scale.
 
 #include "comm/widgets/DownloadFormat.h"
+#include "comm/PortChoice.h"
 #include "support/TestFiles.h"
 #include "support/VirtualScale.h"
 #include "variables/Locale.h"
@@ -11,10 +12,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -33,7 +37,8 @@ TEST_F(DownloadDialog, OpensCompactWithItsChoices)
     CDownloadFormat dialog(doc, {});
     EXPECT_TRUE(dialog.IsCompact());
     EXPECT_EQ(dialog.PortBox()->count(), 20);
-    EXPECT_EQ(dialog.PortBox()->itemText(0), u"COM1");
+    EXPECT_EQ(dialog.PortBox()->itemText(0), u"COM1 — not connected");
+    EXPECT_TRUE(dialog.PortBox()->isEditable());
     EXPECT_EQ(dialog.LabelNumberBox()->itemText(9), u"10(PF14)");
     EXPECT_EQ(dialog.PfText()->text(), u"PF(or PF2)=5");
     dialog.LabelNumberBox()->setCurrentIndex(3);
@@ -70,6 +75,126 @@ TEST_F(DownloadDialog, DownloadsToTheVirtualScale)
     EXPECT_FALSE(scale.Stored("label-00.bin").isEmpty());
 }
 
+// Types a text into a port box, as a user types or pastes it.
+void TypeInto(QComboBox* box, const QString& text)
+{
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), text);
+}
+
+TEST_F(DownloadDialog, ATypedPortDownloadsAndIsSelectedAgainAfterARestart)
+{
+    VirtualScale scale(QStringLiteral(SCALESIM), {});
+    const QString port = scale.Port();
+    ASSERT_TRUE(port.startsWith(u"/dev/pts/"));
+    QTemporaryDir dir;
+    const QString profile = dir.filePath("Quillet.conf");
+    g_nPortIndex = 2;
+    g_strPortPath.clear();
+
+    CQuilletDoc doc;
+    ASSERT_TRUE(doc.Open(FixturePath("label/all_kinds.klb")).ok);
+    {
+        CDownloadFormat dialog(doc, {}); // no port found: every entry is "not connected"
+        dialog.show();
+        EXPECT_EQ(dialog.PortBox()->currentText(), u"COM3 — not connected");
+        TypeInto(dialog.PortBox(), port);
+        // The program keeps what the dialog tells it in its settings.
+        QSettings settings(profile, QSettings::IniFormat);
+        QObject::connect(&dialog, &CDownloadFormat::portPathRemembered,
+            [&settings](const QString& typed) { SaveTypedPort(settings, typed); });
+        QSignalSpy remembered(&dialog, &CDownloadFormat::portRemembered);
+        dialog.Download();
+        EXPECT_EQ(dialog.Status(), u"Label download Succeed");
+        EXPECT_EQ(dialog.PortBox()->count(), 20); // typing adds no entry
+        ASSERT_EQ(remembered.count(), 1);
+        EXPECT_EQ(remembered[0], (QVariantList { 2, 3 })); // "PORT" keeps the index shown before
+        EXPECT_EQ(scale.Stored("label-00.bin").isEmpty(), false);
+    }
+
+    // A restart: the settings read anew, the typed port shown again, and it works again.
+    QSettings restarted(profile, QSettings::IniFormat);
+    g_strPortPath = LoadTypedPort(restarted);
+    EXPECT_EQ(g_strPortPath, port);
+    CDownloadFormat again(doc, {});
+    again.show();
+    EXPECT_EQ(again.PortBox()->currentText(), port);
+    again.SetTime();
+    EXPECT_EQ(again.Status(), u"Succeed");
+    EXPECT_FALSE(scale.Stored("clock.txt").isEmpty());
+
+    // Choosing an entry again forgets the typed port.
+    QSettings settings(profile, QSettings::IniFormat);
+    VirtualScale listed(QStringLiteral(SCALESIM), {});
+    CDownloadFormat withEntry(doc, { SerialPortInfo { listed.Port(), QStringLiteral("Scale"), 1, {} } });
+    withEntry.show();
+    QObject::connect(&withEntry, &CDownloadFormat::portPathRemembered,
+        [&settings](const QString& typed) { SaveTypedPort(settings, typed); });
+    EXPECT_EQ(withEntry.PortBox()->currentText(), port); // still the typed one
+    withEntry.PortBox()->setCurrentIndex(0);
+    withEntry.Download();
+    EXPECT_EQ(withEntry.Status(), u"Label download Succeed");
+    EXPECT_TRUE(g_strPortPath.isEmpty());
+    EXPECT_TRUE(LoadTypedPort(settings).isEmpty());
+    g_nPortIndex = 0;
+}
+
+TEST_F(DownloadDialog, APortThatWillNotOpenSaysWhyInTheStatusTooltip)
+{
+    CQuilletDoc doc;
+    ASSERT_TRUE(doc.Open(FixturePath("label/empty.klb")).ok);
+    g_nPortIndex = 0;
+    g_strPortPath.clear();
+    CDownloadFormat dialog(doc, {});
+    dialog.show();
+    const struct
+    {
+        QString typed; // empty: the entry COM1, which has no device
+        QString reason;
+    } cases[] = {
+        { {}, QStringLiteral("No such device") },
+        { QStringLiteral("/dev/serial/by-id/usb-unplugged-if00-port0"), QStringLiteral("No such device") },
+        { QStringLiteral("/dev/null"), QStringLiteral("Not a serial port") },
+    };
+    for (const auto& c : cases) {
+        if (c.typed.isEmpty())
+            dialog.PortBox()->setCurrentIndex(0);
+        else
+            TypeInto(dialog.PortBox(), c.typed);
+        dialog.Download();
+        EXPECT_EQ(dialog.Status(), u"Open fail") << c.typed.toStdString();
+        EXPECT_EQ(dialog.StatusLabel()->toolTip(), c.reason) << c.typed.toStdString();
+        dialog.SetTime();
+        EXPECT_EQ(dialog.Status(), u"Open fail") << c.typed.toStdString();
+        EXPECT_EQ(dialog.StatusLabel()->toolTip(), c.reason) << c.typed.toStdString();
+    }
+
+    // A port that opens takes the reason away.
+    VirtualScale scale(QStringLiteral(SCALESIM), {});
+    TypeInto(dialog.PortBox(), scale.Port());
+    dialog.SetTime();
+    EXPECT_EQ(dialog.Status(), u"Succeed");
+    EXPECT_TRUE(dialog.StatusLabel()->toolTip().isEmpty());
+    g_strPortPath.clear();
+}
+
+TEST_F(DownloadDialog, ASerialDeviceServerIsTypedAsItsAddress)
+{
+    VirtualScale scale(QStringLiteral(SCALESIM), { "--tcp", "0" });
+    ASSERT_TRUE(scale.Port().startsWith(u"tcp://"));
+    CQuilletDoc doc;
+    ASSERT_TRUE(doc.Open(FixturePath("label/all_kinds.klb")).ok);
+    CDownloadFormat dialog(doc, {});
+    dialog.show();
+    TypeInto(dialog.PortBox(), scale.Port());
+    dialog.Download();
+    EXPECT_EQ(dialog.Status(), u"Label download Succeed");
+    EXPECT_EQ(g_strPortPath, scale.Port());
+    EXPECT_FALSE(scale.Stored("label-00.bin").isEmpty());
+    g_strPortPath.clear();
+    g_nPortIndex = 0;
+}
+
 } // namespace
 
 #include "comm/widgets/PrintFormatDlg.h"
@@ -86,7 +211,7 @@ TEST(PrintDialog, PrintsToAUsbPrinterAndRemembersIt)
     g_nPrintPort = 0;
     CPrintFormatDlg dialog(doc, { UsbPrinterInfo { device, QStringLiteral("Label Printer LP400") } }, {});
     EXPECT_EQ(dialog.OutputBox()->itemText(0), u"USB:Label Printer LP400");
-    EXPECT_EQ(dialog.OutputBox()->itemText(1), u"COM1");
+    EXPECT_EQ(dialog.OutputBox()->itemText(1), u"COM1 — not connected");
     EXPECT_EQ(dialog.OutputBox()->currentIndex(), 1); // the first COM item
     dialog.OutputBox()->setCurrentIndex(0);
     EXPECT_TRUE(dialog.Print());
@@ -94,6 +219,34 @@ TEST(PrintDialog, PrintsToAUsbPrinterAndRemembersIt)
     EXPECT_EQ(g_nPrintPort, -1);
     CPrintFormatDlg again(doc, { UsbPrinterInfo { device, QStringLiteral("Label Printer LP400") } }, {});
     EXPECT_EQ(again.OutputBox()->currentIndex(), 0);
+    g_nPrintPort = 0;
+}
+
+TEST(PrintDialog, ATypedPrinterDeviceIsPrintedToAndAPortThatWillNotOpenSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString device = dir.filePath("lp7");
+    ASSERT_TRUE(WriteBytes(device, {}));
+    CQuilletDoc doc;
+    doc.m_paper.m_nPrinter = 1;
+    g_nPrintPort = 0;
+    g_strPrintPath.clear();
+    {
+        CPrintFormatDlg dialog(doc, {}, {});
+        EXPECT_TRUE(dialog.OutputBox()->isEditable());
+        dialog.OutputBox()->lineEdit()->selectAll();
+        QTest::keyClicks(dialog.OutputBox()->lineEdit(), device);
+        EXPECT_TRUE(dialog.Print());
+        EXPECT_TRUE(ReadBytes(device).startsWith("SIZE "));
+        EXPECT_EQ(g_strPrintPath, device);
+    }
+    CPrintFormatDlg again(doc, {}, {});
+    EXPECT_EQ(again.OutputBox()->currentText(), device); // while the program runs
+
+    again.OutputBox()->setCurrentIndex(0); // COM1, with no device
+    EXPECT_FALSE(again.Print());
+    EXPECT_EQ(again.LastTip(), u"Open fail\nNo such device");
+    EXPECT_TRUE(g_strPrintPath.isEmpty());
     g_nPrintPort = 0;
 }
 

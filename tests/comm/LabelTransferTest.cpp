@@ -682,9 +682,13 @@ TEST(LabelDownload, APathThatIsNoSerialLineIsAPortThatWouldNotOpen)
 
         EXPECT_FALSE(RunSetTime(
             line, QDateTime::currentDateTime(), [](int) {}, report, texts));
+        EXPECT_EQ(statuses, (std::vector<QString> { "Open fail", "Open fail" }));
         EXPECT_FALSE(line.OpenError().isEmpty());
     }
     SerialScaleLine missing(dir.filePath("none"), 9600);
     EXPECT_FALSE(TryOpen(missing));
-    EXPECT_EQ(missing.OpenError(), CSerialException(ENOENT).GetErrorMessage());
+    EXPECT_EQ(missing.OpenError(), u"No such device");
+    SerialScaleLine plainFile(file, 9600);
+    EXPECT_FALSE(TryOpen(plainFile));
+    EXPECT_EQ(plainFile.OpenError(), u"Not a serial port");
 }

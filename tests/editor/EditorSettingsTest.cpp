@@ -24,6 +24,7 @@ TEST_F(Profile, AFirstStartHasTheDefaults)
     EXPECT_EQ(settings.language, 0);
     EXPECT_EQ(settings.editMode, 0);
     EXPECT_EQ(settings.applicationLook, 32948);
+    EXPECT_TRUE(settings.portPath.isEmpty());
 }
 
 TEST_F(Profile, ValuesAreKeptUnderTheirSections)
@@ -40,6 +41,25 @@ TEST_F(Profile, ValuesAreKeptUnderTheirSections)
     EXPECT_EQ(settings.applicationLook, 32950);
     Settings().beginGroup("[SET]");
     EXPECT_EQ(Settings().value("PORT").toInt(), 4);
+    Settings().endGroup();
+}
+
+TEST_F(Profile, ATypedPortIsKeptBesideTheIndexUntilAnEntryIsChosen)
+{
+    QuilletSettings::SavePortAndBaud(Settings(), 2, 3);
+    QuilletSettings::SavePortPath(Settings(), QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"));
+    QuilletSettings settings = QuilletSettings::Load(Settings());
+    EXPECT_EQ(settings.port, 2); // "PORT" keeps its meaning
+    EXPECT_EQ(settings.portPath, u"/dev/serial/by-id/usb-FTDI_FT232R-if00-port0");
+    Settings().beginGroup("[SET]");
+    EXPECT_EQ(Settings().value("PORTPATH").toString(), settings.portPath);
+    Settings().endGroup();
+
+    QuilletSettings::SavePortPath(Settings(), {});
+    settings = QuilletSettings::Load(Settings());
+    EXPECT_TRUE(settings.portPath.isEmpty());
+    Settings().beginGroup("[SET]");
+    EXPECT_FALSE(Settings().contains("PORTPATH"));
     Settings().endGroup();
 }
 

@@ -41,9 +41,10 @@ TEST(CraftedBooks, AreRefusedWithTheirReasonOrReadWithinBounds)
         { "crafted_string_bomb.xlsx", kTooMuchText, 1 }, // two million shared strings
         { "crafted_entity_bomb.xlsx", kNoXlsx, 1 }, // a DTD entity used 100,000 times
         { "crafted_long_text.xlsx", kNoXlsx, 1 }, // three million characters in one cell
-        // The last cell of an xls sheet is no more than a PLU table's rows may be: the table gets
-        // the sheet's 65,535 rows, empty, and only the columns it has are read.
-        { "crafted_far_cell.xls", {}, 65536 },
+        // The last cell of an xls sheet is no more than a PLU table's rows may be: the book is
+        // read, and as only the columns the table has are read, its rows are all empty and take
+        // no row of the table.
+        { "crafted_far_cell.xls", {}, 1 },
     };
     for (const auto& c : cases) {
         CPluTable table = Filled();
@@ -58,16 +59,13 @@ TEST(CraftedBooks, AreRefusedWithTheirReasonOrReadWithinBounds)
     }
 }
 
-TEST(CraftedBooks, AFarXlsCellGivesEmptyRowsAndNoLimits)
+TEST(CraftedBooks, AFarXlsCellGivesNoRowsAndNoLimits)
 {
     CPluTable table(CPluTable::COUNTING, true);
     ASSERT_TRUE(ImportWorkbook(FixturePath("plu/crafted_far_cell.xls"), table).ok);
     EXPECT_FALSE(table.HasLimits()); // 256 columns, not 7
-    for (int row : { 0, 1, 40000, 65533 }) {
-        for (int column = CPluTable::COL_PLU; column < CPluTable::kColumnCount; ++column)
-            EXPECT_TRUE(table.Cell(row, column).isEmpty()) << row << " " << column;
-    }
-    EXPECT_EQ(table.Cell(65534, CPluTable::COL_NUMBER), u"65535");
+    ASSERT_EQ(table.RowCount(), 1);
+    EXPECT_TRUE(table.IsNewRow(0));
 }
 
 // An xlsx book of one sheet, written part by part as given.
@@ -183,8 +181,9 @@ TEST(CraftedBooks, AHundredThousandRowsAfterTheHeaderAndNoMore)
     ASSERT_TRUE(WriteBook(path, kHeaderRow + "<row r=\"100001\"><c r=\"A100001\"><v>1</v></c></row>"));
     CPluTable table;
     ASSERT_TRUE(ImportWorkbook(path, table).ok);
-    EXPECT_EQ(table.RowCount(), 100001);
-    EXPECT_EQ(table.Cell(99999, CPluTable::COL_PLU), u"1");
+    // The rows between hold nothing and take no row: the far row is the first, the new row follows.
+    EXPECT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(table.Cell(0, CPluTable::COL_PLU), u"1");
 }
 
 TEST(CraftedBooks, TextsAreReadWithoutRecursionAndWithinBounds)

@@ -64,14 +64,15 @@ TEST(DalvexCliConvert, CraftedBooksEndInOneLineAndNoOutput)
         EXPECT_TRUE(run.out.isEmpty()) << c.name;
         EXPECT_TRUE(Entries(dir.path()).isEmpty()) << c.name;
     }
-    // An xls sheet's last cell is within the bound: the table has the sheet's rows, empty.
+    // An xls sheet's last cell is within the bound, but out of the table's columns: its rows are
+    // empty rows to the table and take none.
     QTemporaryDir dir;
     const ToolRun run
         = DalvexCli({ "convert", FixturePath("plu/crafted_far_cell.xls"), dir.filePath("out.xlsx") });
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     const std::optional<WorkbookDetail::Sheet> sheet = WorkbookDetail::ReadXlsx(dir.filePath("out.xlsx"));
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->usedRows, 1 + 65535 + 1); // the header, the rows, the new row
+    EXPECT_EQ(sheet->usedRows, 1 + 1); // the header and the new row
     EXPECT_EQ(sheet->usedColumns, 5);
 }
 

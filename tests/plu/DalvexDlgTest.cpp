@@ -15,12 +15,18 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSettings>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -98,7 +104,8 @@ TEST_F(DalvexWindow, AFirstStartShowsTheCountingTableAndTheDefaultBoxes)
         counting << PluText(id, UiLanguage::English);
     EXPECT_EQ(Headers(window), counting);
     EXPECT_EQ(Headers(window).mid(0, 3), QStringList({ "Sr.No.", "PLU No.", "Unit weight" }));
-    EXPECT_EQ(window.PortBox()->currentText(), u"COM1");
+    EXPECT_EQ(window.PortBox()->currentText(), u"COM1 — not connected");
+    EXPECT_TRUE(window.PortBox()->isEditable());
     EXPECT_EQ(window.BaudBox()->currentText(), u"9600");
     EXPECT_EQ(window.CodePageBox()->currentText(), u"default");
     EXPECT_TRUE(window.Action("ID_COUNTING")->isChecked());
@@ -129,6 +136,56 @@ TEST_F(DalvexWindow, TextsFollowTheLanguage)
         EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.caption)) << c.systemLocale;
         EXPECT_EQ(window.Action("ID_DOWNLOAD")->text(), QString::fromUtf8(c.download)) << c.systemLocale;
     }
+}
+
+TEST_F(DalvexWindow, NoTextIsCutInAnyLanguage)
+{
+    // The seven interface languages, by the locale their language command stores.
+    for (int lcid : { 2052, 3076, 1033, 10, 16, 12, 7 }) {
+        Locale::SetCurrent(lcid);
+        for (const auto& [pluMode, limits] : { std::pair { 1, 0 }, std::pair { 1, 1 }, std::pair { 0, 0 } }) {
+            SCOPED_TRACE(
+                testing::Message() << "locale " << lcid << " mode " << pluMode << " limits " << limits);
+            DalvexSettings settings;
+            settings.pluMode = pluMode;
+            settings.limits = limits;
+            CDalvexDlg window(settings, {});
+            window.show();
+            QApplication::processEvents();
+
+            // The toolbar's buttons grow with their texts, and all of them are on the toolbar.
+            const QToolBar* toolbar = window.findChild<QToolBar*>();
+            ASSERT_NE(toolbar, nullptr);
+            const QList<QToolButton*> buttons = toolbar->findChildren<QToolButton*>();
+            int shown = 0;
+            for (const QToolButton* button : buttons) {
+                if (button->text().isEmpty())
+                    continue; // the toolbar's own extension button
+                ++shown;
+                EXPECT_TRUE(button->isVisible()) << button->text().toStdString();
+                EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+                EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 4)
+                    << button->text().toStdString();
+                EXPECT_GE(button->width(), 70);
+                EXPECT_GE(button->height(), 55);
+                EXPECT_LE(button->geometry().right(), toolbar->contentsRect().right())
+                    << button->text().toStdString();
+            }
+            EXPECT_EQ(shown, 8);
+
+            // Each column is at least as wide as its header's text, with the header's margins
+            // and room for the sort mark.
+            const QHeaderView* header = window.List()->horizontalHeader();
+            const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            for (int column = 0; column < window.List()->GetColumnCount(); ++column) {
+                const QString text = window.List()->model()->headerData(column, Qt::Horizontal).toString();
+                EXPECT_GE(
+                    header->sectionSize(column), header->fontMetrics().horizontalAdvance(text) + 2 * margin)
+                    << text.toStdString();
+            }
+        }
+    }
+    Locale::SetCurrent(Locale::kEnglishUS);
 }
 
 TEST_F(DalvexWindow, CompletingTheNewRowTurnsItWhiteAndAddsAnother)
@@ -440,6 +497,73 @@ TEST_F(DalvexWindow, DownloadsToTheVirtualScale)
     EXPECT_EQ(window.StatusText(), u"Success");
     EXPECT_EQ(DalvexSettings::Load(DalvexProfile()).baud, 6);
     EXPECT_EQ(scale.Stored("plu-records.txt").trimmed().split('\n').size(), 2);
+}
+
+// Waits for a download of the window to end.
+void WaitForTheDownload(const CDalvexDlg& window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (window.IsDownloading() && waited.elapsed() < 10000)
+        QTest::qWait(20);
+}
+
+TEST_F(DalvexWindow, ATypedPortDownloadsAndIsSelectedAgainAfterARestart)
+{
+    VirtualScale scale(QStringLiteral(SCALESIM), {});
+    const QString port = scale.Port();
+    ASSERT_TRUE(port.startsWith(u"/dev/pts/"));
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "two.csv");
+    ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,2.5,a,Apple,x\n2,3,b,Pear,y\n"));
+    DalvexSettings settings;
+    settings.port = 4;
+    {
+        CDalvexDlg window(settings, {}); // no port found: every entry is "not connected"
+        window.show();
+        window.ImportTable(csv);
+        window.PortBox()->lineEdit()->selectAll();
+        QTest::keyClicks(window.PortBox()->lineEdit(), port);
+        window.Download();
+        WaitForTheDownload(window);
+        EXPECT_EQ(window.StatusText(), u"Success");
+        EXPECT_EQ(window.PortBox()->count(), 20); // typing adds no entry
+        EXPECT_EQ(scale.Stored("plu-records.txt").trimmed().split('\n').size(), 2);
+    }
+
+    // A restart reads the settings anew.
+    QSettings profile(QStringLiteral("Dalvex"), QStringLiteral("Dalvex"));
+    const DalvexSettings restarted = DalvexSettings::Load(profile);
+    EXPECT_EQ(restarted.port, 4); // "PORT" keeps the index shown before
+    EXPECT_EQ(restarted.portPath, port);
+    CDalvexDlg again(restarted, {});
+    again.show();
+    EXPECT_EQ(again.PortBox()->currentText(), port);
+    again.ImportTable(csv);
+    again.Download();
+    WaitForTheDownload(again);
+    EXPECT_EQ(again.StatusText(), u"Success");
+}
+
+TEST_F(DalvexWindow, APortThatWillNotOpenSaysWhyInTheStatusTooltip)
+{
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "one.csv");
+    ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,2.5,a,Apple,x\n"));
+    CDalvexDlg window(DalvexSettings {}, {});
+    window.show();
+    window.ImportTable(csv);
+    window.Download(); // COM1, which has no device
+    EXPECT_FALSE(window.IsDownloading());
+    EXPECT_EQ(window.StatusText(), u"Open fail");
+    EXPECT_EQ(window.StatusLabel()->toolTip(), u"No such device");
+
+    window.PortBox()->lineEdit()->selectAll();
+    QTest::keyClicks(window.PortBox()->lineEdit(), QStringLiteral("/dev/null"));
+    window.Download();
+    EXPECT_EQ(window.StatusText(), u"Open fail");
+    EXPECT_EQ(window.StatusLabel()->toolTip(), u"Not a serial port");
+    EXPECT_TRUE(DalvexSettings::Load(DalvexProfile()).portPath.isEmpty()); // nothing opened, nothing kept
 }
 
 TEST_F(DalvexWindow, ClosingDuringADownloadEndsIt)

@@ -4,6 +4,7 @@
 #include "plu/PluDownload.h"
 #include "plu/PluRecord.h"
 #include "variables/Locale.h"
+#include "variables/UiText.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -287,7 +288,7 @@ struct PluRun
     bool Download(const CPluTable& table, int replyTimeout = kPluReplyTimeout)
     {
         const PluReport report { [this](const QString& s) { statuses.push_back(s); },
-            [this](const QString& m) { messages.push_back(m); } };
+            [this](const QString& m) { messages.push_back(m); }, {} };
         QElapsedTimer timer;
         timer.start();
         const bool succeeded = RunPluDownload(table, line, 65001, report, {}, replyTimeout);
@@ -403,7 +404,7 @@ TEST(PluDownload, RefusalsSilenceAndBadRowsFail)
     PluRun unopened;
     unopened.line.openResult = false;
     EXPECT_FALSE(unopened.Download(TwoRows()));
-    EXPECT_TRUE(unopened.statuses.empty());
+    EXPECT_EQ(unopened.statuses, (std::vector<QString> { "Open fail" }));
     EXPECT_TRUE(unopened.messages.empty());
 }
 
@@ -562,11 +563,14 @@ TEST(PluDownload, TextsInTheWindowsLanguage)
     EXPECT_EQ(english.noData, u"No data!");
     EXPECT_EQ(english.success, u"Success");
     EXPECT_EQ(english.fail, u"Fail");
+    EXPECT_EQ(english.openFail, u"Open fail");
     EXPECT_EQ(english.badPluNumber, PluTexts {}.badPluNumber);
     const PluTexts chinese = PluDownloadTexts(UiLanguage::SimplifiedChinese);
     EXPECT_EQ(chinese.noData, QString::fromUtf8("无数据!"));
     EXPECT_EQ(chinese.success, QString::fromUtf8("成功"));
     EXPECT_EQ(chinese.fail, QString::fromUtf8("失败"));
+    EXPECT_EQ(chinese.openFail, UiText("transfer.openFail", UiLanguage::SimplifiedChinese));
+    EXPECT_NE(chinese.openFail, english.openFail);
     EXPECT_TRUE(chinese.badPluNumber.contains(u"%1") && chinese.badPluNumber.contains(u"%2"));
     EXPECT_TRUE(chinese.badValue.contains(u"%1") && chinese.badValue.contains(u"%2"));
     EXPECT_TRUE(chinese.badLimit.contains(u"%1") && chinese.badLimit.contains(u"%2"));
@@ -602,7 +606,7 @@ TEST(PluDownload, AnswersFromTheReceiveThreadAreHandledOnTheOwnersThread)
                                 statuses.push_back(s);
                                 statusesElsewhere += QThread::currentThread() != owner;
                             },
-        {} };
+        {}, {} };
     EXPECT_TRUE(RunPluDownload(table, line, 65001, report));
     scale.join();
     EXPECT_EQ(answered.load(), kRows);

@@ -114,20 +114,20 @@ TEST_F(WorkbookFiles, ExportedSheetHoldsHeadersRowsAndTheEmptyNewRow)
     }
 }
 
-// The table an import of an exported table gives: the same rows, the exported new row among
-// them as an empty row, and a new row after it.
+// The table an import of an exported table gives: the same rows, and the exported new row back
+// as the new row, not as a row of its own.
 void ExpectImportedAsExported(const CPluTable& table, const CPluTable& imported, const Layout& layout)
 {
     EXPECT_EQ(imported.HasLimits(), layout.limits) << layout.what;
-    ASSERT_EQ(imported.RowCount(), table.RowCount() + 1) << layout.what;
+    ASSERT_EQ(imported.RowCount(), table.RowCount()) << layout.what;
     for (int i = 0; i < table.RowCount(); ++i) {
         EXPECT_EQ(imported.Cell(i, CPluTable::COL_NUMBER), QString::number(i + 1)) << layout.what;
         for (int column = CPluTable::COL_PLU; column <= layout.columns; ++column)
             ASSERT_EQ(imported.Cell(i, column), table.Cell(i, column))
                 << layout.what << " row " << i << " column " << column;
     }
+    EXPECT_TRUE(imported.IsNewRow(table.RowCount() - 1)) << layout.what;
     EXPECT_FALSE(imported.IsComplete(table.RowCount() - 1)) << layout.what;
-    EXPECT_TRUE(imported.IsNewRow(table.RowCount())) << layout.what;
 }
 
 TEST_F(WorkbookFiles, ALargeTableComesBackWhole)
@@ -178,6 +178,44 @@ TEST_F(WorkbookFiles, ExportThenImportKeepsTheTable)
         CPluTable imported(layout.mode, !layout.limits);
         ASSERT_TRUE(ImportWorkbook(path, imported).ok) << layout.what;
         ExpectImportedAsExported(table, imported, layout);
+    }
+}
+
+TEST_F(WorkbookFiles, RowsWithNothingInThemTakeNoRow)
+{
+    // A header, two PLUs with an empty row between them, a row with a specification alone, and
+    // the empty row an export ends with.
+    const std::vector<QStringList> sheet = { { "PLU", "Weight", "Id", "Name", "Spec" },
+        { "12", "3.5", "A1", "Apple", "Red" }, { "", "", "", "", "" }, { "13", "1", "B2", "Pear", "" },
+        { "", "", "", "", "x" }, { "", "", "", "", "" } };
+    const WorkbookDetail::SheetRows rows { sheet.size(), [&sheet](size_t i) { return sheet[i]; } };
+    QByteArray csv;
+    for (const QStringList& row : sheet)
+        csv += row.join(u',').toUtf8() + "\r\n";
+    const struct
+    {
+        const char* name;
+        std::function<bool(const QString&)> write;
+    } cases[] = {
+        { "t.csv", [&csv](const QString& path) { return WriteBytes(path, csv); } },
+        { "t.xls", [&rows](const QString& path) { return WorkbookDetail::WriteXls(path, rows); } },
+        { "t.xlsx", [&rows](const QString& path) { return WorkbookDetail::WriteXlsx(path, rows); } },
+    };
+    for (const auto& c : cases) {
+        const QString path = Path(c.name);
+        ASSERT_TRUE(c.write(path)) << c.name;
+        CPluTable table(CPluTable::COUNTING);
+        ASSERT_TRUE(ImportTableFile(path, table).ok) << c.name;
+        ASSERT_EQ(table.RowCount(), 4) << c.name;
+        const QStringList expected[] = { { "1", "12", "3.5", "A1", "Apple", "Red" },
+            { "2", "13", "1", "B2", "Pear", "" }, { "3", "", "", "", "", "x" } };
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column <= CPluTable::COL_SPEC; ++column)
+                EXPECT_EQ(table.Cell(row, column), expected[row][column])
+                    << c.name << " row " << row << " column " << column;
+        }
+        EXPECT_TRUE(table.IsNewRow(3)) << c.name;
+        EXPECT_EQ(table.Cell(3, CPluTable::COL_NUMBER), u"4") << c.name;
     }
 }
 

@@ -22,8 +22,11 @@
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -875,6 +878,18 @@ TEST(ScaleSimCommandLine, ParsesWhereAndByWhichPrinterTheLabelsAreDrawn)
     EXPECT_TRUE(UsageText().contains("--print-dir DIR"));
 }
 
+TEST(ScaleSimCommandLine, ParsesTheTcpPort)
+{
+    EXPECT_EQ(ParseCommandLine({}).options.tcpPort, -1);
+    EXPECT_EQ(ParseCommandLine({ "--tcp", "0" }).options.tcpPort, 0);
+    EXPECT_EQ(ParseCommandLine({ "--tcp", "4001" }).options.tcpPort, 4001);
+    for (const QStringList& wrong :
+        { QStringList { "--tcp" }, { "--tcp", "-1" }, { "--tcp", "65536" }, { "--tcp", "telnet" } })
+        EXPECT_EQ(ParseCommandLine(wrong).outcome, ParsedCommandLine::Outcome::Error)
+            << wrong.join(' ').toStdString();
+    EXPECT_TRUE(UsageText().contains("--tcp PORT"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The real program on a real pseudo-terminal.
 
@@ -1046,6 +1061,72 @@ TEST(ScaleSimProgram, CloseAfterHangsUpTheLine)
     EXPECT_LE(::read(line, &c, 1), 0);
     ::close(line);
     EXPECT_TRUE(QDir(store.path()).entryList(QDir::Files).isEmpty());
+}
+
+// The TCP port of a scale started with --tcp 0, from its first line.
+quint16 TcpPort(SimProcess& sim)
+{
+    const QByteArray line = sim.ReadLine();
+    EXPECT_TRUE(line.startsWith("PORT tcp://127.0.0.1:")) << line.toStdString();
+    return quint16(line.mid(int(std::strlen("PORT tcp://127.0.0.1:"))).toUInt());
+}
+
+// Connects to the scale on the loopback, as the PC does to a serial device server.
+int Connect(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+TEST(ScaleSimProgram, OverTcpItServesOneConnectionAfterAnother)
+{
+    QTemporaryDir store;
+    SimProcess sim({ "--tcp", "0", "--dm", "3", "--store", store.path() });
+    const quint16 port = TcpPort(sim);
+    ASSERT_NE(port, 0);
+    EXPECT_EQ(sim.ReadLine(), "STORE " + QFileInfo(store.path()).absoluteFilePath().toLocal8Bit());
+    const int first = Connect(port);
+    ASSERT_GE(first, 0) << std::strerror(errno);
+    ASSERT_TRUE(Send(first, SF));
+    EXPECT_EQ(Receive(first, 5).toHex(' '), Hex("02 44 4D 33 03").toHex(' '));
+    ::close(first);
+
+    // The PC comes back, as it does for each download.
+    const int second = Connect(port);
+    ASSERT_GE(second, 0) << std::strerror(errno);
+    ASSERT_TRUE(Send(second, QByteArray("\x02ST260203090507\r\n")));
+    EXPECT_EQ(Receive(second, 4).toHex(' '), Ok.toHex(' '));
+    ::close(second);
+    sim.Terminate();
+    EXPECT_EQ(sim.Wait(), 0);
+    QFile clock(QDir(store.path()).filePath("clock.txt"));
+    ASSERT_TRUE(clock.open(QIODevice::ReadOnly));
+    EXPECT_EQ(clock.readAll(), QByteArray("260203090507"));
+}
+
+TEST(ScaleSimProgram, OverTcpCloseAfterEndsTheConnection)
+{
+    QTemporaryDir store;
+    SimProcess sim({ "--tcp", "0", "--close-after", "10", "--store", store.path() });
+    const quint16 port = TcpPort(sim);
+    const int line = Connect(port);
+    ASSERT_GE(line, 0) << std::strerror(errno);
+    ASSERT_TRUE(Send(line, Announce(0x30) + Block(0x30, Program(300), 2)));
+    EXPECT_EQ(sim.Wait(), 0);
+    char c = 0;
+    pollfd pfd { line, POLLIN, 0 };
+    ASSERT_GT(::poll(&pfd, 1, PatienceMs), 0);
+    EXPECT_LE(::read(line, &c, 1), 0);
+    ::close(line);
+    EXPECT_LT(Connect(port), 0); // nobody listens any more
 }
 
 } // namespace

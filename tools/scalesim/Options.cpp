@@ -21,6 +21,9 @@ QString UsageText()
         "\"STORE <directory>\", then answers on the line like a scale until SIGTERM or SIGINT.\n"
         "\n"
         "Options:\n"
+        "  --tcp PORT        be a serial device server in raw TCP mode instead: listen on\n"
+        "                    127.0.0.1:PORT (0: a free port) and print \"PORT tcp://127.0.0.1:N\";\n"
+        "                    one connection at a time, the scale's state kept between them\n"
         "  --store DIR       keep what arrives in DIR (created if missing); default: a fresh\n"
         "                    directory under /tmp\n"
         "  --dm N            digit answered to SF: 0 block mode (default), 1-9 direct mode,\n"
@@ -28,7 +31,8 @@ QString UsageText()
         "  --silent          answer nothing (what arrives is still kept)\n"
         "  --error           answer every request with ER and keep nothing (bytes for the\n"
         "                    built-in printer are still relayed)\n"
-        "  --close-after N   close the line after receiving N bytes, then exit\n"
+        "  --close-after N   close the line (the connection with --tcp) after receiving N\n"
+        "                    bytes, then exit\n"
         "  --stall-after N   stop reading after receiving N bytes, keeping the line open\n"
         "                    (a scale that hangs: the PC's writes then stall)\n"
         "  --delay MS        wait MS milliseconds before each answer (default 0)\n"
@@ -67,7 +71,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments)
         const QString& arg = arguments[i];
         const bool takesValue = arg == u"--store" || arg == u"--dm" || arg == u"--close-after"
             || arg == u"--delay" || arg == u"--pace" || arg == u"--stall-after" || arg == u"--print-dir"
-            || arg == u"--printer-model";
+            || arg == u"--printer-model" || arg == u"--tcp";
         if (takesValue && i + 1 >= arguments.size())
             return fail(QStringLiteral("%1 needs a value").arg(arg));
         const QString value = takesValue ? arguments[++i] : QString();
@@ -112,6 +116,10 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments)
             if (!ReadNumber(value, 0, 20, number) || (number > 7 && number != 20))
                 return fail(QStringLiteral("--printer-model takes 0-7 or 20, not \"%1\"").arg(value));
             o.printerModel = int(number);
+        } else if (arg == u"--tcp") {
+            if (!ReadNumber(value, 0, 65535, number))
+                return fail(QStringLiteral("--tcp takes a port from 0 to 65535, not \"%1\"").arg(value));
+            o.tcpPort = int(number);
         } else if (arg == u"--silent") {
             o.behaviour.silent = true;
         } else if (arg == u"--error") {

@@ -18,6 +18,8 @@ struct SimOptions
     int printerModel = -1; // the printer that draws them; -1: the one of each program's language
     int paceBaud = 0; // hold each answer until the request and the answer would have
                       // crossed a real line at this baud (10 bits a byte); 0 off
+    int tcpPort = -1; // listen on this loopback TCP port instead of a pseudo-terminal (0: any
+                      // free port); -1 off
 };
 
 struct ParsedCommandLine

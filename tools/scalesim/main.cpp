@@ -1,5 +1,6 @@
-// scalesim: a virtual label scale on a pseudo-terminal. The protocol lives in CVirtualScale; this
-// file only owns the terminal, the clock and the process.
+// scalesim: a virtual label scale on a pseudo-terminal, or behind a TCP port as a serial device
+// server would be. The protocol lives in CVirtualScale; this file only owns the line, the clock
+// and the process.
 
 #include "Options.h"
 #include "PrintDir.h"
@@ -23,9 +24,12 @@
 #include <memory>
 #include <thread>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -182,6 +186,80 @@ void LetThePcReadTheLastAnswers(const Terminal& t)
     }
 }
 
+// The loopback listener of --tcp: a serial device server in raw TCP mode takes one connection at
+// a time and relays its bytes to the scale.
+struct TcpServer
+{
+    int listener = -1;
+    int connection = -1;
+    quint16 port = 0;
+};
+
+bool Listen(TcpServer& server, int port)
+{
+    server.listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (server.listener < 0)
+        return false;
+    const int on = 1;
+    ::setsockopt(server.listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(quint16(port));
+    if (::bind(server.listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::listen(server.listener, 4) != 0)
+        return false;
+    socklen_t length = sizeof address;
+    if (::getsockname(server.listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return false;
+    server.port = ntohs(address.sin_port);
+    return true;
+}
+
+// Waits up to `ms` for the PC to connect; true when it did.
+bool Accept(TcpServer& server, int ms)
+{
+    pollfd pfd { server.listener, POLLIN, 0 };
+    if (::poll(&pfd, 1, ms) <= 0)
+        return false;
+    server.connection = ::accept4(server.listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    return server.connection >= 0;
+}
+
+void Disconnect(TcpServer& server)
+{
+    if (server.connection >= 0)
+        ::close(server.connection);
+    server.connection = -1;
+}
+
+// Ends the connection so that the PC still gets every answer sent: our side is shut first, then
+// what the PC still sends is read and dropped until it closes too (at most five seconds), since
+// closing with unread bytes would reset the connection and could take the last answers with it.
+void DisconnectGently(TcpServer& server)
+{
+    if (server.connection < 0)
+        return;
+    ::shutdown(server.connection, SHUT_WR);
+    for (int waited = 0; waited < 5000 && !g_stop; waited += 10) {
+        char buffer[4096];
+        const ssize_t n = ::read(server.connection, buffer, sizeof buffer);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
+            break;
+        if (n < 0)
+            ::poll(nullptr, 0, 10);
+    }
+    Disconnect(server);
+}
+
+void CloseServer(TcpServer& server)
+{
+    Disconnect(server);
+    if (server.listener >= 0)
+        ::close(server.listener);
+    server.listener = -1;
+}
+
 QString MakeStore(const QString& wanted)
 {
     if (!wanted.isEmpty()) {
@@ -230,14 +308,27 @@ int main(int argc, char** argv)
     ::sigaction(SIGINT, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    const bool tcp = options.tcpPort >= 0;
     Terminal terminal;
-    if (!OpenTerminal(terminal)) {
-        Say(QStringLiteral("cannot open a pseudo-terminal: %1")
-                .arg(QString::fromLocal8Bit(std::strerror(errno))));
-        CloseTerminal(terminal);
-        return 1;
+    TcpServer server;
+    if (tcp) {
+        if (!Listen(server, options.tcpPort)) {
+            Say(QStringLiteral("cannot listen on 127.0.0.1:%1: %2")
+                    .arg(options.tcpPort)
+                    .arg(QString::fromLocal8Bit(std::strerror(errno))));
+            CloseServer(server);
+            return 1;
+        }
+        std::printf("PORT tcp://127.0.0.1:%u\n", unsigned(server.port));
+    } else {
+        if (!OpenTerminal(terminal)) {
+            Say(QStringLiteral("cannot open a pseudo-terminal: %1")
+                    .arg(QString::fromLocal8Bit(std::strerror(errno))));
+            CloseTerminal(terminal);
+            return 1;
+        }
+        std::printf("PORT %s\n", terminal.slavePath.toLocal8Bit().constData());
     }
-    std::printf("PORT %s\n", terminal.slavePath.toLocal8Bit().constData());
     std::printf("STORE %s\n", store.toLocal8Bit().constData());
     std::fflush(stdout);
 
@@ -270,12 +361,19 @@ int main(int argc, char** argv)
     bool lineClosed = false;
 
     while (!g_stop) {
+        if (tcp && server.connection < 0) {
+            // No PC on the line: time still passes for the scale.
+            if (!Accept(server, 100))
+                scale.Idle(MsSince(lastActivity));
+            continue;
+        }
+        const int line = tcp ? server.connection : terminal.master;
         if (options.stallAfter >= 0 && received >= options.stallAfter) {
             // A hung scale: the line stays open, nothing more is read.
             Pause(100);
             continue;
         }
-        pollfd pfd { terminal.master, POLLIN, 0 };
+        pollfd pfd { line, POLLIN, 0 };
         const int ready = ::poll(&pfd, 1, 100);
         if (ready < 0 && errno != EINTR) {
             Say(QStringLiteral("poll failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
@@ -288,7 +386,7 @@ int main(int argc, char** argv)
                 want = size_t(std::min<qint64>(qint64(want), options.closeAfter - received));
             if (options.stallAfter >= 0)
                 want = size_t(std::min<qint64>(qint64(want), options.stallAfter - received));
-            const ssize_t n = ::read(terminal.master, buffer, want);
+            const ssize_t n = ::read(line, buffer, want);
             if (n > 0) {
                 received += n;
                 lastActivity = Clock::now();
@@ -299,20 +397,28 @@ int main(int argc, char** argv)
                         break;
                     if (pace.On() && !PauseUntil(pace.AnswerDue(answer.size())))
                         break;
-                    if (!WriteAll(terminal.master, answer))
+                    if (!WriteAll(line, answer))
                         Say(QStringLiteral("an answer of %1 bytes could not be sent").arg(answer.size()));
                     lastActivity = Clock::now();
                 }
                 if (options.closeAfter >= 0 && received >= options.closeAfter) {
                     Say(QStringLiteral("closing the line after %1 bytes").arg(received));
                     CloseTerminal(terminal);
+                    CloseServer(server);
                     lineClosed = true;
                     break;
                 }
+            } else if (n == 0 && tcp) {
+                // The PC closed the connection; the next one finds the scale as this one left it.
+                Disconnect(server);
+            } else if (n < 0 && tcp && errno != EAGAIN && errno != EINTR) {
+                Disconnect(server); // reset by the PC
             } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
                 Say(QStringLiteral("read failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
                 break;
             }
+        } else if (ready > 0 && tcp) {
+            Disconnect(server); // hang-up or error without data
         } else if (ready > 0) {
             Pause(50); // hang-up or error without data: do not spin
         } else {
@@ -323,7 +429,10 @@ int main(int argc, char** argv)
     }
 
     scale.Finish();
-    if (!lineClosed) {
+    if (!lineClosed && tcp) {
+        DisconnectGently(server);
+        CloseServer(server);
+    } else if (!lineClosed) {
         LetThePcReadTheLastAnswers(terminal);
         CloseTerminal(terminal);
     }

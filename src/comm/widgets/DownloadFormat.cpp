@@ -2,7 +2,7 @@
 
 #include "printer/PrinterProfile.h"
 
-#include "comm/SerialScaleLine.h"
+#include "comm/ScaleLineFactory.h"
 #include "comm/widgets/PortComboBox.h"
 #include "comm/widgets/WaitPumping.h"
 #include "variables/Locale.h"
@@ -22,6 +22,7 @@
 // 9600, the fourth rate of the list.
 int g_nPortIndex = 0;
 int g_nBaudIndex = 3;
+QString g_strPortPath;
 
 namespace {
 
@@ -59,10 +60,10 @@ CDownloadFormat::CDownloadFormat(CQuilletDoc& doc, std::vector<SerialPortInfo> p
 {
     setWindowTitle(UiText("downloadDialog.title"));
 
-    FillPortList(m_port, BuildPortList(m_ports, kMaxDownloadPorts));
+    FillPortList(m_port, SerialPortItems(m_ports, kMaxDownloadPorts));
     if (g_nPortIndex < 0 || g_nPortIndex >= m_port->count())
         g_nPortIndex = 0;
-    m_port->setCurrentIndex(g_nPortIndex);
+    SelectPort(m_port, g_nPortIndex, g_strPortPath);
     m_baud->addItems(kBaudRates);
     m_baud->setCurrentIndex(std::clamp(g_nBaudIndex, 0, int(kBaudRates.size()) - 1));
     for (int i = 0; i < 10; ++i)
@@ -137,12 +138,13 @@ int CDownloadFormat::CodePage() const
     return LabelCodePageChoice(m_codePage->currentIndex(), Locale::Current());
 }
 
-QString CDownloadFormat::PortPath() const
+std::unique_ptr<ScaleLine> CDownloadFormat::ChosenLine(PortPick& pick) const
 {
-    return PortDevicePath(m_ports, m_port->currentIndex());
+    pick = ChosenPort(m_port);
+    return MakeScaleLine(pick.port, m_baud->currentText().toInt());
 }
 
-TransferReport CDownloadFormat::Report()
+TransferReport CDownloadFormat::Report(const PortPick& pick, bool& opened)
 {
     return {
         [this](const QString& status) {
@@ -150,12 +152,21 @@ TransferReport CDownloadFormat::Report()
             m_status->repaint();
         },
         [this](const QString& message) { QMessageBox::information(this, QString(), message); },
-        [this] {
-            g_nPortIndex = m_port->currentIndex();
+        [this, pick, &opened] {
+            opened = true;
+            // A typed port keeps the index of the entry shown before.
+            g_nPortIndex = pick.item >= 0 ? pick.item : std::max(m_port->currentIndex(), 0);
             g_nBaudIndex = m_baud->currentIndex();
+            g_strPortPath = pick.typed;
             emit portRemembered(g_nPortIndex, g_nBaudIndex);
+            emit portPathRemembered(g_strPortPath);
         },
     };
+}
+
+void CDownloadFormat::ShowOpenFailure(const ScaleLine& line, bool opened)
+{
+    m_status->setToolTip(opened ? QString() : line.OpenError());
 }
 
 void CDownloadFormat::SetBusy(bool busy)
@@ -167,21 +178,34 @@ void CDownloadFormat::SetBusy(bool busy)
 void CDownloadFormat::Download()
 {
     SetBusy(true);
-    SerialScaleLine line(PortPath(), m_baud->currentText().toInt());
+    m_status->setToolTip({});
+    PortPick pick;
+    const std::unique_ptr<ScaleLine> line = ChosenLine(pick);
     const DownloadRequest request { m_labelNumber->currentIndex(), CodePage(), m_pictures->isChecked(),
         m_formatFirst->isEnabled() && m_formatFirst->isChecked() };
+    bool opened = false;
     RunLabelDownload(
-        m_doc, line, request, [this](int ms) { WaitPumping(ms, this); }, Report(), Texts());
+        m_doc, *line, request, [this](int ms) { WaitPumping(ms, this); }, Report(pick, opened), Texts());
+    ShowOpenFailure(*line, opened);
     SetBusy(false);
 }
 
 void CDownloadFormat::SetTime()
 {
     SetBusy(true);
-    SerialScaleLine line(PortPath(), m_baud->currentText().toInt());
-    TransferReport report = Report();
-    report.portOpened = [this] { g_nPortIndex = m_port->currentIndex(); }; // not written to the settings here
+    m_status->setToolTip({});
+    PortPick pick;
+    const std::unique_ptr<ScaleLine> line = ChosenLine(pick);
+    bool opened = false;
+    TransferReport report = Report(pick, opened);
+    // Remembered while the program runs, not written to the settings here.
+    report.portOpened = [this, pick, &opened] {
+        opened = true;
+        g_nPortIndex = pick.item >= 0 ? pick.item : std::max(m_port->currentIndex(), 0);
+        g_strPortPath = pick.typed;
+    };
     RunSetTime(
-        line, QDateTime::currentDateTime(), [this](int ms) { WaitPumping(ms, this); }, report, Texts());
+        *line, QDateTime::currentDateTime(), [this](int ms) { WaitPumping(ms, this); }, report, Texts());
+    ShowOpenFailure(*line, opened);
     SetBusy(false);
 }

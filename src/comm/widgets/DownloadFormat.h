@@ -1,7 +1,10 @@
 #pragma once
 
 #include "comm/LabelDownload.h"
+#include "comm/PortChoice.h"
 #include "comm/PortDiscovery.h"
+
+#include <memory>
 
 #include <QDialog>
 
@@ -10,11 +13,13 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-// The remembered serial port and baud rate list indexes of the download dialog ("PORT", "BPS"):
-// the program sets them from its settings at start, and a download that opened its port
-// changes them.
+// The remembered serial port and baud rate list indexes of the download dialog ("PORT", "BPS"),
+// and the port the user typed into the port box instead of choosing an entry ("PORTPATH",
+// empty when an entry was chosen): the program sets them from its settings at start, and a
+// download that opened its port changes them.
 extern int g_nPortIndex;
 extern int g_nBaudIndex;
+extern QString g_strPortPath;
 
 // The download dialog: sends the current label into a slot of the scale, with its pictures,
 // and sets the scale's clock. The work is RunLabelDownload and RunSetTime; the dialog gathers
@@ -41,14 +46,21 @@ public:
     void SetTime();
     void ToggleCompact();
 
+    QLabel* StatusLabel() const { return m_status; }
+
 signals:
     // A download opened the port: the program keeps the indexes in its settings.
     void portRemembered(int portIndex, int baudIndex);
+    // ... and the typed port beside them (SaveTypedPort), empty when an entry was chosen.
+    void portPathRemembered(const QString& typedPort);
 
 private:
     int CodePage() const;
-    QString PortPath() const;
-    TransferReport Report();
+    // The line to the chosen port, and whether a run opened it; the status's tooltip tells why
+    // a line did not open.
+    std::unique_ptr<ScaleLine> ChosenLine(PortPick& pick) const;
+    TransferReport Report(const PortPick& pick, bool& opened);
+    void ShowOpenFailure(const ScaleLine& line, bool opened);
     void SetBusy(bool busy);
 
     CQuilletDoc& m_doc;

@@ -1,6 +1,6 @@
 #include "comm/widgets/PrintFormatDlg.h"
 
-#include "comm/SerialScaleLine.h"
+#include "comm/ScaleLineFactory.h"
 #include "comm/widgets/PortComboBox.h"
 #include "comm/widgets/WaitPumping.h"
 #include "variables/Locale.h"
@@ -19,6 +19,7 @@
 namespace {
 const QStringList kBaudRates = { "1200", "2400", "4800", "9600", "19200", "38400", "56000", "115200" };
 constexpr int kTipMilliseconds = 800;
+constexpr int kReasonTipMilliseconds = 5000;
 } // namespace
 
 CPrintFormatDlg::CPrintFormatDlg(CQuilletDoc& doc, std::vector<UsbPrinterInfo> printers,
@@ -34,8 +35,9 @@ CPrintFormatDlg::CPrintFormatDlg(CQuilletDoc& doc, std::vector<UsbPrinterInfo> p
     , m_print(new QPushButton(UiText("printDialog.print")))
 {
     setWindowTitle(UiText("printDialog.title"));
-    FillPortList(m_output, BuildPrintPortList(m_printers, m_ports));
-    m_output->setCurrentIndex(std::min(RememberedPrintItem(int(m_printers.size())), m_output->count() - 1));
+    FillPortList(m_output, PrintPortItems(m_printers, m_ports));
+    SelectPort(m_output, std::min(RememberedPrintItem(int(m_printers.size())), m_output->count() - 1),
+        g_strPrintPath);
     m_baud->addItems(kBaudRates);
     m_baud->setCurrentIndex(3);
     m_codePage->addItems(
@@ -58,26 +60,38 @@ int CPrintFormatDlg::CodePage() const
 bool CPrintFormatDlg::Print()
 {
     const int usbCount = int(m_printers.size());
-    const int item = m_output->currentIndex();
-    RememberPrintItem(item, usbCount);
-    const bool usb = item < usbCount;
+    const PortPick pick = ChosenPort(m_output);
+    bool usb = false;
+    if (pick.item >= 0) {
+        RememberPrintItem(pick.item, usbCount);
+        g_strPrintPath.clear();
+        usb = pick.item < usbCount;
+    } else {
+        g_strPrintPath = pick.typed;
+        usb = IsPrinterDevicePath(pick.port);
+    }
     std::unique_ptr<ScaleLine> output;
     if (usb)
-        output = std::make_unique<UsbPrinterLine>(m_printers[size_t(item)].devicePath);
+        output = std::make_unique<UsbPrinterLine>(pick.port);
     else
-        output = std::make_unique<SerialScaleLine>(
-            PortDevicePath(m_ports, item - usbCount), m_baud->currentText().toInt());
+        output = MakeScaleLine(pick.port, m_baud->currentText().toInt());
     const TransferTexts& texts = TransferTextsFor(Locale::Language());
     const TransferReport report {
         {},
-        [this, &texts](const QString& message) {
-            if (message == texts.openFail) // a short tip at the pointer
-                QToolTip::showText(QCursor::pos(), message, this, {}, kTipMilliseconds);
-            else
+        [this, &texts, &output](const QString& message) {
+            if (message != texts.openFail) {
                 QMessageBox::information(this, QString(), message);
+                return;
+            }
+            // A short tip at the pointer; with the reason it stays long enough to be read.
+            const QString reason = output->OpenError();
+            QToolTip::showText(QCursor::pos(), reason.isEmpty() ? message : message + u'\n' + reason, this,
+                {}, reason.isEmpty() ? kTipMilliseconds : kReasonTipMilliseconds);
+            m_lastTip = reason.isEmpty() ? message : message + u'\n' + reason;
         },
         {},
     };
+    m_lastTip.clear();
     m_print->setEnabled(false);
     const bool printed = RunDirectPrint(
         m_doc, *output, usb, { CodePage(), m_pictures->isChecked() },

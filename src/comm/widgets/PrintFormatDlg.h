@@ -25,6 +25,9 @@ public:
     // Prints; false when nothing was printed (the reason was shown).
     bool Print();
 
+    // The text of the tip the last Print showed at the pointer ("Open fail" and why), if any.
+    const QString& LastTip() const { return m_lastTip; }
+
 private:
     int CodePage() const;
 
@@ -36,4 +39,5 @@ private:
     QComboBox* m_codePage;
     QCheckBox* m_pictures;
     QPushButton* m_print;
+    QString m_lastTip;
 };

@@ -2,7 +2,7 @@
 
 #include "variables/UiText.h"
 
-#include "comm/SerialScaleLine.h"
+#include "comm/ScaleLineFactory.h"
 #include "comm/widgets/PortComboBox.h"
 #include "controls/widgets/ListCtrlEx.h"
 #include "plu/PluColumns.h"
@@ -20,10 +20,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -73,8 +75,8 @@ CDalvexDlg::CDalvexDlg(
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setWindowFlag(Qt::WindowMinimizeButtonHint);
 
-    FillPortList(m_port, BuildPortList(m_ports, kLargestPort));
-    m_port->setCurrentIndex(std::clamp(settings.port, 0, std::max(0, m_port->count() - 1)));
+    FillPortList(m_port, SerialPortItems(m_ports, kLargestPort));
+    SelectPort(m_port, settings.port, settings.portPath);
     m_baud->addItems(DalvexBaudRates());
     m_baud->setCurrentIndex(std::clamp(settings.baud, 0, int(DalvexBaudRates().size()) - 1));
     m_codePage->addItems(DalvexCodePageChoices());
@@ -112,13 +114,20 @@ CDalvexDlg::CDalvexDlg(
     // Shown once the download's own work is done: a message box runs the event loop.
     connect(&m_download, &CPluDownload::message, this, &CDalvexDlg::Message, Qt::QueuedConnection);
     connect(&m_download, &CPluDownload::portOpened, this, [this] {
-        DalvexSettings::SavePortAndBaud(DalvexProfile(), m_port->currentIndex(), m_baud->currentIndex());
+        const PortPick pick = ChosenPort(m_port);
+        // A typed port keeps the index of the entry shown before.
+        const int index = pick.item >= 0 ? pick.item : std::max(m_port->currentIndex(), 0);
+        DalvexSettings::SavePortAndBaud(DalvexProfile(), index, m_baud->currentIndex(), pick.typed);
     });
 
     RebuildTable();
     if (settings.limits == 1)
         ToggleLimits();
-    resize(760, 520);
+    // Wide enough for every button of the toolbar, whatever the language's texts.
+    const QMargins margins = layout->contentsMargins();
+    const int toolbarWidth = m_toolbar->sizeHint().width() + margins.left() + margins.right();
+    setMinimumWidth(toolbarWidth);
+    resize(std::max(760, toolbarWidth), 520);
 }
 
 CDalvexDlg::~CDalvexDlg()
@@ -196,9 +205,9 @@ void CDalvexDlg::BuildToolbar()
     addDropDown("ID_SETTING", IDS_SETTING, DalvexPicture::Setting, settingMenu);
     addDropDown("ID_LANGUAGE", IDS_LANGUAGE, DalvexPicture::Language, languageMenu);
 
-    // Buttons of 70 x 55 pixels.
+    // Buttons of 70 x 55 pixels at least, wider where their text needs it.
     for (QToolButton* button : m_toolbar->findChildren<QToolButton*>())
-        button->setFixedSize(70, 55);
+        button->setMinimumSize(70, 55);
 }
 
 void CDalvexDlg::RebuildTable()
@@ -208,8 +217,17 @@ void CDalvexDlg::RebuildTable()
 
 void CDalvexDlg::SizeColumns()
 {
-    for (const PluColumn& c : PluColumns(Table().GetMode(), Table().HasLimits()))
-        m_list->setColumnWidth(c.column, c.width);
+    // The layout's width, or the header's text with its margins and the sort mark where the text
+    // of this language needs more.
+    const QHeaderView* header = m_list->horizontalHeader();
+    const QStyle* style = header->style();
+    const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int mark = style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    for (const PluColumn& c : PluColumns(Table().GetMode(), Table().HasLimits())) {
+        const QString text = m_model->headerData(c.column, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int needed = header->fontMetrics().horizontalAdvance(text) + 3 * margin + mark;
+        m_list->setColumnWidth(c.column, std::max(c.width, needed));
+    }
 }
 
 void CDalvexDlg::NewTable()
@@ -326,9 +344,11 @@ void CDalvexDlg::Download()
     m_list->EndEdit(true); // the value being typed belongs to the table that is sent
     if (m_download.IsRunning())
         return;
-    m_line = std::make_unique<SerialScaleLine>(
-        PortDevicePath(m_ports, m_port->currentIndex()), m_baud->currentText().toInt());
-    m_download.Start(Table(), *m_line, TextCodePageOfChoice(m_codePage->currentIndex(), Locale::Current()));
+    m_status->setToolTip({});
+    m_line = MakeScaleLine(ChosenPort(m_port).port, m_baud->currentText().toInt(), CComPort::DalvexChunk);
+    if (!m_download.Start(
+            Table(), *m_line, TextCodePageOfChoice(m_codePage->currentIndex(), Locale::Current())))
+        m_status->setToolTip(m_line->OpenError()); // why the port would not open, if it did not
 }
 
 QString CDalvexDlg::StatusText() const

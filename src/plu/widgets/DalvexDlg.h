@@ -52,6 +52,7 @@ public:
     QComboBox* PortBox() const { return m_port; }
     QComboBox* BaudBox() const { return m_baud; }
     QComboBox* CodePageBox() const { return m_codePage; }
+    QLabel* StatusLabel() const { return m_status; }
     bool IsDownloading() const { return m_download.IsRunning(); }
 
 protected:
