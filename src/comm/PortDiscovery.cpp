@@ -179,7 +179,7 @@ QString CanonicalDir(const QString& path)
     return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
 }
 
-// "Zebra" and "ZD420" -> "Zebra ZD420"; a model that already starts with the maker's name
+// "Labelworks" and "LP400" -> "Labelworks LP400"; a model that already starts with the maker's name
 // ("Godex" and "GODEX G500") is shown alone.
 QString JoinMakerAndModel(const QString& maker, const QString& model)
 {
@@ -188,7 +188,7 @@ QString JoinMakerAndModel(const QString& maker, const QString& model)
     return maker + u' ' + model;
 }
 
-// The maker and model in an IEEE 1284 device id ("MFG:Zebra;CMD:ZPL;MDL:ZD420;"), which
+// The maker and model in an IEEE 1284 device id ("MFG:Labelworks;CMD:ZPL;MDL:LP400;"), which
 // allows the long keys too; empty when there is no model.
 QString NameFromIeee1284Id(const QString& id)
 {

@@ -31,7 +31,7 @@ struct SerialPortInfo
 struct UsbPrinterInfo
 {
     QString devicePath; // "/dev/usb/lp0"
-    QString name; // "Zebra ZD420"
+    QString name; // "Labelworks LP400"
 };
 
 // Entries in a port list when discovery gives no reason for more.
@@ -48,7 +48,7 @@ std::vector<SerialPortInfo> EnumerateSerialPorts(const QString& root = QStringLi
 // The USB printers present as <root>/dev/usb/lpN, at most kMaxUsbPrinters of them, by N.
 std::vector<UsbPrinterInfo> EnumerateUsbPrinters(const QString& root = QStringLiteral("/"));
 
-// The text of a USB printer's entry in the print dialog's port list: "USB:Zebra ZD420".
+// The text of a USB printer's entry in the print dialog's port list: "USB:Labelworks LP400".
 QString UsbPrinterItemText(const UsbPrinterInfo& printer);
 
 // The items of a serial port list. There are kDefaultPortCount items unless the LAST port in

@@ -155,15 +155,15 @@ TEST(ScaleEndToEnd, OverTcpTheLabelTheClockAndThePlusGoThrough)
         SCOPED_TRACE(dm);
         VirtualScale scale(kScaleSim, { "--tcp", "0", "--dm", dm });
         ASSERT_TRUE(scale.Port().startsWith(u"tcp://127.0.0.1:")) << scale.Port().toStdString();
-        const Result run = QuilletCli({ "download", label, "--port", scale.Port(), "--slot", "2" });
+        const ToolRun run = QuilletCli({ "download", label, "--port", scale.Port(), "--slot", "2" });
         EXPECT_EQ(run.exitCode, 0) << run.err.constData();
         EXPECT_EQ(run.out, "Please wait\nLabel download Succeed\n");
-        const Result bytes = QuilletCli({ "compile", label, "--bytes", "download", "--label-number", "1" });
+        const ToolRun bytes = QuilletCli({ "compile", label, "--bytes", "download", "--label-number", "1" });
         EXPECT_EQ(scale.Stored("label-01.bin"), bytes.out);
     }
 
     VirtualScale scale(kScaleSim, { "--tcp", "0" });
-    const Result clock = QuilletCli({ "set-time", "--port", scale.Port(), "--time", "2026-02-03 09:05:07" });
+    const ToolRun clock = QuilletCli({ "set-time", "--port", scale.Port(), "--time", "2026-02-03 09:05:07" });
     EXPECT_EQ(clock.exitCode, 0) << clock.err.constData();
     EXPECT_EQ(clock.out, "Please wait\nSucceed\n");
     EXPECT_EQ(scale.Stored("clock.txt").trimmed(), "260203090507");
@@ -171,7 +171,7 @@ TEST(ScaleEndToEnd, OverTcpTheLabelTheClockAndThePlusGoThrough)
     QTemporaryDir dir;
     const QString csv = dir.filePath("table.csv");
     ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\r\n12,3.5,A1,Apple,Red\r\n13,1,B2,Pear,Green\r\n"));
-    const Result plus = DalvexCli({ "download", csv, "--port", scale.Port() });
+    const ToolRun plus = DalvexCli({ "download", csv, "--port", scale.Port() });
     EXPECT_EQ(plus.exitCode, 0) << plus.err.constData();
     EXPECT_EQ(plus.out, " 0%\n33%\nSuccess\n");
     EXPECT_EQ(scale.Stored("plu-records.txt").trimmed().split('\n').size(), 2);
@@ -186,7 +186,7 @@ TEST(ScaleEndToEnd, OverTcpAClosedOrSilentPeerEndsInFail)
 
     // A server that takes the connection and drops it mid-transfer.
     VirtualScale closing(kScaleSim, { "--tcp", "0", "--close-after", "20" });
-    const Result dropped = QuilletCli({ "download", label, "--port", closing.Port() });
+    const ToolRun dropped = QuilletCli({ "download", label, "--port", closing.Port() });
     EXPECT_EQ(dropped.exitCode, 1);
     // the status, then the system's text as the message box would show it
     EXPECT_TRUE(dropped.out.startsWith("Please wait\nLabel download Fail\n")) << dropped.out.constData();
@@ -195,25 +195,25 @@ TEST(ScaleEndToEnd, OverTcpAClosedOrSilentPeerEndsInFail)
 
     // A scale that never answers: the waits of a serial line, then "Fail".
     VirtualScale silent(kScaleSim, { "--tcp", "0", "--silent" });
-    const Result unanswered = QuilletCli({ "download", label, "--port", silent.Port() });
+    const ToolRun unanswered = QuilletCli({ "download", label, "--port", silent.Port() });
     EXPECT_EQ(unanswered.exitCode, 1);
     EXPECT_EQ(unanswered.out, "Please wait\nLabel download Fail\n");
     EXPECT_GE(unanswered.milliseconds, 3000);
     EXPECT_LT(unanswered.milliseconds, 20000);
-    const Result noClock = QuilletCli({ "set-time", "--port", silent.Port() });
+    const ToolRun noClock = QuilletCli({ "set-time", "--port", silent.Port() });
     EXPECT_EQ(noClock.exitCode, 1);
     EXPECT_EQ(noClock.out, "Please wait\nFail\n");
-    const Result noPlus = DalvexCli({ "download", csv, "--port", silent.Port() });
+    const ToolRun noPlus = DalvexCli({ "download", csv, "--port", silent.Port() });
     EXPECT_EQ(noPlus.exitCode, 1);
     EXPECT_EQ(noPlus.out, " 0%\nFail\n");
 
     // Nobody listening: the port would not open, and stderr says why.
     const QString closed = ClosedTcpPort();
-    const Result refused = QuilletCli({ "download", label, "--port", closed });
+    const ToolRun refused = QuilletCli({ "download", label, "--port", closed });
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.out, "Open fail\n");
     EXPECT_EQ(refused.err, (closed + QStringLiteral(": Open fail: Connection refused\n")).toUtf8());
-    const Result noTable = DalvexCli({ "download", csv, "--port", closed });
+    const ToolRun noTable = DalvexCli({ "download", csv, "--port", closed });
     EXPECT_EQ(noTable.exitCode, 1);
     EXPECT_EQ(noTable.out, "Open fail\n");
     EXPECT_EQ(noTable.err, (closed + QStringLiteral(": Open fail: Connection refused\n")).toUtf8());
@@ -243,7 +243,7 @@ TEST(ScaleEndToEnd, ModelOnePrintsToAUsbPrinterModelFiveDoesNot)
     const QByteArray bmp = ReadFixture("pictures/mono.bmp");
     ASSERT_FALSE(bmp.isEmpty());
     const QString label = SaveLabel(dir.filePath("model1.klb"), 1, bmp);
-    const Result program = QuilletCli({ "compile", label, "--bytes", "print" });
+    const ToolRun program = QuilletCli({ "compile", label, "--bytes", "print" });
     ASSERT_EQ(program.exitCode, 0) << program.err.constData();
     ASSERT_FALSE(program.out.isEmpty());
     const QByteArray announced = "DOWNLOAD \"LOGO\"," + QByteArray::number(bmp.size()) + "\r\n";
@@ -254,7 +254,7 @@ TEST(ScaleEndToEnd, ModelOnePrintsToAUsbPrinterModelFiveDoesNot)
         QStringList args { "print", label, "--usb", device };
         if (pictures)
             args << "--pictures";
-        const Result run = QuilletCli(args);
+        const ToolRun run = QuilletCli(args);
         EXPECT_EQ(run.exitCode, 0) << run.err.constData();
         EXPECT_EQ(ReadBytes(device), (pictures ? announced + bmp : QByteArray()) + program.out);
     }
@@ -263,7 +263,7 @@ TEST(ScaleEndToEnd, ModelOnePrintsToAUsbPrinterModelFiveDoesNot)
     const QString throughScale = SaveLabel(dir.filePath("model5.klb"), 5, bmp);
     const QString device = dir.filePath("lp5");
     ASSERT_TRUE(WriteBytes(device, {}));
-    const Result refused = QuilletCli({ "print", throughScale, "--usb", device, "--pictures" });
+    const ToolRun refused = QuilletCli({ "print", throughScale, "--usb", device, "--pictures" });
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.out.contains("COM port")) << refused.out.constData();
     EXPECT_TRUE(ReadBytes(device).isEmpty());

@@ -30,9 +30,9 @@ TEST(PortItems, EntriesWithoutADeviceSaySo)
 
     // The print list: the printers first, then the serial ports as above.
     const std::vector<PortItem> print = PrintPortItems(
-        { UsbPrinterInfo { QStringLiteral("/dev/usb/lp0"), QStringLiteral("Zebra ZD420") } }, kFound);
+        { UsbPrinterInfo { QStringLiteral("/dev/usb/lp0"), QStringLiteral("Labelworks LP400") } }, kFound);
     ASSERT_EQ(print.size(), 21u);
-    EXPECT_EQ(print[0], (PortItem { "USB:Zebra ZD420", "/dev/usb/lp0" }));
+    EXPECT_EQ(print[0], (PortItem { "USB:Labelworks LP400", "/dev/usb/lp0" }));
     EXPECT_EQ(print[1], items[0]);
     EXPECT_EQ(print[20], items[19]);
 }

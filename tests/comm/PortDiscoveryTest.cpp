@@ -312,9 +312,9 @@ TEST(PortDiscovery, UsbPrinterNamesComeFromSysfs)
         const char* ieee1284Id;
         const char* name;
     } cases[] = {
-        { "lp0", "ZTC ZD420-203dpi ZPL", "Zebra Technologies", "MFG:Zebra;MDL:ZD420;",
-            "Zebra Technologies ZTC ZD420-203dpi ZPL" },
-        { "lp1", "", "", "MFG:Zebra;CMD:ZPL;MDL:ZD420;CLS:PRINTER;", "Zebra ZD420" },
+        { "lp0", "LW LP400-203dpi ZPL", "Labelworks Ltd", "MFG:Labelworks;MDL:LP400;",
+            "Labelworks Ltd LW LP400-203dpi ZPL" },
+        { "lp1", "", "", "MFG:Labelworks;CMD:ZPL;MDL:LP400;CLS:PRINTER;", "Labelworks LP400" },
         { "lp2", "", "", "MANUFACTURER:Godex;COMMAND SET:EZPL;MODEL:G500;", "Godex G500" },
         { "lp3", "G500", "", "", "G500" },
         { "lp4", "GODEX G500", "Godex", "", "GODEX G500" },
@@ -334,7 +334,7 @@ TEST(PortDiscovery, UsbPrinterNamesComeFromSysfs)
         EXPECT_EQ(printers[i].name, QString::fromUtf8(cases[i].name)) << i;
     }
     EXPECT_EQ(printers.back().name, QStringLiteral("lp6"));
-    EXPECT_EQ(UsbPrinterItemText(printers[1]), QStringLiteral("USB:Zebra ZD420"));
+    EXPECT_EQ(UsbPrinterItemText(printers[1]), QStringLiteral("USB:Labelworks LP400"));
 }
 
 TEST(PortDiscovery, AtMostTenUsbPrintersInNumberOrder)
@@ -390,13 +390,13 @@ TEST(PortDiscovery, PortListRule)
 TEST(PortDiscovery, PrintDialogListsUsbPrintersFirst)
 {
     const std::vector<UsbPrinterInfo> printers
-        = { { "/dev/usb/lp0", "Zebra ZD420" }, { "/dev/usb/lp1", "lp1" } };
+        = { { "/dev/usb/lp0", "Labelworks LP400" }, { "/dev/usb/lp1", "lp1" } };
     const auto found = Ports({ { 2, "Two" }, { 30, "Thirty" } });
 
     const QStringList items = BuildPrintPortList(printers, found);
 
     ASSERT_EQ(items.size(), 2 + 30);
-    EXPECT_EQ(items[0], QStringLiteral("USB:Zebra ZD420"));
+    EXPECT_EQ(items[0], QStringLiteral("USB:Labelworks LP400"));
     EXPECT_EQ(items[1], QStringLiteral("USB:lp1"));
     EXPECT_EQ(items[2], QStringLiteral("COM1"));
     EXPECT_EQ(items[3], QStringLiteral("Two"));
