@@ -3,6 +3,7 @@
 #include "comm/PortDiscovery.h"
 #include "comm/widgets/DownloadFormat.h"
 #include "comm/widgets/PrintFormatDlg.h"
+#include "editor/ApplicationLook.h"
 #include "editor/TemplateButtons.h"
 #include "editor/widgets/PropertyGrid.h"
 #include "editor/widgets/PropertyPane.h"
@@ -56,22 +57,6 @@ constexpr LanguageCommand kLanguages[] = {
     { "ID_BUTTON_FAYU", 12 },
     { "ID_BUTTON_YIDALI", 16 },
     { "ID_BUTTON_DEYU", 7 },
-};
-
-struct LookCommand
-{
-    const char* name;
-    int id;
-    QRgb window;
-    QRgb button;
-};
-
-constexpr LookCommand kLooks[] = {
-    { "ID_VIEW_APPLOOK_OFF_2007_BLUE", 32946, 0xFFD5E4F2, 0xFFE3EDF8 },
-    { "ID_VIEW_APPLOOK_OFF_2007_BLACK", 32947, 0xFF4F4F4F, 0xFF6A6A6A },
-    { "ID_VIEW_APPLOOK_OFF_2007_SILVER", 32948, 0xFFE9ECEF, 0xFFF3F4F6 },
-    { "ID_VIEW_APPLOOK_OFF_2007_AQUA", 32949, 0xFFD6EEEA, 0xFFE5F4F1 },
-    { "ID_VIEW_APPLOOK_WINDOWS_7", 32950, 0xFFF0F0F0, 0xFFFAFAFA },
 };
 
 } // namespace
@@ -176,7 +161,7 @@ void CMainFrame::BuildCommands()
     m_recent = menu->addMenu(Text("IDS_RECENT"));
     UpdateRecentMenu();
     QMenu* styles = menu->addMenu(Text("MENU_STYLE"));
-    for (const LookCommand& look : kLooks) {
+    for (const ApplicationLook& look : ApplicationLooks()) {
         QAction* action = AddAction(QStringLiteral("ID_VIEW_APPLOOK_%1").arg(look.id), Text(look.name));
         action->setCheckable(true);
         action->setData(look.id);
@@ -620,6 +605,9 @@ void CMainFrame::Download()
     CDownloadFormat dialog(m_document.Doc(), EnumerateSerialPorts(), this);
     connect(&dialog, &CDownloadFormat::portRemembered, this,
         [](int port, int baud) { QuilletSettings::SavePortAndBaud(QuilletProfile(), port, baud); });
+    // A port typed instead of chosen is selected again at the next start.
+    connect(&dialog, &CDownloadFormat::portPathRemembered, this,
+        [](const QString& typed) { QuilletSettings::SavePortPath(QuilletProfile(), typed); });
     dialog.exec();
     m_view->LabelChanged(); // compiling recomputed the rectangles and pictures
 }
@@ -649,21 +637,12 @@ void CMainFrame::SwitchMode(int editMode)
 
 void CMainFrame::ApplyLook(int look)
 {
-    const LookCommand* chosen = &kLooks[2]; // silver
-    for (const LookCommand& l : kLooks) {
-        if (l.id == look)
-            chosen = &l;
-    }
-    m_nLook = chosen->id;
+    const ApplicationLook& chosen = LookOfId(look);
+    m_nLook = chosen.id;
     for (QAction* action : m_looks->actions())
         action->setChecked(action->data().toInt() == m_nLook);
-    QPalette palette = QApplication::style()->standardPalette();
-    palette.setColor(QPalette::Window, QColor(chosen->window));
-    palette.setColor(QPalette::Button, QColor(chosen->button));
-    const bool dark = qGray(chosen->window) < 128;
-    palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
-    palette.setColor(QPalette::ButtonText, dark ? Qt::white : Qt::black);
-    m_ribbon->setPalette(palette);
+    // Texts stay readable on every look's colours.
+    m_ribbon->setPalette(LookPalette(chosen, QApplication::style()->standardPalette()));
     m_ribbon->setAutoFillBackground(true);
     QuilletSettings::SaveApplicationLook(QuilletProfile(), m_nLook);
 }
