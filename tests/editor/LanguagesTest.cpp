@@ -7,6 +7,7 @@
 #include "comm/widgets/PrintFormatDlg.h"
 #include "editor/PropertyRules.h"
 #include "editor/widgets/MainFrame.h"
+#include "editor/widgets/Ribbon.h"
 #include "plu/widgets/DalvexDlg.h"
 #include "printer/PrinterModels.h"
 #include "support/TestFiles.h"
@@ -15,6 +16,9 @@
 #include "variables/widgets/EditValueDlg.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -165,6 +169,41 @@ TEST(Languages, TemplateButtonsInGermanAndTraditionalChinese)
         CMainFrame frame(QuilletSettings {}, noRestart);
         EXPECT_EQ(buttonText(frame, "ID_BUTTON_REVERSE"), "Invertieren");
         EXPECT_EQ(buttonText(frame, "ID_EDIT_UNDO"), "Rückgängig");
+    }
+    Locale::SetCurrent(Locale::kEnglishUS);
+}
+
+// At 1024 x 700 every panel of the ribbon is in view, whole or collapsed into its button, in
+// every language and both modes; no scroll bar under the ribbon.
+TEST(Languages, TheRibbonFitsASmallWindow)
+{
+    for (const Language& l : kLanguages) {
+        for (const int mode : { 0, 1 }) {
+            SCOPED_TRACE(std::string(l.name) + (mode ? " template mode" : ""));
+            Locale::SetCurrent(l.lcid);
+            QuilletSettings settings;
+            settings.editMode = mode;
+            CMainFrame frame(settings, [](const QString&, const QStringList&) { return true; });
+            frame.resize(1024, 700);
+            frame.show();
+            QCoreApplication::processEvents();
+            Ribbon* ribbon = frame.RibbonBar();
+            const QList<RibbonPanel*> panels = ribbon->Panels(ribbon->CurrentCategory());
+            ASSERT_FALSE(panels.isEmpty());
+            for (RibbonPanel* panel : panels) {
+                const QRect inRibbon(panel->mapTo(ribbon, QPoint(0, 0)), panel->size());
+                EXPECT_TRUE(ribbon->rect().contains(inRibbon))
+                    << panel->CollapsedButton()->text().toStdString();
+                // A collapsed panel's button drops its commands down.
+                if (panel->IsCollapsed()) {
+                    QMenu* menu = panel->CollapsedButton()->menu();
+                    emit menu->aboutToShow();
+                    EXPECT_FALSE(menu->actions().isEmpty());
+                }
+            }
+            for (QScrollBar* bar : ribbon->findChildren<QScrollBar*>())
+                EXPECT_FALSE(bar->isVisible());
+        }
     }
     Locale::SetCurrent(Locale::kEnglishUS);
 }

@@ -92,6 +92,13 @@ bool DrawAll(
     frame.OpenFile(fixtures.filePath(QStringLiteral("label/all_kinds.klb")));
     frame.resize(1600, 760);
     ok &= Save(frame, out, Named(u"main-window", suffix));
+    frame.Label().SetCurrentObject(2); // the grid showing the barcode
+    ok &= Save(frame, out, Named(u"main-window-object", suffix));
+    frame.Label().SetCurrentObject(-1);
+    // The smallest window the ribbon is laid out for: panels that do not fit are collapsed.
+    frame.resize(1024, 700);
+    ok &= Save(frame, out, Named(u"main-window-1024", suffix));
+    frame.resize(1600, 760);
 
     // Editing at 200 %: two objects selected and a rubber band being drawn over others.
     CQuilletView& view = *frame.View();
@@ -186,5 +193,6 @@ int main(int argc, char* argv[])
     InstallFontSubstitutions();
     bool ok = DrawAll(Locale::kEnglishUS, QString(), out, fixtures, profile);
     ok &= DrawAll(1031, QStringLiteral("-de"), out, fixtures, profile);
+    ok &= DrawAll(1028, QStringLiteral("-zh_TW"), out, fixtures, profile);
     return ok ? 0 : 1;
 }

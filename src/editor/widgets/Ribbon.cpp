@@ -15,9 +15,12 @@
 
 RibbonPanel::RibbonPanel(const QString& caption, QWidget* parent)
     : QWidget(parent)
+    , m_expanded(new QWidget)
     , m_buttons(new QHBoxLayout)
+    , m_collapsedButton(new QToolButton)
+    , m_collapsedMenu(new QMenu(this))
 {
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(m_expanded);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(2);
     m_buttons->setSpacing(2);
@@ -26,6 +29,59 @@ RibbonPanel::RibbonPanel(const QString& caption, QWidget* parent)
     title->setAlignment(Qt::AlignHCenter);
     title->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(title);
+
+    m_collapsedButton->setText(caption);
+    m_collapsedButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_collapsedButton->setIconSize(QSize(32, 32));
+    m_collapsedButton->setAutoRaise(true);
+    m_collapsedButton->setPopupMode(QToolButton::InstantPopup);
+    m_collapsedButton->setMenu(m_collapsedMenu);
+    m_collapsedButton->setObjectName(QStringLiteral("Collapsed ") + caption);
+    m_collapsedButton->hide();
+    connect(m_collapsedMenu, &QMenu::aboutToShow, this, &RibbonPanel::FillCollapsedMenu);
+
+    // A panel is as wide as its buttons need; the room left over stays at the ribbon's end.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_expanded);
+    outer->addWidget(m_collapsedButton);
+}
+
+void RibbonPanel::SetCollapsed(bool collapsed)
+{
+    if (collapsed == m_collapsed)
+        return;
+    m_collapsed = collapsed;
+    m_expanded->setVisible(!collapsed);
+    m_collapsedButton->setVisible(collapsed);
+    if (collapsed && !m_all.isEmpty())
+        m_collapsedButton->setIcon(m_all.front()->icon());
+}
+
+int RibbonPanel::ExpandedWidth() const
+{
+    return m_expanded->sizeHint().width();
+}
+
+// The panel's commands, in the order of its buttons; a button's own drop-down becomes a
+// submenu led by the command itself.
+void RibbonPanel::FillCollapsedMenu()
+{
+    m_collapsedMenu->clear();
+    for (QToolButton* button : m_all) {
+        QAction* action = button->defaultAction();
+        if (!action)
+            continue;
+        if (QMenu* own = button->menu()) {
+            QMenu* sub = m_collapsedMenu->addMenu(action->icon(), action->text());
+            sub->addAction(action);
+            sub->addSeparator();
+            sub->addActions(own->actions());
+        } else {
+            m_collapsedMenu->addAction(action);
+        }
+    }
 }
 
 namespace {
@@ -52,6 +108,7 @@ QToolButton* RibbonPanel::AddButton(QAction* action)
     button->setMinimumWidth(48);
     m_buttons->addWidget(button);
     m_smallColumn = nullptr;
+    m_all.append(button);
     return button;
 }
 
@@ -66,6 +123,7 @@ QToolButton* RibbonPanel::AddSmallButton(QAction* action)
     QToolButton* button = MakeButton(action, Qt::ToolButtonTextBesideIcon, 16);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     m_smallColumn->addWidget(button);
+    m_all.append(button);
     return button;
 }
 
@@ -97,6 +155,7 @@ Ribbon::Ribbon(QWidget* parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Panels collapse rather than scroll; only a window too narrow even then scrolls.
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_pages->setAutoFillBackground(false);
@@ -146,10 +205,61 @@ void Ribbon::ShowOnly(int category)
         m_tabs->setTabVisible(i, i == category);
     m_tabs->setCurrentIndex(category);
     m_pages->setCurrentIndex(category);
-    // Room for the panels and, when the window is narrower than they are, the scroll bar.
-    m_pages->setMinimumWidth(m_pages->currentWidget()->sizeHint().width());
-    m_scroll->setFixedHeight(
-        m_pages->currentWidget()->sizeHint().height() + m_scroll->horizontalScrollBar()->sizeHint().height());
+    m_scroll->setFixedHeight(m_pages->currentWidget()->sizeHint().height());
+    FitPanels();
+}
+
+QList<RibbonPanel*> Ribbon::Panels(int category) const
+{
+    QWidget* page = m_pages->widget(category);
+    return page ? page->findChildren<RibbonPanel*>(QString(), Qt::FindDirectChildrenOnly)
+                : QList<RibbonPanel*>();
+}
+
+void Ribbon::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FitPanels();
+}
+
+void Ribbon::FitPanels()
+{
+    QWidget* page = m_pages->currentWidget();
+    if (!page)
+        return;
+    const QList<RibbonPanel*> panels = Panels(m_pages->currentIndex());
+    // The scroll area, not its viewport: the viewport follows only once the area has had its
+    // resize event, which comes after this one when the window is shown.
+    const int available = m_scroll->width();
+    // The page's other parts: the separators and the margins.
+    int fixed = page->layout()->contentsMargins().left() + page->layout()->contentsMargins().right();
+    for (QFrame* line : page->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!qobject_cast<RibbonPanel*>(line))
+            fixed += line->sizeHint().width();
+    }
+    std::vector<int> widths;
+    int total = fixed;
+    for (RibbonPanel* panel : panels) {
+        widths.push_back(panel->ExpandedWidth());
+        total += widths.back();
+    }
+    // From the right, each panel that must collapse takes its collapsed button's width instead.
+    std::vector<bool> collapse(panels.size(), false);
+    for (qsizetype i = panels.size() - 1; i >= 0 && total > available; --i) {
+        collapse[size_t(i)] = true;
+        total += panels[i]->CollapsedButton()->sizeHint().width() - widths[size_t(i)];
+    }
+    // A wide panel that had to go may leave room for narrower ones to its right again.
+    for (qsizetype i = 0; i < panels.size(); ++i) {
+        const int gain = widths[size_t(i)] - panels[i]->CollapsedButton()->sizeHint().width();
+        if (collapse[size_t(i)] && total + gain <= available) {
+            collapse[size_t(i)] = false;
+            total += gain;
+        }
+    }
+    for (qsizetype i = 0; i < panels.size(); ++i)
+        panels[i]->SetCollapsed(collapse[size_t(i)]);
+    m_pages->setMinimumWidth(std::min(total, page->sizeHint().width()));
 }
 
 int Ribbon::CurrentCategory() const
