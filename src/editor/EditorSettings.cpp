@@ -22,6 +22,8 @@ QuilletSettings QuilletSettings::Load(QSettings& profile)
     settings.editMode = profile.value(QStringLiteral("EditMode"), 0).toInt();
     settings.applicationLook = profile.value(QStringLiteral("ApplicationLook"), kSilverLook).toInt();
     settings.zoom = profile.value(QStringLiteral("Zoom"), 100).toInt();
+    settings.windowGeometry = profile.value(QStringLiteral("WindowGeometry")).toByteArray();
+    settings.windowState = profile.value(QStringLiteral("WindowState")).toByteArray();
     profile.endGroup();
     return settings;
 }
@@ -63,6 +65,15 @@ void QuilletSettings::SaveEditMode(QSettings& profile, int editMode)
 void QuilletSettings::SaveApplicationLook(QSettings& profile, int look)
 {
     SaveWorkspaceValue(profile, QStringLiteral("ApplicationLook"), look);
+}
+
+void QuilletSettings::SaveWindow(QSettings& profile, const QByteArray& geometry, const QByteArray& state)
+{
+    profile.beginGroup(kWorkspace);
+    profile.setValue(QStringLiteral("WindowGeometry"), geometry);
+    profile.setValue(QStringLiteral("WindowState"), state);
+    profile.endGroup();
+    profile.sync();
 }
 
 void QuilletSettings::SaveZoom(QSettings& profile, int zoom)

@@ -2,6 +2,7 @@
 
 #include "startup/Startup.h"
 
+#include <QByteArray>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,8 @@ struct QuilletSettings
     int editMode = 0; // 1: template mode
     int applicationLook = kSilverLook;
     int zoom = 100; // percent
+    QByteArray windowGeometry; // the main window's size and place, empty before the first close
+    QByteArray windowState; // its dock layout
 
     static QuilletSettings Load(QSettings& profile);
     static void SavePortAndBaud(QSettings& profile, int port, int baud);
@@ -30,6 +33,7 @@ struct QuilletSettings
     static void SaveEditMode(QSettings& profile, int editMode);
     static void SaveApplicationLook(QSettings& profile, int look);
     static void SaveZoom(QSettings& profile, int zoom);
+    static void SaveWindow(QSettings& profile, const QByteArray& geometry, const QByteArray& state);
 };
 
 // The most recently used files, newest first, at most kRecentFiles.

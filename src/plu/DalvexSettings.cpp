@@ -28,6 +28,7 @@ DalvexSettings DalvexSettings::Load(QSettings& profile)
     settings.language = profile.value(QStringLiteral("Language"), 0).toInt();
     profile.endGroup();
     settings.portPath = LoadTypedPort(profile);
+    settings.windowGeometry = profile.value(QStringLiteral("Window/Geometry")).toByteArray();
     return settings;
 }
 
@@ -36,6 +37,12 @@ void DalvexSettings::SavePortAndBaud(QSettings& profile, int port, int baud, con
     SaveValue(profile, QStringLiteral("PORT"), port);
     SaveValue(profile, QStringLiteral("BPS"), baud);
     SaveTypedPort(profile, typedPort);
+}
+
+void DalvexSettings::SaveWindowGeometry(QSettings& profile, const QByteArray& geometry)
+{
+    profile.setValue(QStringLiteral("Window/Geometry"), geometry);
+    profile.sync();
 }
 
 void DalvexSettings::SavePluMode(QSettings& profile, int pluMode)

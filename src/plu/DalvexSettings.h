@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSettings>
 #include <QStringList>
 
@@ -16,6 +17,7 @@ struct DalvexSettings
     int pluMode = 1; // 0 pricing, 1 counting
     int limits = 0;
     int language = 0; // 0: none stored
+    QByteArray windowGeometry; // the window's size and place, empty before the first close
 
     static DalvexSettings Load(QSettings& profile);
     // typedPort: the port typed instead of an entry, empty when an entry was chosen.
@@ -23,6 +25,7 @@ struct DalvexSettings
     static void SavePluMode(QSettings& profile, int pluMode);
     static void SaveLimits(QSettings& profile, int limits);
     static void SaveLanguage(QSettings& profile, int language);
+    static void SaveWindowGeometry(QSettings& profile, const QByteArray& geometry);
 };
 
 // The profile of the running program (organisation and application "Dalvex").

@@ -215,6 +215,7 @@ TEST(PrintDialog, PrintsToAUsbPrinterAndRemembersIt)
     EXPECT_EQ(dialog.OutputBox()->currentIndex(), 1); // the first COM item
     dialog.OutputBox()->setCurrentIndex(0);
     EXPECT_TRUE(dialog.Print());
+    EXPECT_EQ(dialog.LastTip(), u"Succeed"); // said at the button
     EXPECT_TRUE(ReadBytes(device).startsWith("JF\r\n"));
     EXPECT_EQ(g_nPrintPort, -1);
     CPrintFormatDlg again(doc, { UsbPrinterInfo { device, QStringLiteral("Label Printer LP400") } }, {});

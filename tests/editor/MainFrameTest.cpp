@@ -444,3 +444,16 @@ TEST(MainFrame, VariableEditKeepsTheValuesForThePreview)
     StoreClear();
     StoreLoad();
 }
+
+// The window opens as large as it was closed.
+TEST(MainFrame, TheWindowsSizeIsKept)
+{
+    {
+        CMainFrame frame(QuilletSettings {});
+        frame.show();
+        frame.resize(1234, 777);
+        EXPECT_TRUE(frame.close());
+    }
+    CMainFrame again(QuilletSettings::Load(QuilletProfile()));
+    EXPECT_EQ(again.size(), QSize(1234, 777));
+}

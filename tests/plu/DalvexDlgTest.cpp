@@ -587,3 +587,17 @@ TEST_F(DalvexWindow, ClosingDuringADownloadEndsIt)
 }
 
 } // namespace
+
+// The window opens as large as it was left, whether closed or put away with Escape.
+TEST_F(DalvexWindow, ItsSizeIsKept)
+{
+    {
+        CDalvexDlg dialog(DalvexSettings {}, {}, [](const QString&, const QStringList&) { return true; });
+        dialog.show();
+        dialog.resize(1111, 666);
+        dialog.reject();
+    }
+    CDalvexDlg again(
+        DalvexSettings::Load(DalvexProfile()), {}, [](const QString&, const QStringList&) { return true; });
+    EXPECT_EQ(again.size(), QSize(1111, 666));
+}

@@ -97,5 +97,11 @@ bool CPrintFormatDlg::Print()
         m_doc, *output, usb, { CodePage(), m_pictures->isChecked() },
         [this](int ms) { WaitPumping(ms, this); }, report, texts);
     m_print->setEnabled(true);
+    // A print that went out says so, at the button, as a failure does.
+    if (printed) {
+        m_lastTip = texts.succeed;
+        QToolTip::showText(
+            m_print->mapToGlobal(m_print->rect().center()), m_lastTip, m_print, {}, kTipMilliseconds);
+    }
     return printed;
 }

@@ -90,6 +90,11 @@ CMainFrame::CMainFrame(const QuilletSettings& settings, Restarter restarter, QWi
     ApplyLook(m_nLook);
     setAcceptDrops(true);
     resize(1100, 700);
+    // The window opens where and as large as it was closed, with its panes as they were.
+    if (!settings.windowGeometry.isEmpty())
+        restoreGeometry(settings.windowGeometry);
+    if (!settings.windowState.isEmpty())
+        restoreState(settings.windowState);
 
     connect(m_view, &CQuilletView::deleteRequested, this, &CMainFrame::DeleteSelected);
     connect(m_view, &CQuilletView::contextMenuRequested, this, &CMainFrame::ShowContextMenu);
@@ -658,10 +663,12 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (MaybeSave())
-        event->accept();
-    else
+    if (!MaybeSave()) {
         event->ignore();
+        return;
+    }
+    QuilletSettings::SaveWindow(QuilletProfile(), saveGeometry(), saveState());
+    event->accept();
 }
 
 namespace {

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -128,6 +129,9 @@ CDalvexDlg::CDalvexDlg(
     const int toolbarWidth = m_toolbar->sizeHint().width() + margins.left() + margins.right();
     setMinimumWidth(toolbarWidth);
     resize(std::max(760, toolbarWidth), 520);
+    // The window opens where and as large as it was closed.
+    if (!settings.windowGeometry.isEmpty())
+        restoreGeometry(settings.windowGeometry);
 }
 
 CDalvexDlg::~CDalvexDlg()
@@ -376,6 +380,14 @@ void CDalvexDlg::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+// Closed, or gone with Escape: the window's place is kept for the next start.
+void CDalvexDlg::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        DalvexSettings::SaveWindowGeometry(DalvexProfile(), saveGeometry());
+    QDialog::hideEvent(event);
 }
 
 void CDalvexDlg::closeEvent(QCloseEvent* event)

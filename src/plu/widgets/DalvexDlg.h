@@ -57,6 +57,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     // Escape ends an edit in the list; it never closes the window and its table.
     void keyPressEvent(QKeyEvent* event) override;
 
