@@ -9,7 +9,7 @@
 #include "printer/LabelCompiler.h"
 #include "printer/PrinterProfile.h"
 #include "printer/ProgramExport.h"
-#include "printersim/SimulateLabel.h"
+#include "printersim/PrinterPreview.h"
 #include "variables/CodePage.h"
 #include "variables/Locale.h"
 #include "variables/TextEncoding.h"
@@ -226,29 +226,18 @@ int Simulate(const Cli::Arguments& args)
     if (!WritableName(out) || (withDiff && !WritableName(diffPath)) || !OpenLabel(doc, label))
         return Cli::kFailure;
     LayoutLabel(doc);
-    const int model = doc.m_paper.m_nPrinter;
-    if (ProfileOf(model).language == PrinterLanguage::None) {
-        Cli::Err(
-            QStringLiteral("%1: printer model %2 has no command language to simulate").arg(label).arg(model));
-        return Cli::kFailure;
-    }
-    const CompiledLabel compiled = CompileLabel(doc, 0, CodePage::kUtf8);
-    if (!compiled.refusal.isEmpty()) {
-        Cli::Err(QStringLiteral("%1: %2").arg(label, compiled.refusal));
-        return Cli::kFailure;
-    }
-    const SimulatedPrint print = SimulateLabel(compiled, model, SimulationOptionsFor(doc.m_paper));
-    for (const PrinterReport& report : print.reports)
+    const PrinterPreview preview = PreviewOnPrinter(doc);
+    for (const PrinterReport& report : preview.print.reports)
         Cli::Out(FormatReport(report));
-    if (print.image.isNull()) {
-        Cli::Err(QStringLiteral("%1: the printer drew nothing").arg(label));
+    if (!preview.problem.isEmpty()) {
+        Cli::Err(QStringLiteral("%1: %2").arg(label, preview.problem));
         return Cli::kFailure;
     }
+    const SimulatedPrint& print = preview.print;
+    const ImageDiff& diff = preview.diff;
     // Both files are written before either takes its name: a failure leaves neither.
     QSaveFile printed(out);
     QSaveFile beside(diffPath);
-    const ImageDiff diff
-        = withDiff ? DiffImages(print.image, RenderLabel(doc, { false, std::nullopt })) : ImageDiff {};
     if (!WritePng(printed, print.image) || (withDiff && !WritePng(beside, diff.image)))
         return Cli::kFailure;
     if (!Commit(printed) || (withDiff && !Commit(beside)))

@@ -2,6 +2,7 @@
 
 #include "editor/widgets/MainFrame.h"
 #include "controls/widgets/ListCtrlEx.h"
+#include "editor/widgets/PrinterPreviewDlg.h"
 #include "editor/widgets/QuilletView.h"
 #include "editor/widgets/Ribbon.h"
 #include "printer/PrinterModels.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -456,4 +458,25 @@ TEST(MainFrame, TheWindowsSizeIsKept)
     }
     CMainFrame again(QuilletSettings::Load(QuilletProfile()));
     EXPECT_EQ(again.size(), QSize(1234, 777));
+}
+
+// Printer preview shows what the label's printer would make of its program beside the view.
+TEST(MainFrame, PrinterPreviewShowsThePrintBesideTheView)
+{
+    CMainFrame frame(QuilletSettings {});
+    ASSERT_TRUE(frame.OpenFile(FixturePath(QStringLiteral("label/all_kinds.klb"))));
+    QString summary;
+    QSize picture;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<CPrinterPreviewDlg*>(QApplication::activeModalWidget())) {
+            summary = dialog->Summary()->text();
+            picture = dialog->Picture()->pixmap().size();
+            dialog->reject();
+        }
+    });
+    frame.Action("ID_BUTTON_PRINTERPREVIEW")->trigger();
+    EXPECT_TRUE(summary.contains(u"% of the dots differ")) << summary.toStdString();
+    // Print and view side by side, each dot at least one pixel.
+    EXPECT_GE(picture.width(), 2 * frame.Document().m_paper.m_nWidth);
+    EXPECT_GE(picture.height(), frame.Document().m_paper.m_nHeight);
 }

@@ -6,6 +6,7 @@
 #include "comm/widgets/DownloadFormat.h"
 #include "editor/EditorSettings.h"
 #include "editor/widgets/MainFrame.h"
+#include "editor/widgets/PrinterPreviewDlg.h"
 #include "editor/widgets/QuilletView.h"
 #include "plu/widgets/DalvexDlg.h"
 #include "preview/WindowsFont.h"
@@ -95,6 +96,10 @@ bool DrawAll(
     frame.Label().SetCurrentObject(2); // the grid showing the barcode
     ok &= Save(frame, out, Named(u"main-window-object", suffix));
     frame.Label().SetCurrentObject(-1);
+    {
+        CPrinterPreviewDlg preview(frame.Document());
+        ok &= Save(preview, out, Named(u"printer-preview", suffix));
+    }
     // The smallest window the ribbon is laid out for: panels that do not fit are collapsed.
     frame.resize(1024, 700);
     ok &= Save(frame, out, Named(u"main-window-1024", suffix));

@@ -5,6 +5,7 @@
 #include "comm/widgets/PrintFormatDlg.h"
 #include "editor/ApplicationLook.h"
 #include "editor/TemplateButtons.h"
+#include "editor/widgets/PrinterPreviewDlg.h"
 #include "editor/widgets/PropertyGrid.h"
 #include "editor/widgets/PropertyPane.h"
 #include "editor/widgets/QuilletView.h"
@@ -231,6 +232,9 @@ void CMainFrame::BuildCommands()
     QAction* print = AddCommand("ID_BUTTON_PRINT", QStyle::SP_DialogApplyButton);
     connect(print, &QAction::triggered, this, &CMainFrame::Print);
     operate->AddButton(print);
+    QAction* preview = AddCommand("ID_BUTTON_PRINTERPREVIEW", QStyle::SP_FileDialogContentsView);
+    connect(preview, &QAction::triggered, this, &CMainFrame::PrinterPreview);
+    operate->AddButton(preview);
     // Variable edit in normal mode, Release in template mode (its window comes with the release
     // of templates).
     if (m_bTemplateMode) {
@@ -459,6 +463,12 @@ void CMainFrame::ShowContextMenu(QPoint globalPosition)
     }
     if (!menu.isEmpty())
         menu.exec(globalPosition);
+}
+
+void CMainFrame::PrinterPreview()
+{
+    CPrinterPreviewDlg dialog(m_document.Doc(), this);
+    dialog.exec();
 }
 
 void CMainFrame::EditValues()

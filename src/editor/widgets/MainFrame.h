@@ -77,6 +77,7 @@ private:
     void BuildTemplatePanels(int category);
     void DeleteSelected();
     void EditValues();
+    void PrinterPreview();
     void UpdateTitle();
     void UpdateCommands();
     bool SaveTo(const QString& path);
