@@ -8,6 +8,7 @@
 #include "editor/widgets/MainFrame.h"
 #include "plu/widgets/DalvexDlg.h"
 #include "preview/WindowsFont.h"
+#include "userlabel/widgets/OstrelDlg.h"
 #include "variables/Catalogue.h"
 #include "variables/Locale.h"
 #include "variables/TextEncoding.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -77,6 +79,25 @@ bool DrawEditValueDlg(int lcid, const QString& suffix, const QDir& out, const QT
     StoreClear();
     SelectCatalogueLanguage(Locale::kEnglishUS);
     return ok;
+}
+
+// The user-label program released with the fixture template, as a shop owner first sees it.
+bool DrawOstrel(const QDir& out, const QDir& fixtures, const QTemporaryDir& profile)
+{
+    Locale::SetCurrent(Locale::kEnglishUS);
+    QFile file(fixtures.filePath(QStringLiteral("label/all_kinds.klt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString error;
+    std::optional<UserLabel> label
+        = UserLabel::FromPayload({ file.readAll(), QStringLiteral("0"), QStringLiteral("Shop") }, &error);
+    if (!label) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    QSettings settings(profile.filePath(QStringLiteral("Ostrel.ini")), QSettings::IniFormat);
+    COstrelDlg window(std::move(*label), EnumerateSerialPorts(), settings);
+    return Save(window, out, QStringLiteral("ostrel.png"));
 }
 
 // Every window under one locale, as a user of that language sees it at its default size.
@@ -169,5 +190,6 @@ int main(int argc, char* argv[])
     InstallFontSubstitutions();
     bool ok = DrawAll(Locale::kEnglishUS, QString(), out, fixtures, profile);
     ok &= DrawAll(1031, QStringLiteral("-de"), out, fixtures, profile);
+    ok &= DrawOstrel(out, fixtures, profile);
     return ok ? 0 : 1;
 }
