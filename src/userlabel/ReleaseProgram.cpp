@@ -3,7 +3,6 @@
 #include "label/Release.h"
 #include "variables/UiText.h"
 
-#include <QFile>
 #include <QResource>
 
 // The program is compiled into this static library (see CMakeLists.txt). A resource in a static
@@ -15,11 +14,11 @@ static void InitProgramResource()
 
 QByteArrayView CarriedUserLabelProgram()
 {
-    static const QByteArrayView program = [] {
+    // Stored uncompressed, the bytes are the resource's own, in the program's image: nothing is
+    // copied.
+    static const QByteArray program = [] {
         InitProgramResource();
-        // Stored uncompressed: the bytes are the resource's own, mapped with the library.
-        const QResource resource(QStringLiteral(":/userlabel/ostrel"));
-        return QByteArrayView(reinterpret_cast<const char*>(resource.data()), resource.size());
+        return QResource(QStringLiteral(":/userlabel/ostrel")).uncompressedData();
     }();
     return program;
 }

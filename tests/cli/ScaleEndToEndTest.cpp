@@ -539,9 +539,17 @@ TEST(ScaleEndToEnd, TheScaleDrawsTheLabelItKeepsAsSimulateDoes)
 
 namespace {
 
-ToolRun Program(const QString& path, const QStringList& args)
+// A released program run from a working folder of its own (by default the test's).
+ToolRun Program(const QString& path, const QStringList& args, const QString& workingFolder = {})
 {
-    return RunTool(path, args);
+    QElapsedTimer timer;
+    timer.start();
+    QProcess process;
+    process.setWorkingDirectory(workingFolder);
+    process.start(path, args);
+    process.waitForFinished(60000);
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        process.readAllStandardOutput(), process.readAllStandardError(), timer.elapsed() };
 }
 
 // A released program, and what it is told.
@@ -557,14 +565,17 @@ TEST(ScaleEndToEnd, AReleasedProgramShowsItsFieldsAndDownloadsTheLabelWithTheVal
     EXPECT_FALSE(QFile::exists(shop + ".exe"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { "Shop" });
 
-    const ToolRun fields = Program(shop, { "--fields" });
+    // The program writes nothing where it runs.
+    QTemporaryDir work;
+    const ToolRun fields = Program(shop, { "--fields" }, work.path());
     EXPECT_EQ(fields.exitCode, 0) << fields.err.constData();
     EXPECT_EQ(fields.out, "Net weight=净重:\nBarcode=123456789012\nName=Käse € 1,99\n");
 
     VirtualScale scale(kScaleSim, {});
     ASSERT_FALSE(scale.Port().isEmpty());
-    const ToolRun download = Program(
-        shop, { "--download", "--set", "Net weight=ACME", "--port", scale.Port(), "--locale", "1033" });
+    const ToolRun download = Program(shop,
+        { "--download", "--set", "Net weight=ACME", "--port", scale.Port(), "--locale", "1033" },
+        work.path());
     EXPECT_EQ(download.exitCode, 0) << download.err.constData();
     EXPECT_EQ(download.out,
         "Please wait\nLable download Succeed\n"
@@ -572,6 +583,8 @@ TEST(ScaleEndToEnd, AReleasedProgramShowsItsFieldsAndDownloadsTheLabelWithTheVal
         "electronic "
         "scales.\n"
         "Please wait\nLable download Succeed,Picture downloadSucceed\n");
+    EXPECT_TRUE(
+        QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 
     // What the scale keeps is the program's own compile of the label with the value in place,
     // in the code page the release chose for the Chinese locale.
