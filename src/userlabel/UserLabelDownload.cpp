@@ -107,11 +107,12 @@ bool RunUserLabelDownload(CQuilletDoc& doc, int codePage, ScaleLine& line, const
     KeepCompiledPictures(doc, compiled);
     if (!TryOpen(line))
         return false;
+    // The parser outlives the line's use of it: the line lets go of it before it closes.
+    CUserLabelReplyParser replies;
     OpenLine closing(line);
     if (report.portOpened)
         report.portOpened();
     Say(report.status, texts.pleaseWait);
-    CUserLabelReplyParser replies;
     line.SetReceiver([&replies](const char* bytes, qsizetype count) { replies.Parse(bytes, count); });
 
     const int model = doc.m_paper.m_nPrinter;
