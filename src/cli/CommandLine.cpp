@@ -100,13 +100,13 @@ std::optional<Arguments> Arguments::Parse(
             continue;
         }
         if (flagOptions.contains(arg)) {
-            parsed.m_values.insert(arg, QString());
+            parsed.m_values[arg] << QString();
         } else if (valueOptions.contains(arg)) {
             if (i + 1 >= args.size()) {
                 *error = QStringLiteral("%1 needs a value").arg(arg);
                 return std::nullopt;
             }
-            parsed.m_values.insert(arg, args[++i]);
+            parsed.m_values[arg] << args[++i];
         } else {
             *error = QStringLiteral("unknown option %1").arg(arg);
             return std::nullopt;

@@ -25,14 +25,18 @@ public:
 
     const QStringList& Positional() const { return m_positional; }
     bool Has(const QString& option) const { return m_values.contains(option); }
+    // The option's value; the last one when it was given more than once.
     QString Value(const QString& option, const QString& fallback = {}) const
     {
-        return m_values.value(option, fallback);
+        const auto values = m_values.find(option);
+        return values == m_values.end() ? fallback : values->constLast();
     }
+    // Every value of an option that may be given more than once, in order.
+    QStringList Values(const QString& option) const { return m_values.value(option); }
 
 private:
     QStringList m_positional;
-    QHash<QString, QString> m_values;
+    QHash<QString, QStringList> m_values;
 };
 
 // One command of a tool: what runs it and which options it takes.

@@ -4,12 +4,14 @@
 #include "cli/ScaleCommands.h"
 #include "label/LabelDescription.h"
 #include "label/QuilletDoc.h"
+#include "label/Release.h"
 #include "preview/LabelDrawing.h"
 #include "preview/WindowsFont.h"
 #include "printer/LabelCompiler.h"
 #include "printer/PrinterProfile.h"
 #include "printer/ProgramExport.h"
 #include "printersim/PrinterPreview.h"
+#include "userlabel/ReleaseProgram.h"
 #include "variables/CodePage.h"
 #include "variables/Locale.h"
 #include "variables/TextEncoding.h"
@@ -39,6 +41,9 @@ const QString kUsage = QStringLiteral(
     "  set-time --port P [--baud 9600] [--time \"YYYY-MM-DD HH:MM:SS\"]\n"
     "  print LABEL (--port P | --usb PATH) [--baud 9600] [--codepage default|GBK|BIG5] [--pictures]\n"
     "  ports                   the port list as the dialogs show it\n"
+    "  release TEMPLATE.klt --out PATH [--title T]\n"
+    "                          write the user-label program carrying the template (the title defaults\n"
+    "                          to PATH's file name; the code page follows the locale)\n"
     "  simulate LABEL --out FILE.png [--diff DIFF.png]\n"
     "                          run the compiled label through the virtual printer: what it prints, its\n"
     "                          reports one a line, and beside the view's drawing the dots that differ\n"
@@ -250,6 +255,35 @@ int Simulate(const Cli::Arguments& args)
     return Cli::kSuccess;
 }
 
+// The Release command: the template as the window saves it, written out inside the user-label
+// program.
+int Release(const Cli::Arguments& args)
+{
+    if (args.Positional().size() != 1 || !args.Has(QStringLiteral("--out")))
+        return Usage(QStringLiteral("release takes one template file and --out PATH"));
+    const QString& path = args.Positional()[0];
+    const QString out = args.Value(QStringLiteral("--out"));
+    if (!WritableName(out))
+        return Cli::kFailure;
+    if (FormFromPath(path) != LabelForm::Template) {
+        Cli::Err(QStringLiteral("%1: the program carries a template: give a .klt file").arg(path));
+        return Cli::kFailure;
+    }
+    CQuilletDoc doc;
+    if (!OpenLabel(doc, path))
+        return Cli::kFailure;
+    const QString target = ReleaseTargetPath(out);
+    const QString title
+        = args.Has(QStringLiteral("--title")) ? args.Value(QStringLiteral("--title")) : ReleaseTitle(target);
+    const Result result = ReleaseProgram(doc.Write(LabelForm::Template), target, title, Locale::Current());
+    if (!result.ok) {
+        Cli::Err(result.message);
+        return Cli::kFailure;
+    }
+    Cli::Out(result.message);
+    return Cli::kSuccess;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -271,6 +305,8 @@ int main(int argc, char* argv[])
                 { QStringLiteral("--as-stored") } } },
         { QStringLiteral("export"), { Export, {}, { QStringLiteral("--as-stored") } } },
         { QStringLiteral("ports"), { ScaleCommands::Ports, {}, {} } },
+        { QStringLiteral("release"),
+            { Release, { QStringLiteral("--out"), QStringLiteral("--title") }, {} } },
         { QStringLiteral("simulate"),
             { Simulate, { QStringLiteral("--out"), QStringLiteral("--diff") }, {} } },
         { QStringLiteral("download"),

@@ -1,5 +1,6 @@
 #include "editor/PropertyRules.h"
 
+#include "label/TemplateFields.h"
 #include "printer/Pictures.h"
 #include "printer/PrinterModels.h"
 #include "variables/LeadingNumber.h"
@@ -147,14 +148,6 @@ QString FontSizeValue(const CPrintContentType& object, int model)
     return row ? QString::fromUtf16(row->name.data(), qsizetype(row->name.size())) : Number(object.m_nFont);
 }
 
-// The value a template field shows: the text before its first backslash, or the whole text when
-// that part is empty.
-QString FieldValue(const QString& text)
-{
-    const QString head = text.section(QLatin1Char('\\'), 0, 0);
-    return head.isEmpty() ? text : head;
-}
-
 bool IsObject(const CQuilletDoc& doc, int index)
 {
     return index >= 0 && size_t(index) < doc.m_objects.size();
@@ -199,15 +192,13 @@ PropertyGroup PaperGroup(const CQuilletDoc& doc, const PropertyContext& context)
         rows.push_back(make.YesNo(PropertyKey::ForMadd, paper.m_bForMadd != 0));
         return group;
     }
-    for (const CPrintContentType& object : doc.m_objects) {
-        if (!object.m_bEditable)
-            continue;
-        if (object.m_nKind == KIND_PICTURE)
-            rows.push_back({ PropertyKey::TemplateField, object.m_strEditName,
-                GridText(kChooseBmp, context.language), object.m_strFont, {}, EntryMode::File });
+    for (const TemplateField& field : TemplateFields(doc)) {
+        if (field.picture)
+            rows.push_back({ PropertyKey::TemplateField, field.name, GridText(kChooseBmp, context.language),
+                field.value, {}, EntryMode::File });
         else
-            rows.push_back({ PropertyKey::TemplateField, object.m_strEditName, object.m_strEditDesc,
-                FieldValue(object.m_strText), {}, EntryMode::Text });
+            rows.push_back({ PropertyKey::TemplateField, field.name, field.description, field.value, {},
+                EntryMode::Text });
     }
     return group;
 }
@@ -410,8 +401,7 @@ public:
                 LoadPicture(object);
                 continue;
             }
-            const qsizetype backslash = object.m_strText.indexOf(QLatin1Char('\\'));
-            object.m_strText = backslash >= 0 ? m_value + object.m_strText.mid(backslash) : m_value;
+            object.m_strText = TemplateFieldText(object.m_strText, m_value);
         }
     }
 

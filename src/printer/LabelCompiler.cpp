@@ -1,5 +1,6 @@
 #include "printer/LabelCompiler.h"
 
+#include "printer/PrinterModels.h"
 #include "printer/PrinterProfile.h"
 #include "printer/compiler/ProgramWriter.h"
 
@@ -7,9 +8,9 @@
 
 namespace {
 
-QString CompileFor(Compiler::ProgramWriter& writer, int model)
+QString CompileIn(Compiler::ProgramWriter& writer, PrinterLanguage language)
 {
-    switch (ProfileOf(model).language) {
+    switch (language) {
     case PrinterLanguage::Tspl:
         return Compiler::CompileTspl(writer);
     case PrinterLanguage::Epl:
@@ -26,11 +27,26 @@ QString CompileFor(Compiler::ProgramWriter& writer, int model)
     return {};
 }
 
-} // namespace
-
-CompiledLabel CompileLabel(const CQuilletDoc& doc, int labelNumber, int codePage)
+// The user-label program knows three languages: TSPL for models 0 and 1, EPL for 2 and 3, ZPL
+// for 4.
+PrinterLanguage UserLabelLanguage(int model)
 {
-    Compiler::ProgramWriter writer(doc, labelNumber, codePage);
+    switch (model) {
+    case MODEL_BUILTIN:
+    case MODEL_GPXXXX:
+        return PrinterLanguage::Tspl;
+    case MODEL_ARGO:
+    case MODEL_ZEBRA:
+        return PrinterLanguage::Epl;
+    case MODEL_RONGDA:
+        return PrinterLanguage::Zpl;
+    default:
+        return PrinterLanguage::None;
+    }
+}
+
+CompiledLabel Compile(Compiler::ProgramWriter& writer, const CQuilletDoc& doc, PrinterLanguage language)
+{
     // A picture's name also goes to the printer with the picture, whatever the language.
     for (const CPrintContentType& object : doc.m_objects) {
         const QString problem
@@ -40,7 +56,7 @@ CompiledLabel CompileLabel(const CQuilletDoc& doc, int labelNumber, int codePage
     }
     CompiledLabel compiled;
     if (writer.Refusal().isEmpty())
-        compiled.program = CompileFor(writer, doc.m_paper.m_nPrinter);
+        compiled.program = CompileIn(writer, language);
     if (!writer.Refusal().isEmpty())
         return { {}, {}, writer.Refusal() };
 
@@ -57,6 +73,20 @@ CompiledLabel CompileLabel(const CQuilletDoc& doc, int labelNumber, int codePage
             compiled.pictures.push_back({ i, object.PictureName(), object.m_pData, false });
     }
     return compiled;
+}
+
+} // namespace
+
+CompiledLabel CompileLabel(const CQuilletDoc& doc, int labelNumber, int codePage)
+{
+    Compiler::ProgramWriter writer(doc, labelNumber, codePage);
+    return Compile(writer, doc, ProfileOf(doc.m_paper.m_nPrinter).language);
+}
+
+CompiledLabel CompileUserLabel(const CQuilletDoc& doc, int labelNumber, int codePage)
+{
+    Compiler::ProgramWriter writer(doc, labelNumber, codePage, Compiler::Dialect::UserLabel);
+    return Compile(writer, doc, UserLabelLanguage(doc.m_paper.m_nPrinter));
 }
 
 void KeepCompiledPictures(CQuilletDoc& doc, const CompiledLabel& compiled)

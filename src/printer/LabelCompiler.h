@@ -43,6 +43,12 @@ struct CompiledLabel
 // depends on it).
 CompiledLabel CompileLabel(const CQuilletDoc& doc, int labelNumber, int codePage);
 
+// Compiles a label as the user-label program does: models 0 and 1 in TSPL, whose size line
+// counts the label in millimetres of 8 dots whatever its resolution ("SIZE %2d mm,%2d mm"),
+// models 2 and 3 in EPL and model 4 in ZPL, each otherwise as CompileLabel writes it. Any other
+// model gives an empty program.
+CompiledLabel CompileUserLabel(const CQuilletDoc& doc, int labelNumber, int codePage);
+
 // Gives each text picture and fixed QR code the name and the freshly drawn image the compile
 // made for it, as a download, a print or an export leaves the label.
 void KeepCompiledPictures(CQuilletDoc& doc, const CompiledLabel& compiled);

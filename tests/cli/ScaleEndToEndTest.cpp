@@ -1,12 +1,17 @@
 // quillet-cli against the virtual scale over a real pseudo-terminal.
 
 #include "label/QuilletDoc.h"
+#include "label/Release.h"
+#include "printer/LabelCompiler.h"
 #include "printer/Pictures.h"
 #include "support/TestFiles.h"
 #include "support/VirtualScale.h"
+#include "userlabel/UserLabel.h"
+#include "variables/TextEncoding.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -670,6 +675,184 @@ TEST(ScaleEndToEnd, TheScaleDrawsTheLabelItKeepsAsSimulateDoes)
     QFile reports(prints.filePath("label-00.txt"));
     ASSERT_TRUE(reports.open(QIODevice::ReadOnly));
     EXPECT_FALSE(reports.readAll().contains("not sent to the printer"));
+}
+
+} // namespace
+
+namespace {
+
+// A released program run from a working folder of its own (by default the test's).
+ToolRun Program(const QString& path, const QStringList& args, const QString& workingFolder = {})
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess process;
+    process.setWorkingDirectory(workingFolder);
+    process.start(path, args);
+    process.waitForFinished(60000);
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        process.readAllStandardOutput(), process.readAllStandardError(), timer.elapsed() };
+}
+
+// A released program, and what it is told.
+TEST(ScaleEndToEnd, AReleasedProgramShowsItsFieldsAndDownloadsTheLabelWithTheValuesSet)
+{
+    QTemporaryDir dir;
+    const QString shop = dir.filePath("Shop");
+    const ToolRun release
+        = QuilletCli({ "release", FixturePath("label/all_kinds.klt"), "--out", shop, "--locale", "2052" });
+    ASSERT_EQ(release.exitCode, 0) << release.err.constData();
+    EXPECT_EQ(release.out, ("导出成功:" + shop + "\n").toUtf8());
+    EXPECT_TRUE(QFileInfo(shop).isExecutable());
+    EXPECT_FALSE(QFile::exists(shop + ".exe"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { "Shop" });
+
+    // The program writes nothing where it runs.
+    QTemporaryDir work;
+    const ToolRun fields = Program(shop, { "--fields" }, work.path());
+    EXPECT_EQ(fields.exitCode, 0) << fields.err.constData();
+    EXPECT_EQ(fields.out, "Net weight=净重:\nBarcode=123456789012\nName=Käse € 1,99\n");
+
+    VirtualScale scale(kScaleSim, {});
+    ASSERT_FALSE(scale.Port().isEmpty());
+    const ToolRun download = Program(shop,
+        { "--download", "--set", "Net weight=ACME", "--port", scale.Port(), "--locale", "1033" },
+        work.path());
+    EXPECT_EQ(download.exitCode, 0) << download.err.constData();
+    EXPECT_EQ(download.out,
+        "Please wait\nLable download Succeed\n"
+        "Now will download pictures.before prompted successfully downloaded, do not press any button "
+        "electronic "
+        "scales.\n"
+        "Please wait\nLable download Succeed,Picture downloadSucceed\n");
+    EXPECT_TRUE(
+        QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+
+    // What the scale keeps is the program's own compile of the label with the value in place,
+    // in the code page the release chose for the Chinese locale.
+    const PayloadRead carried = ReadPayload(shop);
+    ASSERT_EQ(carried.status, PayloadRead::Found);
+    EXPECT_EQ(carried.payload.codePageText, "936");
+    EXPECT_EQ(carried.payload.title, "Shop");
+    QString error;
+    std::optional<UserLabel> label = UserLabel::FromPayload(carried.payload, &error);
+    ASSERT_TRUE(label) << error.toStdString();
+    ASSERT_TRUE(label->SetField(QStringLiteral("Net weight"), QStringLiteral("ACME")).ok);
+    const QByteArray expected
+        = ProgramToDownloadBytes(CompileUserLabel(label->Doc(), 0, 936).program, 936, kDownloadCapacity);
+    const QByteArray stored = scale.Stored("label-00.bin");
+    EXPECT_EQ(stored, expected);
+    // The value before the backslash, the net weight variable and the unit after it kept.
+    const char text[] = "TEXT 16,8,\"3\",0,1,1,\"ACME\x00\x01 kg\"\r\n";
+    EXPECT_TRUE(stored.contains(QByteArray(text, sizeof text - 1)));
+    EXPECT_TRUE(stored.startsWith("SIZE 50 mm,30 mm\r\n"));
+    EXPECT_TRUE(stored.endsWith(QByteArray("PRINT 1\r\n\x00\xFF", 11)));
+}
+
+TEST(ScaleEndToEnd, AReleasedProgramRefusesBadValuesAndPorts)
+{
+    QTemporaryDir dir;
+    const QString shop = dir.filePath("Shop");
+    ASSERT_EQ(QuilletCli({ "release", FixturePath("label/all_kinds.klt"), "--out", shop }).exitCode, 0);
+
+    const ToolRun unknown = Program(shop, { "--download", "--set", "Weight=1", "--port", "/dev/null" });
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_EQ(unknown.err, "--set Weight=1: the template has no field named \"Weight\"\n");
+    EXPECT_TRUE(unknown.out.isEmpty());
+
+    const ToolRun noPort = Program(shop, { "--download", "--port", "/dev/no-such-port" });
+    EXPECT_EQ(noPort.exitCode, 1);
+    EXPECT_EQ(noPort.err, "/dev/no-such-port: no such port\n");
+
+    const ToolRun notALine = Program(shop, { "--download", "--port", "/dev/null" });
+    EXPECT_EQ(notALine.exitCode, 1);
+    EXPECT_TRUE(notALine.err.startsWith("/dev/null: ")) << notALine.err.constData();
+    EXPECT_TRUE(notALine.out.isEmpty());
+
+    for (const QStringList& usage : { QStringList { "--fields", "--download" }, QStringList { "--download" },
+             QStringList { "--download", "--port", "/dev/null", "--set", "Weight" },
+             QStringList { "--bogus" } }) {
+        SCOPED_TRACE(usage.join(' ').toStdString());
+        EXPECT_EQ(Program(shop, usage).exitCode, 2);
+    }
+}
+
+TEST(ScaleEndToEnd, AProgramWithoutOrWithADamagedTemplateSaysSoAndExits1)
+{
+    QTemporaryDir dir;
+    const QString shop = dir.filePath("Shop");
+    ASSERT_EQ(QuilletCli({ "release", FixturePath("label/all_kinds.klt"), "--out", shop }).exitCode, 0);
+    const QByteArray released = ReadBytes(shop);
+
+    const QString truncated = dir.filePath("Truncated");
+    const QString damaged = dir.filePath("Damaged");
+    QByteArray changed = released;
+    changed[released.size() - kPayloadTrailerSize - 40] ^= 0x01;
+    ASSERT_TRUE(WriteBytes(truncated, released.chopped(500)));
+    ASSERT_TRUE(WriteBytes(damaged, changed));
+    for (const QString& path : { truncated, damaged })
+        ASSERT_TRUE(QFile::setPermissions(path, QFileInfo(shop).permissions()));
+
+    const struct
+    {
+        QString program;
+        QString err;
+    } cases[] = {
+        { QStringLiteral(OSTREL), QStringLiteral(OSTREL ": this program carries no label template\n") },
+        { truncated, truncated + ": this program carries no label template\n" },
+        { damaged,
+            damaged + ": the label template this program carries is damaged: its checksum does not match\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        const ToolRun run = Program(c.program, { "--fields", "--locale", "1033" });
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(QString::fromUtf8(run.err), c.err);
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    // Nothing of its own was written where it ran.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList({ "Damaged", "Shop", "Truncated" }));
+}
+
+TEST(ScaleEndToEnd, ASecondReleaseReplacesTheProgramAndItsTemplate)
+{
+    QTemporaryDir dir;
+    const QString shop = dir.filePath("Shop");
+    ASSERT_EQ(QuilletCli({ "release", FixturePath("label/all_kinds.klt"), "--out", shop }).exitCode, 0);
+
+    // A small template of one field, released to the same program with a title of its own.
+    CQuilletDoc doc;
+    CPrintContentType text;
+    text.m_strText = QStringLiteral("Shop\\x00\\x5F");
+    text.m_bEditable = 1;
+    text.m_strEditName = QStringLiteral("Company Name");
+    doc.AddObject(text);
+    const QString small = dir.filePath("small.klt");
+    ASSERT_TRUE(doc.Save(small).ok);
+    const ToolRun again
+        = QuilletCli({ "release", small, "--out", shop, "--title", "Fish counter", "--locale", "1031" });
+    ASSERT_EQ(again.exitCode, 0) << again.err.constData();
+    EXPECT_EQ(again.out, "Exporterfolg:" + shop.toUtf8() + "\n");
+
+    EXPECT_EQ(Program(shop, { "--fields" }).out, "Company Name=Shop\n");
+    const PayloadRead carried = ReadPayload(shop);
+    EXPECT_EQ(carried.payload.title, "Fish counter");
+    EXPECT_EQ(carried.payload.codePageText, "0");
+    EXPECT_EQ(carried.payload.templateBytes, ReadBytes(small));
+    EXPECT_EQ(ReadBytes(shop).size(),
+        ReadBytes(QStringLiteral(OSTREL)).size() + EncodePayload(carried.payload).size());
+
+    // A label file is no template to release; nothing is written then.
+    const ToolRun label
+        = QuilletCli({ "release", FixturePath("label/all_kinds.klb"), "--out", dir.filePath("Other") });
+    EXPECT_EQ(label.exitCode, 1);
+    EXPECT_TRUE(label.err.endsWith("all_kinds.klb: the program carries a template: give a .klt file\n"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("Other")));
+    const ToolRun nowhere = QuilletCli({ "release", small, "--out", dir.filePath("no-such-folder/Shop") });
+    EXPECT_EQ(nowhere.exitCode, 1);
+    EXPECT_TRUE(nowhere.err.startsWith(dir.filePath("no-such-folder/Shop: ").toUtf8()))
+        << nowhere.err.constData();
 }
 
 } // namespace

@@ -90,7 +90,12 @@ TEST(Languages, EveryTextAWindowShowsIsInEveryLanguage)
         const QStringList own = UiTextIds(l.language);
         QStringList missing;
         for (const QString& id : UiTextIds(UiLanguage::English)) {
-            const bool shared = !id.startsWith(QLatin1String("quillet."));
+            // The user-label program speaks English and Chinese only.
+            const bool ostrelLanguage = l.language == UiLanguage::English
+                || l.language == UiLanguage::SimplifiedChinese
+                || l.language == UiLanguage::TraditionalChinese;
+            const bool shared = !id.startsWith(QLatin1String("quillet."))
+                && (ostrelLanguage || !id.startsWith(QLatin1String("ostrel.")));
             if (shared && !own.contains(id))
                 missing << id;
         }

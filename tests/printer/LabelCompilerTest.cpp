@@ -396,6 +396,75 @@ TEST_F(LabelCompiler, OtherModelsGiveAnEmptyProgram)
         EXPECT_TRUE(Compile({ model, { Text("a", 0, 0, 3) } }).isEmpty()) << model;
 }
 
+QString CompileForUserLabel(const Label& label, int labelNumber = 0)
+{
+    CQuilletDoc doc;
+    doc.m_paper.m_nPrinter = label.model;
+    if (label.adjust)
+        label.adjust(doc.m_paper);
+    doc.m_objects = label.objects;
+    return CompileUserLabel(doc, labelNumber, 65001).program;
+}
+
+// The user-label program's compile: its own size line in TSPL, the editor's programs otherwise.
+TEST_F(LabelCompiler, UserLabelPrograms)
+{
+    const char* const tail = "GAP  2 mm, 0 mm\nSPEED 4\nDENSITY 8\nDIRECTION 1\nSHIFT 0\nCODEPAGE 437\nCLS\n";
+    const struct
+    {
+        const char* what;
+        Label label;
+        QString program;
+    } cases[] = {
+        { "a new label", { 0, { Text("TEXT", 10, 20, 3) } },
+            Lines("SIZE 50 mm,30 mm\n") + Lines(tail)
+                + Lines("TEXT 10,20,\"3\",0,1,1,\"TEXT\"\nPRINT 1\n\\x00\\xFF") },
+        { "300 DPI counts 8 dots a millimetre too",
+            { 0, {},
+                [](CPrintPaperType& p) {
+                    p.m_nFlags = 1;
+                    p.m_nWidth = 600;
+                    p.m_nHeight = 360;
+                } },
+            Lines("SIZE 75 mm,45 mm\n") + Lines(tail) + Lines("PRINT 1\n\\x00\\xFF") },
+        { "sizes below 10 mm take two places",
+            { 1, {},
+                [](CPrintPaperType& p) {
+                    p.m_nWidth = 79;
+                    p.m_nHeight = 24;
+                } },
+            Lines("SIZE  9 mm, 3 mm\n") + Lines(tail) + Lines("PRINT 1\n\\x00\\xFF") },
+        { "sizes of three places", { 0, {}, [](CPrintPaperType& p) { p.m_nWidth = 1000; } },
+            Lines("SIZE 125 mm,30 mm\n") + Lines(tail) + Lines("PRINT 1\n\\x00\\xFF") },
+        { "QR code and picture, model 1",
+            { 1, { Barcode(kCodeTypeQr, "AB12", 5, 6, 3), Picture("LOGO", 1, 2) } },
+            Lines("SIZE 50 mm,30 mm\n") + Lines(tail)
+                + Lines("QRCODE 5,6,M,3,A,0,\"AB12\"\nPUTBMP 1,2,\"LOGO\"\nPRINT 1\n\\x00\\xFF") },
+        { "QR code, model 0", { 0, { Barcode(kCodeTypeQr, "AB12", 5, 6, 3) } },
+            Lines("SIZE 50 mm,30 mm\n") + Lines(tail)
+                + Lines("BARCODE 5,6,\"QRCode\",80,1,0,3,6,\"AB12\"\nPRINT 1\n\\x00\\xFF") },
+        { "model 4 in ZPL", { 4, { Box(10, 10, 100, 50, 3), Picture("LOGO", 3, 4) } },
+            "^XA^FO10,10^GB100,50,3^FS^FO3,4^XGR:LOGO.GRF^FS^PQ1^XZ\\x00\\xFF" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CompileForUserLabel(c.label), c.program) << c.what;
+
+    // EPL as the editor writes it, at any resolution.
+    const std::vector<CPrintContentType> objects
+        = { Text("\\x00\\x05kg", 1, 2, 4, 2, 3, 1), Barcode(kCodeTypeQr, "AB12", 5, 6, 3),
+              Barcode(BARCODE_25C, "1234", 7, 8), Picture("LOGO", 1, 2), Box(300, 10, 80, 60, 4) };
+    for (int model : { 2, 3 }) {
+        for (auto adjust : { +[](CPrintPaperType&) {}, +[](CPrintPaperType& p) { p.m_nFlags = 1; } }) {
+            const Label label { model, objects, adjust };
+            EXPECT_EQ(CompileForUserLabel(label), Compile(label)) << model;
+            EXPECT_TRUE(CompileForUserLabel(label).startsWith(QStringLiteral("JF\r\n"))) << model;
+        }
+    }
+    // Models beyond 4 have no language here.
+    for (int model : { 5, 6, 7, 20, -1 })
+        EXPECT_TRUE(CompileForUserLabel({ model, { Text("a", 0, 0, 3) } }).isEmpty()) << model;
+}
+
 TEST_F(LabelCompiler, TextPicturesAndFixedQrCodesAreNamedPlacedAndRendered)
 {
     CQuilletDoc doc;

@@ -10,6 +10,7 @@
 #include "editor/widgets/QuilletView.h"
 #include "plu/widgets/DalvexDlg.h"
 #include "preview/WindowsFont.h"
+#include "userlabel/widgets/OstrelDlg.h"
 #include "variables/Catalogue.h"
 #include "variables/Locale.h"
 #include "variables/TextEncoding.h"
@@ -22,6 +23,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -80,6 +82,25 @@ bool DrawEditValueDlg(int lcid, const QString& suffix, const QDir& out, const QT
     StoreClear();
     SelectCatalogueLanguage(Locale::kEnglishUS);
     return ok;
+}
+
+// The user-label program released with the fixture template, as a shop owner first sees it.
+bool DrawOstrel(const QDir& out, const QDir& fixtures, const QTemporaryDir& profile)
+{
+    Locale::SetCurrent(Locale::kEnglishUS);
+    QFile file(fixtures.filePath(QStringLiteral("label/all_kinds.klt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString error;
+    std::optional<UserLabel> label
+        = UserLabel::FromPayload({ file.readAll(), QStringLiteral("0"), QStringLiteral("Shop") }, &error);
+    if (!label) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    QSettings settings(profile.filePath(QStringLiteral("Ostrel.ini")), QSettings::IniFormat);
+    COstrelDlg window(std::move(*label), EnumerateSerialPorts(), settings);
+    return Save(window, out, QStringLiteral("ostrel.png"));
 }
 
 // Every window under one locale, as a user of that language sees it at its default size.
@@ -199,5 +220,6 @@ int main(int argc, char* argv[])
     bool ok = DrawAll(Locale::kEnglishUS, QString(), out, fixtures, profile);
     ok &= DrawAll(1031, QStringLiteral("-de"), out, fixtures, profile);
     ok &= DrawAll(1028, QStringLiteral("-zh_TW"), out, fixtures, profile);
+    ok &= DrawOstrel(out, fixtures, profile);
     return ok ? 0 : 1;
 }

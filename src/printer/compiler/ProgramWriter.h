@@ -33,13 +33,18 @@ struct PlacedPicture
     QString name;
 };
 
+// Whose program is written: the editor's, or the user-label program's, whose TSPL size line
+// counts the label in millimetres of 8 dots, written at least two places wide.
+enum class Dialect { Editor, UserLabel };
+
 class ProgramWriter
 {
 public:
-    ProgramWriter(const CQuilletDoc& doc, int labelNumber, int codePage)
+    ProgramWriter(const CQuilletDoc& doc, int labelNumber, int codePage, Dialect dialect = Dialect::Editor)
         : m_doc(doc)
         , m_labelNumber(labelNumber)
         , m_codePage(codePage)
+        , m_dialect(dialect)
     {
     }
 
@@ -47,6 +52,7 @@ public:
     const std::vector<CPrintContentType>& Objects() const { return m_doc.m_objects; }
     int Model() const { return m_doc.m_paper.m_nPrinter; }
     int CodePage() const { return m_codePage; }
+    Dialect Of() const { return m_dialect; }
     bool Madd() const { return m_doc.m_paper.m_bMaddMark != 0; }
     int DotsPerMm() const;
 
@@ -67,6 +73,7 @@ private:
     const CQuilletDoc& m_doc;
     int m_labelNumber;
     int m_codePage;
+    Dialect m_dialect;
     int m_nextPicture = 0;
     QString m_refusal;
     std::vector<CompiledPicture> m_rendered;

@@ -10,11 +10,14 @@ QString Header(const ProgramWriter& writer)
 {
     const CPrintPaperType& paper = writer.Paper();
     const int dpm = writer.DotsPerMm();
-    QString header = Format(u"SIZE %1 mm,%2 mm\r\nGAP %3 mm,%4 mm\r\nSPEED %5\r\nDENSITY %6\r\n"
-                            u"DIRECTION %7\r\nSHIFT %8\r\nCODEPAGE %9\r\n",
-        { N(paper.m_nWidth / dpm), N(paper.m_nHeight / dpm), N(paper.m_nGap / 8).rightJustified(2),
-            N(0).rightJustified(2), N(paper.m_nSpeed), N(paper.m_nDensity), N(paper.m_nDirection),
-            N(paper.m_nShift), N(paper.m_nCodePage) });
+    const QString size = writer.Of() == Dialect::UserLabel
+        ? Format(u"SIZE %1 mm,%2 mm\r\n",
+            { N(paper.m_nWidth / 8).rightJustified(2), N(paper.m_nHeight / 8).rightJustified(2) })
+        : Format(u"SIZE %1 mm,%2 mm\r\n", { N(paper.m_nWidth / dpm), N(paper.m_nHeight / dpm) });
+    QString header = size
+        + Format(u"GAP %1 mm,%2 mm\r\nSPEED %3\r\nDENSITY %4\r\nDIRECTION %5\r\nSHIFT %6\r\nCODEPAGE %7\r\n",
+            { N(paper.m_nGap / 8).rightJustified(2), N(0).rightJustified(2), N(paper.m_nSpeed),
+                N(paper.m_nDensity), N(paper.m_nDirection), N(paper.m_nShift), N(paper.m_nCodePage) });
     if (paper.m_nFlags & CPrintPaperType::FLAG_BLACKLINE)
         header.replace(QStringLiteral("GAP"), QStringLiteral("BLINE"));
     return header + (writer.Madd() ? kMaddStart : QString()) + QStringLiteral("CLS\r\n");

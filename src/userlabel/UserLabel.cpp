@@ -1,0 +1,89 @@
+#include "userlabel/UserLabel.h"
+
+#include "preview/LabelDrawing.h"
+#include "printer/Pictures.h"
+#include "variables/CodePage.h"
+#include "variables/UiText.h"
+
+std::optional<UserLabel> UserLabel::FromPayload(const ReleasePayload& payload, QString* error)
+{
+    UserLabel label;
+    switch (label.m_doc.Read(payload.templateBytes, LabelForm::Template)) {
+    case ReadStatus::Ok:
+        break;
+    case ReadStatus::NewerVersion:
+        *error = LabelMessages::kUnknownFormat;
+        return std::nullopt;
+    case ReadStatus::BadFormat:
+        *error = LabelMessages::kUnexpectedFormat;
+        return std::nullopt;
+    }
+    label.m_doc.m_bTemplate = 1;
+    label.m_title = payload.title;
+    bool number = false;
+    const int codePage = payload.codePageText.toInt(&number);
+    label.m_codePage = number && CodePage::IsSupported(codePage) ? codePage : CodePage::kAnsi;
+    LayoutLabel(label.m_doc);
+    return label;
+}
+
+std::optional<UserLabel> UserLabel::Load(const QString& programPath, QString* error)
+{
+    const PayloadRead read = ReadPayload(programPath);
+    switch (read.status) {
+    case PayloadRead::Found: {
+        QString why;
+        std::optional<UserLabel> label = FromPayload(read.payload, &why);
+        if (!label)
+            *error = UiText("ostrel.templateUnreadable").arg(programPath, why);
+        return label;
+    }
+    case PayloadRead::Missing:
+        *error = UiText("ostrel.noTemplate").arg(programPath);
+        break;
+    case PayloadRead::Damaged:
+        *error = UiText("ostrel.damagedTemplate").arg(programPath, read.reason);
+        break;
+    case PayloadRead::Unreadable:
+        *error = QStringLiteral("%1: %2").arg(programPath, read.reason);
+        break;
+    }
+    return std::nullopt;
+}
+
+namespace {
+const QString kNoPicture = QStringLiteral("no BMP picture that loads");
+} // namespace
+
+Result UserLabel::SetField(int index, const QString& text)
+{
+    if (index < 0 || size_t(index) >= m_doc.m_objects.size())
+        return Result::Failure();
+    CPrintContentType& object = m_doc.m_objects[size_t(index)];
+    if (object.m_nKind == KIND_PICTURE) {
+        const Result load = LoadBmpFile(object, text);
+        if (!load.ok)
+            return load;
+    } else {
+        object.m_strText = TemplateFieldText(object.m_strText, text);
+    }
+    LayoutLabel(m_doc);
+    return Result::Success();
+}
+
+Result UserLabel::SetField(const QString& name, const QString& value)
+{
+    bool found = false;
+    for (const TemplateField& field : Fields()) {
+        if (field.name != name)
+            continue;
+        found = true;
+        Result set = SetField(field.object, value);
+        if (!set.ok)
+            return Result::Failure(
+                QStringLiteral("%1: %2").arg(value, set.message.isEmpty() ? kNoPicture : set.message));
+    }
+    if (!found)
+        return Result::Failure(QStringLiteral("the template has no field named \"%1\"").arg(name));
+    return Result::Success();
+}
