@@ -4,6 +4,7 @@
 #include "cli/ScaleCommands.h"
 #include "label/LabelDescription.h"
 #include "label/QuilletDoc.h"
+#include "label/TemplateResources.h"
 #include "preview/LabelDrawing.h"
 #include "preview/WindowsFont.h"
 #include "printer/LabelCompiler.h"
@@ -39,6 +40,8 @@ const QString kUsage = QStringLiteral(
     "  set-time --port P [--baud 9600] [--time \"YYYY-MM-DD HH:MM:SS\"]\n"
     "  print LABEL (--port P | --usb PATH) [--baud 9600] [--codepage default|GBK|BIG5] [--pictures]\n"
     "  ports                   the port list as the dialogs show it\n"
+    "  template NAME --out FILE.klt   write a built-in template: NAME is the text of a template button of\n"
+    "                          the English ribbon (\"Weighing 1\") or a resource number (510)\n"
     "  simulate LABEL --out FILE.png [--diff DIFF.png]\n"
     "                          run the compiled label through the virtual printer: what it prints, its\n"
     "                          reports one a line, and beside the view's drawing the dots that differ");
@@ -259,6 +262,36 @@ int Simulate(const Cli::Arguments& args)
     return Cli::kSuccess;
 }
 
+// Writes a built-in template's file, as the template buttons write it before opening it.
+int Template(const Cli::Arguments& args)
+{
+    if (args.Positional().size() != 1 || !args.Has(QStringLiteral("--out")))
+        return Usage(QStringLiteral("template takes a template's name or number and --out FILE.klt"));
+    const QString& name = args.Positional()[0];
+    const QString out = args.Value(QStringLiteral("--out"));
+    if (FormFromPath(out) != LabelForm::Template)
+        return Usage(QStringLiteral("%1: a template is written to a .klt file").arg(out));
+    const std::optional<int> resource = TemplateResourceNamed(name);
+    if (!resource)
+        return Usage(
+            QStringLiteral("no built-in template \"%1\": give the text of a template button of the "
+                           "English ribbon, such as \"Weighing 1\", or a resource number such as 510")
+                .arg(name));
+    if (!WritableName(out))
+        return Cli::kFailure;
+    const std::optional<QByteArray> bytes = TemplateBytes(*resource);
+    if (!bytes) {
+        Cli::Err(QStringLiteral("template %1: not in this program's resources").arg(*resource));
+        return Cli::kFailure;
+    }
+    QSaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+        Cli::Err(QStringLiteral("%1: %2").arg(out, file.errorString()));
+        return Cli::kFailure;
+    }
+    return Cli::kSuccess;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -280,6 +313,7 @@ int main(int argc, char* argv[])
                 { QStringLiteral("--as-stored") } } },
         { QStringLiteral("export"), { Export, {}, { QStringLiteral("--as-stored") } } },
         { QStringLiteral("ports"), { ScaleCommands::Ports, {}, {} } },
+        { QStringLiteral("template"), { Template, { QStringLiteral("--out") }, {} } },
         { QStringLiteral("simulate"),
             { Simulate, { QStringLiteral("--out"), QStringLiteral("--diff") }, {} } },
         { QStringLiteral("download"),
