@@ -86,6 +86,14 @@ std::span<const BuiltInTemplate> BuiltInTemplates()
     return kTemplates;
 }
 
+std::vector<int> BuiltInTemplateResources()
+{
+    std::vector<int> resources;
+    for (const BuiltInTemplate& t : kTemplates)
+        resources.push_back(t.resource);
+    return resources;
+}
+
 const BuiltInTemplate* FindBuiltInTemplate(int resource)
 {
     const auto found = std::find_if(kTemplates.begin(), kTemplates.end(),

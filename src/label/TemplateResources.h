@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 enum class TemplateKind { Weighing, Counting, Pricing };
 
@@ -32,6 +33,9 @@ struct BuiltInTemplate
 
 // Every built-in template, in resource order.
 std::span<const BuiltInTemplate> BuiltInTemplates();
+
+// Their resource numbers, in order.
+std::vector<int> BuiltInTemplateResources();
 
 // The template of a resource number; nullptr for a number that is none.
 const BuiltInTemplate* FindBuiltInTemplate(int resource);

@@ -126,10 +126,7 @@ std::string Describe(const CPrintContentType& o)
 
 TEST_F(Templates, AreTheFiftyOfTheRibbons)
 {
-    std::vector<int> resources;
-    for (const BuiltInTemplate& t : BuiltInTemplates())
-        resources.push_back(t.resource);
-    EXPECT_EQ(resources, kResources);
+    EXPECT_EQ(BuiltInTemplateResources(), kResources);
     for (const int resource : kResources)
         EXPECT_TRUE(TemplateBytes(resource).has_value()) << resource;
     // 722 and 723 are skipped by the Western ribbon's pricing buttons.
