@@ -5,6 +5,7 @@
 #include "label/LabelDescription.h"
 #include "label/QuilletDoc.h"
 #include "label/Release.h"
+#include "label/TemplateResources.h"
 #include "preview/LabelDrawing.h"
 #include "preview/WindowsFont.h"
 #include "printer/LabelCompiler.h"
@@ -44,6 +45,8 @@ const QString kUsage = QStringLiteral(
     "  release TEMPLATE.klt --out PATH [--title T]\n"
     "                          write the user-label program carrying the template (the title defaults\n"
     "                          to PATH's file name; the code page follows the locale)\n"
+    "  template NAME --out FILE.klt   write a built-in template: NAME is the text of a template button of\n"
+    "                          the English ribbon (\"Weighing 1\") or a resource number (510)\n"
     "  simulate LABEL --out FILE.png [--diff DIFF.png]\n"
     "                          run the compiled label through the virtual printer: what it prints, its\n"
     "                          reports one a line, and beside the view's drawing the dots that differ\n"
@@ -284,6 +287,36 @@ int Release(const Cli::Arguments& args)
     return Cli::kSuccess;
 }
 
+// Writes a built-in template's file, as the template buttons write it before opening it.
+int Template(const Cli::Arguments& args)
+{
+    if (args.Positional().size() != 1 || !args.Has(QStringLiteral("--out")))
+        return Usage(QStringLiteral("template takes a template's name or number and --out FILE.klt"));
+    const QString& name = args.Positional()[0];
+    const QString out = args.Value(QStringLiteral("--out"));
+    if (FormFromPath(out) != LabelForm::Template)
+        return Usage(QStringLiteral("%1: a template is written to a .klt file").arg(out));
+    const std::optional<int> resource = TemplateResourceNamed(name);
+    if (!resource)
+        return Usage(
+            QStringLiteral("no built-in template \"%1\": give the text of a template button of the "
+                           "English ribbon, such as \"Weighing 1\", or a resource number such as 510")
+                .arg(name));
+    if (!WritableName(out))
+        return Cli::kFailure;
+    const std::optional<QByteArray> bytes = TemplateBytes(*resource);
+    if (!bytes) {
+        Cli::Err(QStringLiteral("template %1: not in this program's resources").arg(*resource));
+        return Cli::kFailure;
+    }
+    QSaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+        Cli::Err(QStringLiteral("%1: %2").arg(out, file.errorString()));
+        return Cli::kFailure;
+    }
+    return Cli::kSuccess;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -307,6 +340,7 @@ int main(int argc, char* argv[])
         { QStringLiteral("ports"), { ScaleCommands::Ports, {}, {} } },
         { QStringLiteral("release"),
             { Release, { QStringLiteral("--out"), QStringLiteral("--title") }, {} } },
+        { QStringLiteral("template"), { Template, { QStringLiteral("--out") }, {} } },
         { QStringLiteral("simulate"),
             { Simulate, { QStringLiteral("--out"), QStringLiteral("--diff") }, {} } },
         { QStringLiteral("download"),

@@ -1,5 +1,6 @@
 // quillet-cli driven from outside, as scripts use it.
 
+#include "label/TemplateResources.h"
 #include "support/TestFiles.h"
 #include "variables/TextEncoding.h"
 
@@ -255,6 +256,67 @@ TEST(QuilletCli, FailuresNameTheFileAndLeaveNoOutput)
         EXPECT_TRUE(run.out.isEmpty()) << what;
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "cut.klb" });
+}
+
+// template writes the built-in template a button text of the English ribbon or a resource number
+// names, byte for byte, as a template file the other commands read.
+TEST(QuilletCli, TemplateWritesTheBuiltInTemplateNamed)
+{
+    QTemporaryDir dir;
+    const struct
+    {
+        const char* name;
+        int resource;
+    } cases[] = { { "Weighing 1", 510 }, { "510", 510 }, { "pricing 3", 724 }, { "717", 717 },
+        { "Counting 4", 613 } };
+    for (const auto& c : cases) {
+        const QString out = dir.filePath(QStringLiteral("%1.KLT").arg(c.name));
+        const CliRun run = QuilletCli({ "template", c.name, "--out", out });
+        ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(ReadBytes(out), TemplateBytes(c.resource)) << c.name;
+    }
+    // the file is a template that opens as any other
+    const CliRun info = QuilletCli({ "info", dir.filePath("Weighing 1.KLT") });
+    ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.startsWith(u"form: template\npaper: width=400 height=240"))
+        << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(u"editname=\"Prepended code\""));
+    // an existing file is replaced
+    const QString existing = dir.filePath("existing.klt");
+    ASSERT_TRUE(WriteBytes(existing, QByteArray(10000, 'x')));
+    EXPECT_EQ(QuilletCli({ "template", "Weighing 2", "--out", existing }).exitCode, 0);
+    EXPECT_EQ(ReadBytes(existing), TemplateBytes(511));
+}
+
+TEST(QuilletCli, TemplateRefusesUnknownNamesAndOtherFilesWithoutWriting)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("t.klt");
+    const struct
+    {
+        QStringList args;
+        int exitCode;
+        QString errContains;
+    } cases[] = {
+        { { "template", "Pricing 6", "--out", out }, 2, "no built-in template \"Pricing 6\"" },
+        { { "template", "722", "--out", out }, 2, "\"722\"" },
+        { { "template", "Weighing 1" }, 2, "--out" },
+        { { "template", "--out", out }, 2, "usage" },
+        { { "template", "Weighing 1", "Weighing 2", "--out", out }, 2, "usage" },
+        { { "template", "Weighing 1", "--out", dir.filePath("t.klb") }, 2,
+            "t.klb: a template is written to a .klt file" },
+        { { "template", "Weighing 1", "--out", dir.filePath("no/dir/t.klt") }, 1, "no/dir/t.klt" },
+    };
+    for (const auto& c : cases) {
+        const CliRun run = QuilletCli(c.args);
+        const std::string what = c.args.join(u' ').toStdString();
+        EXPECT_EQ(run.exitCode, c.exitCode) << what;
+        EXPECT_TRUE(run.err.contains(c.errContains)) << what << "\n" << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << what;
+    }
+    EXPECT_TRUE(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // A label name behind which stands no regular file: the command ends at once, before reading.

@@ -1,0 +1,48 @@
+#pragma once
+
+// The 50 built-in templates that template mode offers: complete .KLT files compiled into the
+// program, by resource number. Each ribbon language has its own set (traditional Chinese
+// 500-504, 600-603, 700-708; simplified Chinese 505-509, 605-608, 710-718; the Western
+// languages 510-514, 610-613 and 720, 721, 724, 725, 726). The files are made at build time
+// from their descriptions under resources/templates.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <span>
+#include <vector>
+
+enum class TemplateKind { Weighing, Counting, Pricing };
+
+// The ribbon that offers a template: the traditional Chinese one, the simplified Chinese one,
+// or the one the five Western languages share.
+enum class TemplateRibbon { TraditionalChinese, SimplifiedChinese, Western };
+
+struct BuiltInTemplate
+{
+    int resource; // 500 ...
+    TemplateKind kind;
+    TemplateRibbon ribbon;
+    int button; // the button's place in its panel of that ribbon, from 1
+
+    // The button's English text: "Weighing 1", "Counting 4", "Pricing 8". Only the Western
+    // ribbon shows it; the Chinese ribbons show their own words under the same numbers.
+    QString EnglishText() const;
+};
+
+// Every built-in template, in resource order.
+std::span<const BuiltInTemplate> BuiltInTemplates();
+
+// Their resource numbers, in order.
+std::vector<int> BuiltInTemplateResources();
+
+// The template of a resource number; nullptr for a number that is none.
+const BuiltInTemplate* FindBuiltInTemplate(int resource);
+
+// The template a user names: the text of a button of the English ribbon ("Weighing 1", case
+// and surrounding blanks aside) or a resource number ("510"). nullopt for anything else.
+std::optional<int> TemplateResourceNamed(const QString& name);
+
+// The bytes of a template's .KLT file; nullopt for a number that is no template.
+std::optional<QByteArray> TemplateBytes(int resource);
