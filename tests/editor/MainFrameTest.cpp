@@ -5,6 +5,8 @@
 #include "editor/widgets/PrinterPreviewDlg.h"
 #include "editor/widgets/QuilletView.h"
 #include "editor/widgets/Ribbon.h"
+#include "label/Release.h"
+#include "label/TemplateResources.h"
 #include "printer/PrinterModels.h"
 #include "support/TestFiles.h"
 #include "variables/Locale.h"
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -479,4 +482,73 @@ TEST(MainFrame, PrinterPreviewShowsThePrintBesideTheView)
     // Print and view side by side, each dot at least one pixel.
     EXPECT_GE(picture.width(), 2 * frame.Document().m_paper.m_nWidth);
     EXPECT_GE(picture.height(), frame.Document().m_paper.m_nHeight);
+}
+
+// A template button writes its template into the user's template folder and opens it as a
+// template; the label being edited gives way without a question.
+TEST(MainFrame, TemplateButtonsOpenTheirTemplates)
+{
+    QuilletSettings templates;
+    templates.editMode = 1;
+    CMainFrame frame(templates, [](const QString&, const QStringList&) { return true; });
+    frame.Label().InsertObject(KIND_BOX, {}, QPoint(10, 10)); // modified: dropped
+    const struct
+    {
+        const char* button;
+        const char* file;
+        int resource;
+    } cases[] = {
+        { "ID_BUTTON_KLTW11", "Weighing10.klt", 510 }, { "ID_BUTTON_KLTC11", "Counting110.klt", 610 },
+        { "ID_BUTTON_KLTP25", "Pricing224.klt", 724 }, // Pricing 3
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        QAction* button = frame.Action(QLatin1String(c.button));
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(button->isEnabled());
+        button->trigger();
+        const QString path = QDir(CMainFrame::TemplateFolder()).filePath(QLatin1String(c.file));
+        EXPECT_EQ(frame.DocumentPath(), path);
+        EXPECT_EQ(ReadBytes(path), *TemplateBytes(c.resource));
+        EXPECT_EQ(frame.Document().m_bTemplate, 1);
+        EXPECT_FALSE(frame.isWindowModified());
+        EXPECT_TRUE(frame.windowTitle().startsWith(QLatin1String(c.file)));
+    }
+}
+
+// Release writes the user-label program with the template as saved; a second release to the
+// same target replaces it after the question.
+TEST(MainFrame, ReleaseWritesTheProgramWithTheTemplate)
+{
+    QTemporaryDir dir;
+    QuilletSettings templates;
+    templates.editMode = 1;
+    CMainFrame frame(templates, [](const QString&, const QStringList&) { return true; });
+    ASSERT_TRUE(frame.OpenBuiltInTemplate(35011));
+    EXPECT_TRUE(frame.Action("ID_BUTTON_RELEASE")->isEnabled());
+    const QString target = dir.filePath(QStringLiteral("Shop"));
+
+    AnswerNextMessageBox(QMessageBox::Ok); // the success message
+    ASSERT_TRUE(frame.ReleaseTo(target));
+    PayloadRead read = ReadPayload(target);
+    ASSERT_EQ(read.status, PayloadRead::Found) << read.reason.toStdString();
+    EXPECT_EQ(read.payload.title, "Shop");
+    EXPECT_EQ(read.payload.templateBytes, ReadBytes(frame.DocumentPath()));
+    EXPECT_TRUE(QFileInfo(target).isExecutable());
+
+    frame.Label().SetPaperProperty(&CPrintPaperType::m_nSpeed, 7);
+    AnswerNextMessageBox(QMessageBox::No); // keep the program there
+    EXPECT_FALSE(frame.ReleaseTo(target));
+    EXPECT_EQ(ReadPayload(target).payload.templateBytes, read.payload.templateBytes);
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->button(QMessageBox::Yes)->click();
+            AnswerNextMessageBox(QMessageBox::Ok);
+        }
+    });
+    ASSERT_TRUE(frame.ReleaseTo(target));
+    read = ReadPayload(target);
+    EXPECT_EQ(read.payload.templateBytes, ReadBytes(frame.DocumentPath())); // saved first, then carried
+    EXPECT_NE(read.payload.templateBytes, ReadBytes(FixturePath(QStringLiteral("label/all_kinds.klt"))));
+    EXPECT_FALSE(frame.isWindowModified());
 }

@@ -5,6 +5,7 @@
 #include "comm/PortDiscovery.h"
 #include "comm/widgets/DownloadFormat.h"
 #include "editor/EditorSettings.h"
+#include "editor/TemplateButtons.h"
 #include "editor/widgets/MainFrame.h"
 #include "editor/widgets/PrinterPreviewDlg.h"
 #include "editor/widgets/QuilletView.h"
@@ -160,6 +161,11 @@ bool DrawAll(
     templates.resize(1600, 760);
     templates.Label().SetCurrentObject(0);
     ok &= Save(*templates.findChild<QDockWidget*>(), out, Named(u"grid-template", suffix));
+    // Template mode with the first weighing template of the language's ribbon open.
+    const std::vector<TemplateButton> weighing
+        = TemplateButtons(LanguageOfLocale(lcid), TemplateGroup::Weighing);
+    if (!weighing.empty() && templates.OpenBuiltInTemplate(weighing.front().id))
+        ok &= Save(templates, out, Named(u"template-mode", suffix));
 
     CDownloadFormat download(frame.Document(), EnumerateSerialPorts());
     ok &= Save(download, out,
@@ -207,6 +213,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir profile; // the windows' settings go here, not into the user's profile
     qputenv("XDG_CONFIG_HOME", profile.path().toUtf8());
+    qputenv("XDG_DATA_HOME", profile.filePath(QStringLiteral("data")).toUtf8());
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillet"));
     QApplication::setApplicationName(QStringLiteral("Quillet"));

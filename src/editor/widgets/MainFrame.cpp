@@ -11,8 +11,12 @@
 #include "editor/widgets/QuilletView.h"
 #include "editor/widgets/Ribbon.h"
 #include "editor/widgets/RibbonIcons.h"
+#include "label/RegularFile.h"
+#include "label/Release.h"
+#include "label/TemplateResources.h"
 #include "printer/PrinterProfile.h"
 #include "printer/ProgramExport.h"
+#include "userlabel/ReleaseProgram.h"
 #include "variables/Locale.h"
 #include "variables/UiText.h"
 #include "variables/widgets/EditValueDlg.h"
@@ -22,6 +26,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -33,7 +38,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSaveFile>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
@@ -238,7 +245,9 @@ void CMainFrame::BuildCommands()
     // Variable edit in normal mode, Release in template mode (its window comes with the release
     // of templates).
     if (m_bTemplateMode) {
-        operate->AddButton(AddCommand("ID_BUTTON_RELEASE", QStyle::SP_DriveFDIcon));
+        QAction* release = AddCommand("ID_BUTTON_RELEASE", QStyle::SP_DriveFDIcon);
+        connect(release, &QAction::triggered, this, &CMainFrame::Release);
+        operate->AddButton(release);
     } else {
         QAction* values = AddCommand("ID_BUTTON_EDITVALUE", QStyle::SP_FileDialogDetailedView);
         connect(values, &QAction::triggered, this, &CMainFrame::EditValues);
@@ -392,10 +401,69 @@ void CMainFrame::BuildTemplatePanels(int category)
         for (const TemplateButton& button : TemplateButtons(m_language, g.group)) {
             QAction* action = AddAction(button.name, button.text, RibbonIcon("TEMPLATE"));
             action->setData(button.id);
-            action->setEnabled(false); // the built-in templates come with their own resources
+            connect(action, &QAction::triggered, this, [this, id = button.id] { OpenBuiltInTemplate(id); });
             panel->AddButton(action);
         }
     }
+}
+
+QString CMainFrame::TemplateFolder()
+{
+    // The working directory of a desktop program is arbitrary and often not writable.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("template"));
+}
+
+bool CMainFrame::OpenBuiltInTemplate(int id)
+{
+    const int number = id - 35001;
+    const char* kind = id < 35101 ? "Weighing" : id < 35201 ? "Counting" : "Pricing";
+    const QString path
+        = QDir(TemplateFolder()).filePath(QStringLiteral("%1%2.klt").arg(QLatin1String(kind)).arg(number));
+    const std::optional<QByteArray> bytes = TemplateBytes(number + 500);
+    QSaveFile file(path);
+    if (!bytes || !QDir().mkpath(TemplateFolder()) || !file.open(QIODevice::WriteOnly)
+        || file.write(*bytes) != bytes->size() || !file.commit()) {
+        QMessageBox::warning(this, QStringLiteral("Quillet"),
+            QStringLiteral("%1: %2").arg(
+                path, bytes ? file.errorString() : QStringLiteral("no such template")));
+        return false;
+    }
+    // The label being edited gives way without a question.
+    m_document.SetModified(false);
+    return OpenFile(path);
+}
+
+void CMainFrame::Release()
+{
+    if (DocumentPath().isEmpty())
+        return;
+    const QString chosen = QFileDialog::getSaveFileName(this, Text("ID_BUTTON_RELEASE"),
+        QStringLiteral("Ostrel"), QString(), nullptr, QFileDialog::DontConfirmOverwrite);
+    if (!chosen.isEmpty())
+        ReleaseTo(chosen);
+}
+
+bool CMainFrame::ReleaseTo(const QString& chosen)
+{
+    const QString target = ReleaseTargetPath(chosen);
+    if (QFileInfo::exists(target)
+        && QMessageBox::question(
+               this, Text("IDS_65"), target + Text("IDS_64"), QMessageBox::Yes | QMessageBox::No)
+            != QMessageBox::Yes)
+        return false;
+    // The program carries the template as it is saved.
+    if (!SaveTo(DocumentPath()))
+        return false;
+    QString error;
+    const std::optional<QByteArray> saved = RegularFile::ReadAll(DocumentPath(), &error);
+    const Result result = saved ? ReleaseProgram(*saved, target, ReleaseTitle(target), Locale::Current())
+                                : Result::Failure(QStringLiteral("%1: %2").arg(DocumentPath(), error));
+    if (result.ok)
+        QMessageBox::information(this, QString(), result.message);
+    else
+        QMessageBox::warning(this, QStringLiteral("Quillet"), result.message);
+    return result.ok;
 }
 
 void CMainFrame::BuildStatusBar(int zoom)

@@ -46,6 +46,13 @@ public:
     void ExportTo(const QString& path);
     void Download();
     void Print();
+    // Writes a built-in template (its button's identifier) into the template folder and opens it.
+    bool OpenBuiltInTemplate(int id);
+    // The folder the built-in templates are written to: "template" in the user's data folder.
+    static QString TemplateFolder();
+    void Release();
+    // Release to a name the save dialog gave, asking before replacing a file; says how it went.
+    bool ReleaseTo(const QString& chosen);
     void SwitchLanguage(int language);
     void SwitchMode(int editMode);
     void ApplyLook(int look);
