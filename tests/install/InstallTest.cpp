@@ -18,7 +18,7 @@
 
 namespace {
 
-const QStringList kPrograms = { "quillet", "dalvex", "quillet-cli", "dalvex-cli", "scalesim" };
+const QStringList kPrograms = { "quillet", "dalvex", "quillet-cli", "dalvex-cli", "ostrel", "scalesim" };
 
 struct ToolRun
 {
@@ -91,6 +91,10 @@ TEST_F(Installed, TheProgramsAreUnderThePrefixAndRun)
     const ToolRun info = Execute(Usr("bin/quillet-cli"), { "info", FixturePath("label/all_kinds.klb") });
     EXPECT_EQ(info.exitCode, 0) << info.err.constData();
     EXPECT_EQ(Execute(Usr("bin/scalesim"), { "--help" }).exitCode, 0);
+    // The user-label program as installed carries no template: it says so and ends.
+    const ToolRun bare = Execute(Usr("bin/ostrel"), { "--fields" });
+    EXPECT_EQ(bare.exitCode, 1);
+    EXPECT_FALSE(bare.err.isEmpty());
 }
 
 TEST_F(Installed, DesktopEntriesAreValidAndNameWhatIsInstalled)
@@ -184,9 +188,10 @@ TEST(DebianPackage, TakesItsDependenciesFromThePrograms)
     EXPECT_EQ(Execute(QStringLiteral("dpkg-deb"), { "-f", deb, "Package" }).out, "quillet\n");
 
     const QByteArray contents = Execute(QStringLiteral("dpkg-deb"), { "-c", deb }).out;
-    for (const char* file : { "./usr/bin/quillet\n", "./usr/bin/dalvex\n", "./usr/bin/quillet-cli\n",
-             "./usr/bin/dalvex-cli\n", "./usr/bin/scalesim\n", "./usr/share/applications/quillet.desktop\n",
-             "./usr/share/mime/packages/quillet.xml\n", "./usr/share/man/man1/quillet-cli.1.gz\n" })
+    for (const char* file :
+        { "./usr/bin/quillet\n", "./usr/bin/dalvex\n", "./usr/bin/quillet-cli\n", "./usr/bin/dalvex-cli\n",
+            "./usr/bin/ostrel\n", "./usr/bin/scalesim\n", "./usr/share/applications/quillet.desktop\n",
+            "./usr/share/mime/packages/quillet.xml\n", "./usr/share/man/man1/quillet-cli.1.gz\n" })
         EXPECT_TRUE(contents.contains(file)) << file;
 }
 
