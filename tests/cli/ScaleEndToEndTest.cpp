@@ -749,6 +749,44 @@ TEST(ScaleEndToEnd, AReleasedProgramShowsItsFieldsAndDownloadsTheLabelWithTheVal
     EXPECT_TRUE(stored.endsWith(QByteArray("PRINT 1\r\n\x00\xFF", 11)));
 }
 
+// A shop's day: a built-in template, released as its own program, filled in and downloaded.
+TEST(ScaleEndToEnd, ABuiltInTemplateReleasedFilledInAndDownloaded)
+{
+    QTemporaryDir dir;
+    const QString klt = dir.filePath("Weighing1.klt");
+    const ToolRun written = QuilletCli({ "template", "Weighing 1", "--out", klt });
+    ASSERT_EQ(written.exitCode, 0) << written.err.constData();
+    const QString shop = dir.filePath("Shop");
+    const ToolRun release = QuilletCli({ "release", klt, "--out", shop, "--locale", "1033" });
+    ASSERT_EQ(release.exitCode, 0) << release.err.constData();
+
+    QTemporaryDir work;
+    const ToolRun fields = Program(shop, { "--fields" }, work.path());
+    ASSERT_EQ(fields.exitCode, 0) << fields.err.constData();
+    EXPECT_TRUE(fields.out.contains("Company Name=")) << fields.out.constData();
+
+    VirtualScale scale(kScaleSim, {});
+    ASSERT_FALSE(scale.Port().isEmpty());
+    const ToolRun download = Program(shop,
+        { "--download", "--set", "Company Name=ACME", "--port", scale.Port(), "--locale", "1033" },
+        work.path());
+    EXPECT_EQ(download.exitCode, 0) << download.err.constData();
+
+    const PayloadRead carried = ReadPayload(shop);
+    ASSERT_EQ(carried.status, PayloadRead::Found);
+    QString error;
+    std::optional<UserLabel> label = UserLabel::FromPayload(carried.payload, &error);
+    ASSERT_TRUE(label) << error.toStdString();
+    ASSERT_TRUE(label->SetField(QStringLiteral("Company Name"), QStringLiteral("ACME")).ok);
+    const QByteArray expected
+        = ProgramToDownloadBytes(CompileUserLabel(label->Doc(), 0, 1252).program, 1252, kDownloadCapacity);
+    const QByteArray stored = scale.Stored("label-00.bin");
+    EXPECT_EQ(stored, expected);
+    EXPECT_TRUE(stored.contains("\"ACME")) << stored.constData();
+    // The editable barcode prefix keeps the variables behind it.
+    EXPECT_TRUE(stored.contains(QByteArray("\"2\x00", 3))) << stored.constData();
+}
+
 TEST(ScaleEndToEnd, AReleasedProgramRefusesBadValuesAndPorts)
 {
     QTemporaryDir dir;
