@@ -12,39 +12,23 @@
 
 namespace {
 
-void Say(const std::function<void(const QString&)>& to, const QString& text)
-{
-    if (to)
-        to(text);
-}
-
-// Closes the line however the run ends.
-class OpenLine
-{
-public:
-    explicit OpenLine(ScaleLine& line)
-        : m_line(line)
-    {
-    }
-    ~OpenLine() { m_line.Close(); }
-    OpenLine(const OpenLine&) = delete;
-    OpenLine& operator=(const OpenLine&) = delete;
-
-private:
-    ScaleLine& m_line;
-};
-
 // Once the line is open: tells the window, shows "Please wait" and lets the parser hear the scale.
 void Listen(
     ScaleLine& line, CScaleReplyParser& replies, const TransferReport& report, const TransferTexts& texts)
 {
     if (report.portOpened)
         report.portOpened();
-    Say(report.status, texts.pleaseWait);
+    TellReport(report.status, texts.pleaseWait);
     line.SetReceiver([&replies](const char* bytes, qsizetype count) { replies.Parse(bytes, count); });
 }
 
 } // namespace
+
+void TellReport(const std::function<void(const QString&)>& to, const QString& text)
+{
+    if (to)
+        to(text);
+}
 
 const TransferTexts& TransferTextsFor(UiLanguage language)
 {
@@ -84,15 +68,15 @@ bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& 
     const CompiledLabel compiled = CompileLabel(doc, labelNumber, request.codePage);
     const QByteArray program = ProgramToDownloadBytes(compiled.program, request.codePage, kDownloadCapacity);
     if (program.isEmpty() || !compiled.refusal.isEmpty()) {
-        Say(report.message, compiled.refusal.isEmpty() ? texts.error : compiled.refusal);
+        TellReport(report.message, compiled.refusal.isEmpty() ? texts.error : compiled.refusal);
         return false;
     }
     KeepCompiledPictures(doc, compiled);
     if (!TryOpen(line)) {
-        Say(report.status, texts.openFail);
+        TellReport(report.status, texts.openFail);
         return false;
     }
-    OpenLine closing(line);
+    ClosingLine closing(line);
     CScaleReplyParser replies;
     Listen(line, replies, report, texts);
     CLabelTransfer transfer(line, replies, wait);
@@ -104,7 +88,7 @@ bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& 
     try {
         succeeded = transfer.DownloadLabel(program, labelNumber);
         result = texts.labelDownload + (succeeded ? texts.succeed : texts.fail);
-        Say(report.status, result);
+        TellReport(report.status, result);
         transfer.SendEnd();
 
         const int model = doc.m_paper.m_nPrinter;
@@ -117,27 +101,27 @@ bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& 
         if (request.pictures && anyPicture) {
             inPictures = true;
             if (profile.builtIn)
-                Say(report.message, texts.picturesThroughScale);
+                TellReport(report.message, texts.picturesThroughScale);
             else if (!profile.picturesThroughScale)
-                Say(report.message, texts.connectPrinter);
-            Say(report.status, texts.pleaseWait);
+                TellReport(report.message, texts.connectPrinter);
+            TellReport(report.status, texts.pleaseWait);
             for (const CompiledPicture& picture : compiled.pictures) {
                 if (!picture.ToSend())
                     continue;
                 if (!IsOneBitBmp(picture.bmp)) {
                     // A damaged block would reach the printer as a picture it cannot store.
-                    Say(report.message, texts.pictureDamaged + picture.name);
+                    TellReport(report.message, texts.pictureDamaged + picture.name);
                     picturesSent = false;
                 } else if (!transfer.SendPicture(model, picture.name, picture.bmp)) {
-                    Say(report.message, texts.pictureTooBig + picture.name);
+                    TellReport(report.message, texts.pictureTooBig + picture.name);
                 }
             }
-            Say(report.status, result + pictureResult + (picturesSent ? texts.succeed : texts.fail));
+            TellReport(report.status, result + pictureResult + (picturesSent ? texts.succeed : texts.fail));
         }
     } catch (const CSerialException& e) {
         line.SetReceiver({});
-        Say(report.status, inPictures ? result + pictureResult + texts.fail : result);
-        Say(report.message, e.GetErrorMessage());
+        TellReport(report.status, inPictures ? result + pictureResult + texts.fail : result);
+        TellReport(report.message, e.GetErrorMessage());
         g_bPicturesChanged = false;
         return false;
     }
@@ -150,10 +134,10 @@ bool RunSetTime(ScaleLine& line, const QDateTime& time, const WaitFunction& wait
     const TransferReport& report, const TransferTexts& texts)
 {
     if (!TryOpen(line)) {
-        Say(report.status, texts.openFail);
+        TellReport(report.status, texts.openFail);
         return false;
     }
-    OpenLine closing(line);
+    ClosingLine closing(line);
     CScaleReplyParser replies;
     Listen(line, replies, report, texts);
     bool succeeded = false;
@@ -161,9 +145,9 @@ bool RunSetTime(ScaleLine& line, const QDateTime& time, const WaitFunction& wait
         line.SetReadInterval(100);
         succeeded = CLabelTransfer(line, replies, wait).SetTime(time);
     } catch (const CSerialException& e) {
-        Say(report.message, e.GetErrorMessage());
+        TellReport(report.message, e.GetErrorMessage());
     }
     line.SetReceiver({});
-    Say(report.status, succeeded ? texts.succeed : texts.fail);
+    TellReport(report.status, succeeded ? texts.succeed : texts.fail);
     return succeeded;
 }

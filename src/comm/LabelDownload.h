@@ -46,6 +46,9 @@ struct TransferReport
     std::function<void()> portOpened;
 };
 
+// Hands a status text or message to the report's receiver, when it has one.
+void TellReport(const std::function<void(const QString&)>& to, const QString& text);
+
 // The label number a download uses: the box's index, 10 higher for a label printed only with
 // an accumulation.
 int DownloadLabelNumber(const CQuilletDoc& doc, int labelIndex);

@@ -43,3 +43,24 @@ inline bool TryOpen(ScaleLine& line)
 // How a transfer waits: the window keeps painting, the command-line tool sleeps, tests advance
 // a clock. The replies arrive on the receive thread meanwhile.
 using WaitFunction = std::function<void(int milliseconds)>;
+
+// Closes the line however the run that opened it ends, after taking the receiver off it: the
+// receiver's parser lives no longer than the run.
+class ClosingLine
+{
+public:
+    explicit ClosingLine(ScaleLine& line)
+        : m_line(line)
+    {
+    }
+    ~ClosingLine()
+    {
+        m_line.SetReceiver({});
+        m_line.Close();
+    }
+    ClosingLine(const ClosingLine&) = delete;
+    ClosingLine& operator=(const ClosingLine&) = delete;
+
+private:
+    ScaleLine& m_line;
+};

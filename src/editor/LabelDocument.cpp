@@ -217,36 +217,27 @@ int LabelDocument::InsertObject(qint32 kind, const CreatePreset& preset, QPoint 
     return index;
 }
 
+bool LabelDocument::ShiftSelected(QPoint offset)
+{
+    if (offset.isNull() || !m_doc.AnySelected())
+        return false;
+    for (CPrintContentType& object : m_doc.m_objects) {
+        if (object.m_bSelected) {
+            object.m_nX += offset.x();
+            object.m_nY += offset.y();
+        }
+    }
+    return true;
+}
+
 bool LabelDocument::MoveSelected(QPoint offset)
 {
-    return Edit([&] {
-        if (offset.isNull() || !m_doc.AnySelected())
-            return false;
-        for (CPrintContentType& object : m_doc.m_objects) {
-            if (object.m_bSelected) {
-                object.m_nX += offset.x();
-                object.m_nY += offset.y();
-            }
-        }
-        return true;
-    });
+    return Edit([&] { return ShiftSelected(offset); });
 }
 
 bool LabelDocument::NudgeSelected(QPoint offset)
 {
-    return Edit(
-        [&] {
-            if (offset.isNull() || !m_doc.AnySelected())
-                return false;
-            for (CPrintContentType& object : m_doc.m_objects) {
-                if (object.m_bSelected) {
-                    object.m_nX += offset.x();
-                    object.m_nY += offset.y();
-                }
-            }
-            return true;
-        },
-        History::Record, kNudgeStep);
+    return Edit([&] { return ShiftSelected(offset); }, History::Record, kNudgeStep);
 }
 
 bool LabelDocument::MoveObject(int index, QPoint offset)

@@ -144,6 +144,8 @@ private:
     bool IsObject(int index) const { return index >= 0 && size_t(index) < m_doc.m_objects.size(); }
     SelectionState Selection() const;
 
+    // Moves the selected objects' anchors; false when nothing is selected or the offset is none.
+    bool ShiftSelected(QPoint offset);
     LabelState State() const { return { m_doc.m_objects, m_doc.m_paper, m_doc.m_nCurrentObject }; }
     // Files a changed label in the history, with the state before the change.
     void Record(LabelState before, int mergeId);

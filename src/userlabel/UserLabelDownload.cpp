@@ -12,32 +12,6 @@
 
 namespace {
 
-void Say(const std::function<void(const QString&)>& to, const QString& text)
-{
-    if (to)
-        to(text);
-}
-
-// Closes the line however the run ends.
-class OpenLine
-{
-public:
-    explicit OpenLine(ScaleLine& line)
-        : m_line(line)
-    {
-    }
-    ~OpenLine()
-    {
-        m_line.SetReceiver({});
-        m_line.Close();
-    }
-    OpenLine(const OpenLine&) = delete;
-    OpenLine& operator=(const OpenLine&) = delete;
-
-private:
-    ScaleLine& m_line;
-};
-
 // Sends the pictures after the label; false when one could not be sent because it is damaged.
 bool SendPictures(const std::vector<CompiledPicture>& pictures, int model, ScaleLine& line,
     const WaitFunction& wait, const TransferReport& report, const UserLabelTexts& texts)
@@ -47,14 +21,14 @@ bool SendPictures(const std::vector<CompiledPicture>& pictures, int model, Scale
         if (!picture.ToSend())
             continue;
         if (!IsOneBitBmp(picture.bmp)) {
-            Say(report.message, texts.pictureDamaged + picture.name);
+            TellReport(report.message, texts.pictureDamaged + picture.name);
             sent = false;
             continue;
         }
         const std::optional<std::vector<LineStep>> frames
             = UserLabelPictureFrames(model, picture.name, picture.bmp);
         if (!frames) {
-            Say(report.message, texts.pictureTooBig + picture.name);
+            TellReport(report.message, texts.pictureTooBig + picture.name);
             continue;
         }
         PlaySteps(*frames, line, wait);
@@ -96,12 +70,12 @@ bool RunUserLabelDownload(CQuilletDoc& doc, int codePage, ScaleLine& line, const
     const int slot = UserLabelSlot(doc.m_paper.m_bForMadd != 0);
     const CompiledLabel compiled = CompileUserLabel(doc, slot, codePage);
     if (!compiled.refusal.isEmpty()) {
-        Say(report.message, compiled.refusal);
+        TellReport(report.message, compiled.refusal);
         return false;
     }
     const QByteArray program = ProgramToDownloadBytes(compiled.program, codePage, kDownloadCapacity);
     if (program.isEmpty() || program.size() > kMaxUserLabelProgram) {
-        Say(report.message, texts.error);
+        TellReport(report.message, texts.error);
         return false;
     }
     KeepCompiledPictures(doc, compiled);
@@ -109,10 +83,10 @@ bool RunUserLabelDownload(CQuilletDoc& doc, int codePage, ScaleLine& line, const
         return false;
     // The parser outlives the line's use of it: the line lets go of it before it closes.
     CUserLabelReplyParser replies;
-    OpenLine closing(line);
+    ClosingLine closing(line);
     if (report.portOpened)
         report.portOpened();
-    Say(report.status, texts.pleaseWait);
+    TellReport(report.status, texts.pleaseWait);
     line.SetReceiver([&replies](const char* bytes, qsizetype count) { replies.Parse(bytes, count); });
 
     const int model = doc.m_paper.m_nPrinter;
@@ -120,20 +94,21 @@ bool RunUserLabelDownload(CQuilletDoc& doc, int codePage, ScaleLine& line, const
     try {
         const bool sent = SendUserLabel(line, replies, wait, program, slot);
         result = texts.labelDownload + (sent ? texts.succeed : texts.fail);
-        Say(report.status, result);
+        TellReport(report.status, result);
         const bool anyPicture = std::any_of(compiled.pictures.begin(), compiled.pictures.end(),
             [](const CompiledPicture& p) { return p.ToSend(); });
         if (anyPicture) {
-            Say(report.message, model == MODEL_BUILTIN ? texts.picturesThroughScale : texts.connectPrinter);
-            Say(report.status, texts.pleaseWait);
+            TellReport(
+                report.message, model == MODEL_BUILTIN ? texts.picturesThroughScale : texts.connectPrinter);
+            TellReport(report.status, texts.pleaseWait);
             const bool pictures = SendPictures(compiled.pictures, model, line, wait, report, texts);
-            Say(report.status,
+            TellReport(report.status,
                 result + u',' + texts.pictureDownload + (pictures ? texts.succeed : texts.fail));
         }
         return sent;
     } catch (const CSerialException& e) {
-        Say(report.status, result);
-        Say(report.message, e.GetErrorMessage());
+        TellReport(report.status, result);
+        TellReport(report.message, e.GetErrorMessage());
         return false;
     }
 }
