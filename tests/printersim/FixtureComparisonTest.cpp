@@ -52,10 +52,10 @@ const KnownDifference kKnown[] = {
     // GoDEX pictures are stored with ~EB, which announces a BMP, and carry PCX bytes.
     { 7, "all_kinds.klb", 0.03, PrinterReport::BadPicture, "cannot be read as BMP", "PCX under ~EB" },
     { 7, "all_kinds.klt", 0.03, PrinterReport::BadPicture, "cannot be read as BMP", "PCX under ~EB" },
-    // ZPL bars are written ^GB0,height,width: ^GB raises the height to the thickness, a square.
-    { 20, "all_kinds.klb", 0.46, PrinterReport::BadArguments, "is raised to it", "^GB0,h,w is a square" },
-    { 20, "all_kinds.klt", 0.46, PrinterReport::BadArguments, "is raised to it", "^GB0,h,w is a square" },
-    { 20, "version0.klb", 0.58, PrinterReport::BadArguments, "is raised to it", "^GB0,h,w is a square" },
+    // ZPL: texts print in font D where the view uses the object's own cell, ^BC without a mode
+    // encodes digits in subset B, and pictures are recalled (^XG) that the download never stored.
+    { 20, "all_kinds.klb", 0.2, PrinterReport::MissingPicture, nullptr, "font D, ^BC subset B, no ~DG" },
+    { 20, "all_kinds.klt", 0.2, PrinterReport::MissingPicture, nullptr, "font D, ^BC subset B, no ~DG" },
 };
 
 CQuilletDoc Prepared(const char* fixture, int model)

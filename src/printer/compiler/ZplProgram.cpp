@@ -6,6 +6,8 @@
 #include "printer/PrinterModels.h"
 #include "printer/compiler/ProgramWriter.h"
 
+#include <algorithm>
+
 namespace Compiler {
 namespace {
 
@@ -52,7 +54,11 @@ QString Command(const CPrintContentType& o)
             { N(o.m_nX), N(o.m_nY), QString(ZplRotationLetter(o.m_nRotate)), N(kFontHeight * o.m_nYZoom),
                 N(kFontWidth * o.m_nXZoom), o.m_strText });
     case KIND_BAR:
-        return Format(u"^FO%1,%2^GB0,%3,%4^FS", { N(o.m_nX), N(o.m_nY), N(o.m_nHeight), N(o.m_nWidth) });
+        // A filled bar: a box as wide and high as the bar whose border is as thick as its smaller
+        // side. (A border of the bar's width on a box of width 0 would print a square.)
+        return Format(u"^FO%1,%2^GB%3,%4,%5^FS",
+            { N(o.m_nX), N(o.m_nY), N(o.m_nWidth), N(o.m_nHeight),
+                N(std::max(1, std::min(o.m_nWidth, o.m_nHeight))) });
     case KIND_BARCODE:
         if (o.m_nCodeType == kCodeTypeQr)
             return Format(u"^FO%1,%2^BQN,2,%3^FD%4A,%5^FS",
