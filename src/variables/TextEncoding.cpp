@@ -37,13 +37,10 @@ bool IsX(QChar c)
     return c == u'x' || c == u'X';
 }
 
-// "\x00\xNN" at text[at]: the variable code NN.
 std::optional<int> VariableAt(QStringView text, qsizetype at)
 {
-    if (at + 8 > text.size() || text[at] != u'\\' || !IsX(text[at + 1]) || text[at + 2] != u'0'
-        || text[at + 3] != u'0' || text[at + 4] != u'\\' || !IsX(text[at + 5]))
-        return std::nullopt;
-    return HexByte(text, at + 6);
+    const int code = VariableCodeAt(text, at);
+    return code < 0 ? std::nullopt : std::optional<int>(code);
 }
 
 // Converts label text to bytes. Escapes are recognised in the wide text and only the plain
@@ -131,6 +128,14 @@ qsizetype Utf8SegmentEnd(QStringView text, qsizetype from)
 }
 
 } // namespace
+
+int VariableCodeAt(QStringView text, qsizetype at)
+{
+    if (at < 0 || at + 8 > text.size() || text[at] != u'\\' || !IsX(text[at + 1]) || text[at + 2] != u'0'
+        || text[at + 3] != u'0' || text[at + 4] != u'\\' || !IsX(text[at + 5]))
+        return -1;
+    return HexByte(text, at + 6).value_or(-1);
+}
 
 QString VariableEscape(int code)
 {

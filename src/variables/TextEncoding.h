@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 // The escape language of label texts and printer programs, and their conversion to bytes.
 //
@@ -19,6 +20,10 @@ constexpr int kPrintCapacity = 2048;
 
 // The escape of a variable: "\x00\x" and two upper-case hexadecimal digits.
 QString VariableEscape(int code);
+
+// The code of the variable escape "\x00\xNN" (either case of x and the digits) that starts at
+// text[at], or -1 when none does.
+int VariableCodeAt(QStringView text, qsizetype at);
 
 // The text that a composite date or time code (1024 and up) inserts; empty for other codes.
 QString ExpandCompositeCode(int code);

@@ -1,40 +1,11 @@
 #include "variables/TokenText.h"
 
 #include "variables/Catalogue.h"
-
-namespace {
-
-int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
-bool IsX(QChar c)
-{
-    return c == u'x' || c == u'X';
-}
-
-} // namespace
+#include "variables/TextEncoding.h"
 
 int TokenCodeAt(QStringView text, qsizetype at)
 {
-    if (at < 0 || at + kTokenLength > text.size())
-        return -1;
-    if (text[at] != u'\\' || !IsX(text[at + 1]) || text[at + 2] != u'0' || text[at + 3] != u'0'
-        || text[at + 4] != u'\\' || !IsX(text[at + 5]))
-        return -1;
-    const int high = HexDigit(text[at + 6]);
-    const int low = HexDigit(text[at + 7]);
-    if (high < 0 || low < 0)
-        return -1;
-    return high * 16 + low;
+    return VariableCodeAt(text, at);
 }
 
 QList<DisplayPiece> SplitDisplayPieces(QStringView text)
