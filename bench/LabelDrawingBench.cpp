@@ -1,10 +1,8 @@
 // Drawing busy labels, as every repaint of the label view does while the user drags.
 
 #include "preview/LabelDrawing.h"
-#include "preview/WindowsFont.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -109,14 +107,3 @@ void BM_DrawLabel100x150At300Dpi(benchmark::State& state)
 BENCHMARK(BM_DrawLabel100x150At300Dpi)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

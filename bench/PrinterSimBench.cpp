@@ -5,14 +5,11 @@
 
 #include "label/QuilletDoc.h"
 #include "preview/LabelDrawing.h"
-#include "preview/WindowsFont.h"
 #include "printer/LabelCompiler.h"
 #include "printersim/ScaleStage.h"
 #include "printersim/SimulateLabel.h"
 #include "printersim/VirtualPrinter.h"
 #include "variables/TextEncoding.h"
-
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -73,14 +70,3 @@ void BM_SimulateBusiestLabel(benchmark::State& state)
 BENCHMARK(BM_SimulateBusiestLabel)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,11 +5,9 @@
 #include "label/QuilletDoc.h"
 #include "label/TemplateResources.h"
 #include "preview/LabelDrawing.h"
-#include "preview/WindowsFont.h"
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -73,14 +71,3 @@ void BM_OpenAndDrawEveryTemplate(benchmark::State& state)
 BENCHMARK(BM_OpenAndDrawEveryTemplate)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
