@@ -129,7 +129,7 @@ int Render(const Cli::Arguments& args)
         return Cli::kFailure;
     }
     QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.flush() || !file.commit()) {
         Cli::Err(QStringLiteral("%1: %2").arg(out, file.errorString()));
         return Cli::kFailure;
     }
@@ -216,7 +216,7 @@ bool WritePng(QSaveFile& file, const QImage& image)
 
 bool Commit(QSaveFile& file)
 {
-    if (file.commit())
+    if (file.flush() && file.commit())
         return true;
     Cli::Err(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
     return false;
@@ -310,7 +310,8 @@ int Template(const Cli::Arguments& args)
         return Cli::kFailure;
     }
     QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.flush()
+        || !file.commit()) {
         Cli::Err(QStringLiteral("%1: %2").arg(out, file.errorString()));
         return Cli::kFailure;
     }

@@ -277,7 +277,8 @@ Result CQuilletDoc::Save(const QString& path)
     const QByteArray bytes = Write(*form);
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+        || !file.commit())
         return Result::Failure(file.errorString());
     m_bModified = false;
     return Result::Success();

@@ -252,7 +252,7 @@ bool WriteXls(const QString& path, const SheetRows& rows)
         const qint64 size = gsf_output_size(sink);
         const auto* bytes
             = reinterpret_cast<const char*>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink)));
-        ok = bytes && file.write(bytes, size) == size && file.commit();
+        ok = bytes && file.write(bytes, size) == size && file.flush() && file.commit();
     }
     g_object_unref(sink);
     return ok;

@@ -606,7 +606,7 @@ bool WriteXlsx(const QString& path, const SheetRows& rows)
         if (chunk.isEmpty() || file.write(chunk) != chunk.size())
             return false;
     }
-    return file.commit();
+    return file.flush() && file.commit();
 }
 
 } // namespace WorkbookDetail

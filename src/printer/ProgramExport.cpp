@@ -37,7 +37,8 @@ Result ExportProgram(CQuilletDoc& doc, const QString& path, int lcid)
             return Result::Failure(QStringLiteral("the label compiles to no bytes"));
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+        || !file.commit())
         return Result::Failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
     return Result::Success(text ? QStringLiteral("Export success : ") + path : path);
 }

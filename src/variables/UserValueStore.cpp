@@ -51,7 +51,8 @@ bool CUserValueStore::Save(const QString& path) const
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the store is written as UTF-16LE");
 
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
+        && file.commit();
 }
 
 CParameterPair* CUserValueStore::Find(const QString& name)

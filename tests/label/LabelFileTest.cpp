@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <future>
 
@@ -479,3 +481,37 @@ TEST_F(LabelFileOnDisk, AMissingFileIsReportedAndChangesNothing)
 }
 
 } // namespace
+
+// A file system that takes only part of the bytes (here a file size limit, as a full disk would):
+// the save says so, and the label saved before stays whole. The bytes are few enough to wait in
+// the file's buffer until it is closed, where a failed write is easily lost.
+TEST(LabelFile, ASaveTheFileSystemCutsShortFailsAndKeepsTheEarlierFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("label.klb"));
+    CQuilletDoc doc;
+    ASSERT_TRUE(doc.Save(path).ok);
+    const QByteArray earlier = ReadBytes(path);
+    for (int i = 0; i < 20; ++i) {
+        CPrintContentType text;
+        text.m_strText = QStringLiteral("A text long enough to take some room %1").arg(i);
+        doc.AddObject(text);
+    }
+    ASSERT_LT(doc.Write(LabelForm::Label).size(), 16384); // below the file's buffer
+    ASSERT_GT(doc.Write(LabelForm::Label).size(), 2048);
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit limit = before;
+    limit.rlim_cur = 2048;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const Result saved = doc.Save(path);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_FALSE(saved.ok);
+    EXPECT_FALSE(saved.message.isEmpty());
+    EXPECT_EQ(ReadBytes(path), earlier);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "label.klb" });
+}

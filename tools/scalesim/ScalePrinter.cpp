@@ -126,8 +126,8 @@ void CScalePrinter::SavePicture()
 {
     const QString path = QDir(m_dir).filePath(PictureFileName(m_pictureName));
     QSaveFile file(path);
-    const bool kept
-        = file.open(QIODevice::WriteOnly) && file.write(m_picture) == m_picture.size() && file.commit();
+    const bool kept = file.open(QIODevice::WriteOnly) && file.write(m_picture) == m_picture.size()
+        && file.flush() && file.commit();
     if (kept) {
         m_log(QStringLiteral("printer: picture \"%1\" saved, %2 bytes")
                   .arg(QString::fromLatin1(m_pictureName))

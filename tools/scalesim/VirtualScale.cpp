@@ -115,7 +115,7 @@ void CVirtualScale::Answer(const QByteArray& reply)
 bool CVirtualScale::WriteFile(const QString& name, const QByteArray& bytes) const
 {
     QSaveFile file(QDir(m_dir).filePath(name));
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
         return true;
     Log(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
     return false;

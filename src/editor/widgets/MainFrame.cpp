@@ -423,7 +423,7 @@ bool CMainFrame::OpenBuiltInTemplate(int id)
     const std::optional<QByteArray> bytes = TemplateBytes(number + 500);
     QSaveFile file(path);
     if (!bytes || !QDir().mkpath(TemplateFolder()) || !file.open(QIODevice::WriteOnly)
-        || file.write(*bytes) != bytes->size() || !file.commit()) {
+        || file.write(*bytes) != bytes->size() || !file.flush() || !file.commit()) {
         QMessageBox::warning(this, QStringLiteral("Quillet"),
             QStringLiteral("%1: %2").arg(
                 path, bytes ? file.errorString() : QStringLiteral("no such template")));
