@@ -12,23 +12,6 @@ QByteArray Narrow(const QString& name)
     return name.toLatin1();
 }
 
-LineStep W(const QByteArray& bytes)
-{
-    return { LineStep::Write, bytes, 0 };
-}
-LineStep P(const QByteArray& bytes)
-{
-    return { LineStep::Paced, bytes, 0 };
-}
-LineStep F()
-{
-    return { LineStep::Flush, {}, 0 };
-}
-LineStep Wait(qsizetype ms)
-{
-    return { LineStep::Wait, {}, int(ms) };
-}
-
 const QByteArray kClosing(5, '\x02');
 
 // The EPL printers' picture: the old one deleted (twice), then the PCX stored; the Argo clears its
@@ -37,9 +20,11 @@ std::vector<LineStep> EplFrames(int model, const QByteArray& name, const QByteAr
 {
     std::vector<LineStep> steps;
     if (model == MODEL_ARGO)
-        steps.push_back(W("ZS\n"));
-    for (const LineStep& step : { W("GK\"" + name + "\"\n"), F(), W("GK\"" + name + "\"\n"), F(),
-             W("GM\"" + name + "\"" + QByteArray::number(form.size()) + "\n"), W(form), F(), Wait(settle) })
+        steps.push_back(WriteStep("ZS\n"));
+    for (const LineStep& step :
+        { WriteStep("GK\"" + name + "\"\n"), FlushStep(), WriteStep("GK\"" + name + "\"\n"), FlushStep(),
+            WriteStep("GM\"" + name + "\"" + QByteArray::number(form.size()) + "\n"), WriteStep(form),
+            FlushStep(), WaitStep(settle) })
         steps.push_back(step);
     return steps;
 }
@@ -52,25 +37,28 @@ std::vector<LineStep> DownloadFrames(
     switch (model) {
     case MODEL_BUILTIN: {
         const QByteArray line = "DOWNLOAD \"" + name + "\"," + QByteArray::number(size) + "\r\n";
-        return { W(PassThroughFrame(size + line.size())), F(), Wait(100), P(line), F(), Wait(500), P(form),
-            F(), P(kClosing), F(), Wait(settle + 500) };
+        return { WriteStep(PassThroughFrame(size + line.size())), FlushStep(), WaitStep(100), PacedStep(line),
+            FlushStep(), WaitStep(500), PacedStep(form), FlushStep(), PacedStep(kClosing), FlushStep(),
+            WaitStep(settle + 500) };
     }
     case MODEL_GPXXXX:
     case MODEL_RONGDA:
-        return { W("DOWNLOAD \"" + name + "\"," + QByteArray::number(form.size()) + ","), W(form), F(),
-            Wait(20), W("MOVE\r\n"), F(), Wait(settle + 500) };
+        return { WriteStep("DOWNLOAD \"" + name + "\"," + QByteArray::number(form.size()) + ","),
+            WriteStep(form), FlushStep(), WaitStep(20), WriteStep("MOVE\r\n"), FlushStep(),
+            WaitStep(settle + 500) };
     case MODEL_ARGO:
     case MODEL_ZEBRA:
         return EplFrames(model, name, form, settle + 300);
     case MODEL_RONGDA_EX: {
         const QByteArray line = "DOWNLOAD \"" + name + "\"," + QByteArray::number(size) + "\r\n";
-        return { W(PassThroughFrame(size + line.size() + 6)), F(), Wait(100), P(line), F(), P(form), F(),
-            Wait(20), P("MOVE\r\n" + kClosing), F(), Wait(settle + 500) };
+        return { WriteStep(PassThroughFrame(size + line.size() + 6)), FlushStep(), WaitStep(100),
+            PacedStep(line), FlushStep(), PacedStep(form), FlushStep(), WaitStep(20),
+            PacedStep("MOVE\r\n" + kClosing), FlushStep(), WaitStep(settle + 500) };
     }
     case MODEL_GODEX:
-        return { W("~MDELG," + name + "\r\n"), F(), Wait(100),
-            W("~EB," + name + "," + QByteArray::number(form.size()) + "\r\n"), F(), W(form), F(),
-            Wait(settle + 300) };
+        return { WriteStep("~MDELG," + name + "\r\n"), FlushStep(), WaitStep(100),
+            WriteStep("~EB," + name + "," + QByteArray::number(form.size()) + "\r\n"), FlushStep(),
+            WriteStep(form), FlushStep(), WaitStep(settle + 300) };
     default:
         return {};
     }
@@ -82,18 +70,19 @@ std::vector<LineStep> PrintFrames(
     const qsizetype size = bmp.size();
     switch (model) {
     case MODEL_GPXXXX:
-        return { W("DOWNLOAD \"" + name + "\"," + QByteArray::number(size) + "\r\n"), F(), Wait(500), W(form),
-            F(), F(), Wait(size / 10 + 500) };
+        return { WriteStep("DOWNLOAD \"" + name + "\"," + QByteArray::number(size) + "\r\n"), FlushStep(),
+            WaitStep(500), WriteStep(form), FlushStep(), FlushStep(), WaitStep(size / 10 + 500) };
     case MODEL_ARGO:
     case MODEL_ZEBRA:
         return EplFrames(model, name, form, size / 20 + 300);
     case MODEL_RONGDA:
-        return { W("DOWNLOAD \"" + name + "\"," + QByteArray::number(form.size()) + ","), W(form), F(),
-            W("MOVE\r\n"), F(), Wait(size / 100 + 500) };
+        return { WriteStep("DOWNLOAD \"" + name + "\"," + QByteArray::number(form.size()) + ","),
+            WriteStep(form), FlushStep(), WriteStep("MOVE\r\n"), FlushStep(), WaitStep(size / 100 + 500) };
     case MODEL_RONGDA_EX: {
         const QByteArray line = "DOWNLOAD \"" + name + "\"," + QByteArray::number(form.size()) + ",";
-        return { W(PassThroughFrame(line.size() + form.size() + 6)), F(), Wait(100), P(line), F(), P(form),
-            F(), P("MOVE\r\n" + kClosing), F(), Wait(size / 100 + 500) };
+        return { WriteStep(PassThroughFrame(line.size() + form.size() + 6)), FlushStep(), WaitStep(100),
+            PacedStep(line), FlushStep(), PacedStep(form), FlushStep(), PacedStep("MOVE\r\n" + kClosing),
+            FlushStep(), WaitStep(size / 100 + 500) };
     }
     default:
         return {};

@@ -20,6 +20,24 @@ struct LineStep
     bool operator==(const LineStep&) const = default;
 };
 
+// The steps by kind, for the builders of frame sequences.
+inline LineStep WriteStep(const QByteArray& bytes)
+{
+    return { LineStep::Write, bytes, 0 };
+}
+inline LineStep PacedStep(const QByteArray& bytes)
+{
+    return { LineStep::Paced, bytes, 0 };
+}
+inline LineStep FlushStep()
+{
+    return { LineStep::Flush, {}, 0 };
+}
+inline LineStep WaitStep(qsizetype ms)
+{
+    return { LineStep::Wait, {}, int(ms) };
+}
+
 // Where a picture goes: after a label download (to the scale's printer, or to a printer the
 // cable was moved to), or before a direct print.
 enum class PictureRoute { Download, Print };

@@ -43,23 +43,6 @@ bool WaitForOk(CUserLabelReplyParser& replies, const WaitFunction& wait)
     }
 }
 
-LineStep W(const QByteArray& bytes)
-{
-    return { LineStep::Write, bytes, 0 };
-}
-LineStep P(const QByteArray& bytes)
-{
-    return { LineStep::Paced, bytes, 0 };
-}
-LineStep F()
-{
-    return { LineStep::Flush, {}, 0 };
-}
-LineStep Wait(qsizetype ms)
-{
-    return { LineStep::Wait, {}, int(ms) };
-}
-
 } // namespace
 
 int UserLabelSlot(bool forMadd)
@@ -119,22 +102,24 @@ std::optional<std::vector<LineStep>> UserLabelPictureFrames(
         if (size > kMaxUserLabelPicture)
             return std::nullopt;
         const QByteArray line = "DOWNLOAD \"" + narrow + "\"," + QByteArray::number(size) + "\r\n";
-        return std::vector<LineStep> { W(PassThroughFrame(size + line.size())), F(), Wait(100), P(line), F(),
-            Wait(100), P(bmp), F(), P(QByteArray(5, kStx)), F(), Wait(settle + 500) };
+        return std::vector<LineStep> { WriteStep(PassThroughFrame(size + line.size())), FlushStep(),
+            WaitStep(100), PacedStep(line), FlushStep(), WaitStep(100), PacedStep(bmp), FlushStep(),
+            PacedStep(QByteArray(5, kStx)), FlushStep(), WaitStep(settle + 500) };
     }
     case MODEL_GPXXXX:
-        return std::vector<LineStep> { W("DOWNLOAD \"" + narrow + "\"," + QByteArray::number(size) + ","),
-            W(bmp), F(), W("MOVE\r\n"), F(), Wait(settle + 500) };
+        return std::vector<LineStep> { WriteStep(
+                                           "DOWNLOAD \"" + narrow + "\"," + QByteArray::number(size) + ","),
+            WriteStep(bmp), FlushStep(), WriteStep("MOVE\r\n"), FlushStep(), WaitStep(settle + 500) };
     case MODEL_ARGO:
     case MODEL_ZEBRA: {
         const QByteArray pcx = BmpToPcx(bmp).value_or(QByteArray());
         std::vector<LineStep> steps;
         if (model == MODEL_ARGO)
-            steps.push_back(W("ZS\n"));
+            steps.push_back(WriteStep("ZS\n"));
         const QByteArray erase = "GK\"" + narrow + "\"\n";
-        for (const LineStep& step :
-            { W(erase), F(), W(erase), F(), W("GM\"" + narrow + "\"" + QByteArray::number(pcx.size()) + "\n"),
-                W(pcx), F(), Wait(settle + 300) })
+        for (const LineStep& step : { WriteStep(erase), FlushStep(), WriteStep(erase), FlushStep(),
+                 WriteStep("GM\"" + narrow + "\"" + QByteArray::number(pcx.size()) + "\n"), WriteStep(pcx),
+                 FlushStep(), WaitStep(settle + 300) })
             steps.push_back(step);
         return steps;
     }
