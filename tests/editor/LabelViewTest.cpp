@@ -80,6 +80,16 @@ QJsonArray SavedObjects(const QString& path)
     return QJsonDocument::fromJson(cli.readAllStandardOutput()).object()["objects"].toArray();
 }
 
+// Shows the window at a size where every ribbon panel is open and makes it the active one, so
+// that its shortcuts take the keys.
+bool ShowActive(CMainFrame& frame)
+{
+    frame.resize(1400, 900);
+    frame.show();
+    frame.activateWindow();
+    return QTest::qWaitForWindowActive(&frame);
+}
+
 struct Placed
 {
     const char* command;
@@ -93,10 +103,7 @@ TEST(LabelView, DesigningALabelByMouseAndKeyboard)
 {
     QTemporaryDir dir;
     CMainFrame frame(QuilletSettings {});
-    frame.resize(1400, 900);
-    frame.show();
-    frame.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_TRUE(ShowActive(frame));
     CQuilletView& view = *frame.View();
     view.SetZoom(200);
     const Placed placed[] = {
@@ -147,8 +154,7 @@ TEST(LabelView, DesigningALabelByMouseAndKeyboard)
     Answer(QMessageBox::Ok);
     QTest::keyClick(&view, Qt::Key_Delete);
     EXPECT_EQ(frame.Document().m_objects.size(), 9u);
-    frame.activateWindow(); // the window again after the question
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_TRUE(ShowActive(frame)); // the window again after the question
     Click(frame, "ID_EDIT_UNDO");
     EXPECT_EQ(frame.Document().m_objects.size(), 10u);
     EXPECT_EQ(frame.Label().CurrentObject(), 2);
@@ -188,8 +194,7 @@ TEST(LabelView, MouseAndKeysAtBothZooms)
     for (const int zoom : { 100, 200 }) {
         SCOPED_TRACE(zoom);
         CMainFrame frame(QuilletSettings {});
-        frame.resize(1400, 900);
-        frame.show();
+        ASSERT_TRUE(ShowActive(frame));
         CQuilletView& view = *frame.View();
         view.SetZoom(zoom);
         LabelDocument& document = frame.Label();
@@ -248,10 +253,7 @@ TEST(LabelView, MouseAndKeysAtBothZooms)
 TEST(LabelView, Zoom)
 {
     CMainFrame frame(QuilletSettings {});
-    frame.resize(1400, 900);
-    frame.show();
-    frame.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_TRUE(ShowActive(frame));
     CQuilletView& view = *frame.View();
     // A label larger than the window, so that the view can scroll to keep the pointer's dot.
     frame.Label().SetPaperProperty(&CPrintPaperType::m_nWidth, 2000);
