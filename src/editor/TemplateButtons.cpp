@@ -39,3 +39,9 @@ std::vector<TemplateButton> TemplateButtons(UiLanguage language, TemplateGroup g
     }
     return buttons;
 }
+
+QString TemplateFileName(int buttonId)
+{
+    const char* kind = buttonId < 35101 ? "Weighing" : buttonId < 35201 ? "Counting" : "Pricing";
+    return QStringLiteral("%1%2.klt").arg(QLatin1String(kind)).arg(buttonId - 35001);
+}

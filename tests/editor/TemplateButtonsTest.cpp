@@ -76,3 +76,21 @@ TEST(TemplateButtons, EveryRibbonsButtonsHaveTexts)
 }
 
 } // namespace
+
+TEST(TemplateButtons, EachWritesItsOwnFile)
+{
+    const struct
+    {
+        int id;
+        const char* file;
+    } cases[] = {
+        { 35001, "Weighing0.klt" },
+        { 35011, "Weighing10.klt" },
+        { 35101, "Counting100.klt" },
+        { 35111, "Counting110.klt" },
+        { 35221, "Pricing220.klt" },
+        { 35227, "Pricing226.klt" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TemplateFileName(c.id), QString::fromLatin1(c.file)) << c.id;
+}

@@ -416,11 +416,8 @@ QString CMainFrame::TemplateFolder()
 
 bool CMainFrame::OpenBuiltInTemplate(int id)
 {
-    const int number = id - 35001;
-    const char* kind = id < 35101 ? "Weighing" : id < 35201 ? "Counting" : "Pricing";
-    const QString path
-        = QDir(TemplateFolder()).filePath(QStringLiteral("%1%2.klt").arg(QLatin1String(kind)).arg(number));
-    const std::optional<QByteArray> bytes = TemplateBytes(number + 500);
+    const QString path = QDir(TemplateFolder()).filePath(TemplateFileName(id));
+    const std::optional<QByteArray> bytes = TemplateBytes(id - 35001 + 500);
     QSaveFile file(path);
     if (!bytes || !QDir().mkpath(TemplateFolder()) || !file.open(QIODevice::WriteOnly)
         || file.write(*bytes) != bytes->size() || !file.flush() || !file.commit()) {
