@@ -63,7 +63,9 @@ void DrawText(QPainter& painter, CPrintContentType& object, int printer)
         }
         object.m_nHeight = font->height;
         object.m_nWidth = font->width;
-        spacing = font->spacing;
+        // The gap between characters belongs to a printer font's cell and widens with it; only
+        // GoDEX's text command gives it in dots of its own, whatever the magnification.
+        spacing = printer == MODEL_GODEX ? font->spacing : Bounded(qint64(font->spacing) * object.m_nXZoom);
     }
     QString text = PreviewText(object.m_strText);
     if (text.isEmpty())
