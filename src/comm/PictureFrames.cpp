@@ -50,12 +50,14 @@ std::vector<LineStep> DownloadFrames(
     case MODEL_ZEBRA:
         return EplFrames(model, name, form, settle + 300);
     case MODEL_RONGDA_EX: {
-        const QByteArray line = "DOWNLOAD \"" + name + "\"," + QByteArray::number(size) + "\r\n";
-        return { WriteStep(PassThroughFrame(size + line.size() + 6)), FlushStep(), WaitStep(100),
+        // The program prints with PUTPCX, so the file stored is the PCX, its length announced.
+        const QByteArray line = "DOWNLOAD \"" + name + "\"," + QByteArray::number(form.size()) + "\r\n";
+        return { WriteStep(PassThroughFrame(form.size() + line.size() + 6)), FlushStep(), WaitStep(100),
             PacedStep(line), FlushStep(), PacedStep(form), FlushStep(), WaitStep(20),
             PacedStep("MOVE\r\n" + kClosing), FlushStep(), WaitStep(settle + 500) };
     }
     case MODEL_GODEX:
+        // ~EB stores a BMP, which Y prints.
         return { WriteStep("~MDELG," + name + "\r\n"), FlushStep(), WaitStep(100),
             WriteStep("~EB," + name + "," + QByteArray::number(form.size()) + "\r\n"), FlushStep(),
             WriteStep(form), FlushStep(), WaitStep(settle + 300) };

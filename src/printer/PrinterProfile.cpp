@@ -17,9 +17,9 @@ constexpr std::array kProfiles = {
     PrinterProfile { MODEL_ARGO, L::Epl, F::Pcx, F::Pcx, false, false, true, false },
     PrinterProfile { MODEL_ZEBRA, L::Epl, F::Pcx, F::Pcx, false, false, true, false },
     PrinterProfile { MODEL_RONGDA, L::Tspl, F::Pcx, F::Pcx, false, false, true, false },
-    PrinterProfile { MODEL_RONGDA_EX, L::Tspl, F::Bmp, F::Pcx, true, true, false, false },
+    PrinterProfile { MODEL_RONGDA_EX, L::Tspl, F::Pcx, F::Pcx, true, true, false, false },
     PrinterProfile { MODEL_MINYOU, L::Minyou, F::None, F::None, false, false, true, false },
-    PrinterProfile { MODEL_GODEX, L::Godex, F::Pcx, F::None, false, false, true, false },
+    PrinterProfile { MODEL_GODEX, L::Godex, F::Bmp, F::None, false, false, true, false },
     PrinterProfile { kZplModel, L::Zpl, F::None, F::None, false, false, true, false },
 };
 

@@ -302,6 +302,7 @@ TEST(LabelTransfer, PicturesTakeTheFormOfTheirPrinter)
     CLabelTransfer(probe, unused, probe.Waiter()).SendPicture(4, "LOGO", bmp);
     const QByteArray pcx = probe.events[1].bytes;
     ASSERT_TRUE(pcx.startsWith("\x0A\x05\x01\x01"));
+    const QByteArray line5 = "DOWNLOAD \"LOGO\"," + QByteArray::number(pcx.size()) + "\r\n";
 
     const struct
     {
@@ -321,13 +322,14 @@ TEST(LabelTransfer, PicturesTakeTheFormOfTheirPrinter)
         { 4,
             { W("DOWNLOAD \"LOGO\"," + QByteArray::number(pcx.size()) + ","), W(pcx), F(), Sleep(20),
                 W("MOVE\r\n"), F(), Sleep(500) } },
+        // Model 5 prints with PUTPCX: the PCX is stored, its length announced.
         { 5,
-            { W(passThrough(70 + line0.size() + 6)), F(), Sleep(100), P(line0), F(), P(bmp), F(), Sleep(20),
-                P("MOVE\r\n" + closing), F(), Sleep(500) } },
+            { W(passThrough(pcx.size() + line5.size() + 6)), F(), Sleep(100), P(line5), F(), P(pcx), F(),
+                Sleep(20), P("MOVE\r\n" + closing), F(), Sleep(500) } },
         { 6, {} },
+        // ~EB announces a BMP.
         { 7,
-            { W("~MDELG,LOGO\r\n"), F(), Sleep(100), W("~EB,LOGO," + QByteArray::number(pcx.size()) + "\r\n"),
-                F(), W(pcx), F(), Sleep(300) } },
+            { W("~MDELG,LOGO\r\n"), F(), Sleep(100), W("~EB,LOGO,70\r\n"), F(), W(bmp), F(), Sleep(300) } },
     };
     for (const auto& c : cases) {
         ScriptedLine line;
