@@ -146,15 +146,17 @@ constexpr std::array<BarcodeRow, 13> kArgoBarcodes = { {
     { u"QRCode", u"QR", 50 },
 } };
 
-// The key 1 row carries the name "128" in this table.
+// The key 1 row carries the name "128" in this table. The printer reads EPL2's barcode
+// selections, as the ARGO does: ZPL's letters (E, 8, BU, B9, C) are refused and the barcode is
+// left off the label.
 constexpr std::array<BarcodeRow, 13> kZebraBarcodes = { {
-    { u"EAN13", u"E", 7 },
-    { u"EAN8", u"8", 8 },
-    { u"UPCA", u"BU", 9 },
-    { u"UPCE", u"B9", 10 },
+    { u"EAN13", u"E30", 7 },
+    { u"EAN8", u"E80", 8 },
+    { u"UPCA", u"UA0", 9 },
+    { u"UPCE", u"UE0", 10 },
     { u"39", u"3", 5 },
-    { u"128", u"C", 0 },
-    { u"128", u"C", 1 },
+    { u"128", u"1", 0 },
+    { u"128", u"1", 1 },
     { u"128A", u"1A", 2 },
     { u"128B", u"1B", 3 },
     { u"128C", u"1C", 4 },

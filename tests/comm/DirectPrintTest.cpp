@@ -191,7 +191,7 @@ TEST(DirectPrint, AUsbPrinterIsWrittenAsAFile)
     QFile written(device);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
-    EXPECT_TRUE(bytes.startsWith("JF\r\nq50\r\n"));
+    EXPECT_TRUE(bytes.startsWith("JF\r\nq400\r\n"));
     EXPECT_TRUE(bytes.endsWith("P1\r\n"));
 
     UsbPrinterLine missing(dir.filePath(QStringLiteral("lp9")));

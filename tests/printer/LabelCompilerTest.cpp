@@ -177,9 +177,9 @@ TEST_F(LabelCompiler, EplPrograms)
         Label label;
         QString program;
     } cases[] = {
-        { "a new label", { 2, {} }, Lines("JF\nq50\nQ30,16\nZB\nN\nP1\n\\x00\\xFF") },
+        { "a new label", { 2, {} }, Lines("JF\nq400\nQ240,16\nZB\nN\nP1\n\\x00\\xFF") },
         { "direction 0", { 3, {}, [](CPrintPaperType& p) { p.m_nDirection = 0; } },
-            Lines("JF\nq50\nQ30,16\nZT\nN\nP1\n\\x00\\xFF") },
+            Lines("JF\nq400\nQ240,16\nZT\nN\nP1\n\\x00\\xFF") },
         { "300 DPI and madd",
             { 2, {},
                 [](CPrintPaperType& p) {
@@ -189,7 +189,7 @@ TEST_F(LabelCompiler, EplPrograms)
                     p.m_bMaddMark = 1;
                     p.m_nCopies = 2;
                 } },
-            Lines("JF\nq50\nQ30,16\nZB\n\\x00\\x78N\nP2\n\\x00\\x79\\x00\\xFF") },
+            Lines("JF\nq600\nQ360,16\nZB\n\\x00\\x78N\nP2\n\\x00\\x79\\x00\\xFF") },
         { "every kind, model 3",
             { 3,
                 { Text("TEXT", 10, 20, 4, 2, 1, 1), Object(KIND_BAR, 0, 100, 400, 4),
@@ -197,13 +197,13 @@ TEST_F(LabelCompiler, EplPrograms)
                     Barcode(BARCODE_128M, "!105123", 1, 2), Barcode(BARCODE_128, "AB", 1, 2, 3, 60, false),
                     Barcode(kCodeTypeQr, "AB12", 5, 6, 4), Box(300, 10, 80, 60, 4), Picture("PIC001", 5, 6),
                     Object(KIND_ERASER, 10, 60, 40, 16), Object(KIND_REVERSE, 60, 60, 40, 16) } },
-            Lines("JF\nq50\nQ30,16\nZB\nN\n"
+            Lines("JF\nq400\nQ240,16\nZB\nN\n"
                   "A10,20,1,4,2,1,N,\"TEXT\"\n"
                   "LO0,100,400,4\n"
                   "B1,2,0,2D,2,4,80,B,\"1234\"\n"
                   "B1,2,0,2C,2,4,80,N,\"1234\"\n"
-                  "B1,2,0,C,2,4,80,B,\"!105123\"\n"
-                  "B1,2,0,C,3,6,60,N,\"AB\"\n"
+                  "B1,2,0,1,2,4,80,B,\"!105123\"\n"
+                  "B1,2,0,1,3,6,60,N,\"AB\"\n"
                   "b5,6,Q,m2,s4,eM,iA,\"AB12\"\n"
                   "X300,10,4,380,70\n"
                   "GG5,6,\"PIC001\"\n"
@@ -213,7 +213,7 @@ TEST_F(LabelCompiler, EplPrograms)
         { "128 and 128M on model 2",
             { 2, { Barcode(BARCODE_128M, "x", 1, 2), Barcode(BARCODE_128, "x", 1, 2) } },
             Lines(
-                "JF\nq50\nQ30,16\nZB\nN\nB1,2,0,1,2,4,80,B,\"x\"\nB1,2,0,1,2,4,80,B,\"x\"\nP1\n\\x00\\xFF") },
+                "JF\nq400\nQ240,16\nZB\nN\nB1,2,0,1,2,4,80,B,\"x\"\nB1,2,0,1,2,4,80,B,\"x\"\nP1\n\\x00\\xFF") },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Compile(c.label), c.program) << c.what;

@@ -18,7 +18,7 @@ TEST(PrinterModels, EachModelHasItsTables)
         { 0, 12, 13, "0", "EAN13" },
         { 1, 13, 10, "0", "EAN13" },
         { 2, 12, 13, "1", "E30" },
-        { 3, 13, 13, "1", "E" },
+        { 3, 13, 13, "1", "E30" },
         { 4, 13, 10, "0", "EAN13" },
         { 5, 13, 10, "0", "EAN13" },
         { 6, 7, 11, "1", "00" },
@@ -71,7 +71,7 @@ TEST(PrinterModels, LookupsFallBackAsTheCompilerExpects)
         { 13, 6, "05", "25" },
         { 13, 7, "N", "25" },
         { 2, 1, "EAN13", "EAN13" }, // a key the model lacks: its first row's code
-        { 1, 3, "C", "128" },
+        { 1, 3, "1", "128" }, // EPL2 selections, not ZPL letters
         { 6, 6, "0E", "39C" },
         { 6, 7, "A2", "39" },
         { 50, 6, "QR", "QRCode" },

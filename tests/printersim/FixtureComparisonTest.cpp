@@ -36,22 +36,9 @@ struct KnownDifference
 };
 
 const KnownDifference kKnown[] = {
-    // EPL's q and Q take dots; the compiler writes millimetres, so the label is 50 x 30 dots.
-    { 2, "all_kinds.klb", 0.18, PrinterReport::OutsideLabel, "the 50 x 30 label", "q/Q in millimetres" },
-    { 2, "all_kinds.klt", 0.18, PrinterReport::OutsideLabel, "the 50 x 30 label", "q/Q in millimetres" },
-    { 2, "version0.klb", 0.02, PrinterReport::OutsideLabel, "the 50 x 30 label", "q/Q in millimetres" },
-    { 3, "all_kinds.klb", 0.18, PrinterReport::OutsideLabel, "the 50 x 30 label", "q/Q in millimetres" },
-    { 3, "all_kinds.klt", 0.18, PrinterReport::OutsideLabel, "the 50 x 30 label", "q/Q in millimetres" },
-    { 3, "version0.klb", 0.02, PrinterReport::OutsideLabel, "the 50 x 30 label", "q/Q in millimetres" },
-    // The download sends model 5's pictures as BMP; the program prints them with PUTPCX.
-    { 5, "all_kinds.klb", 0.03, PrinterReport::BadPicture, "cannot be read as PCX", "BMP under PUTPCX" },
-    { 5, "all_kinds.klt", 0.03, PrinterReport::BadPicture, "cannot be read as PCX", "BMP under PUTPCX" },
     // The byte protocol has no pictures, reverse areas or readable digits; the view draws them.
     { 6, "all_kinds.klb", 0.035, PrinterReport::NotDrawn, nullptr, "nothing to print them with" },
     { 6, "all_kinds.klt", 0.035, PrinterReport::NotDrawn, nullptr, "nothing to print them with" },
-    // GoDEX pictures are stored with ~EB, which announces a BMP, and carry PCX bytes.
-    { 7, "all_kinds.klb", 0.03, PrinterReport::BadPicture, "cannot be read as BMP", "PCX under ~EB" },
-    { 7, "all_kinds.klt", 0.03, PrinterReport::BadPicture, "cannot be read as BMP", "PCX under ~EB" },
     // ZPL: texts print in font D where the view uses the object's own cell, ^BC without a mode
     // encodes digits in subset B, and pictures are recalled (^XG) that the download never stored.
     { 20, "all_kinds.klb", 0.2, PrinterReport::MissingPicture, nullptr, "font D, ^BC subset B, no ~DG" },
@@ -121,18 +108,13 @@ TEST_F(FixtureComparison, EveryFixtureInEveryModelPrintsWhatTheViewShowsOrAKnown
     }
 }
 
-TEST_F(FixtureComparison, EplLabelsComeOutAsManyDotsAsTheLabelHasMillimetres)
+TEST_F(FixtureComparison, EplLabelsAreAsLargeAsTheLabelAndTheirBarcodesAreEplSelections)
 {
     for (int model : { 2, 3 }) {
-        const Compared c = Compare(Prepared("empty.klb", model));
-        EXPECT_EQ(c.print.image.size(), QSize(50, 30)) << "model " << model;
+        const Compared c = Compare(Prepared("all_kinds.klb", model));
+        EXPECT_EQ(c.print.image.size(), QSize(400, 240)) << "model " << model;
+        EXPECT_FALSE(HasReport(c.print, PrinterReport::BadArguments, "barcode")) << "model " << model;
     }
-}
-
-TEST_F(FixtureComparison, TheZebraEplBarcodeCodesAreNotEplSelections)
-{
-    const Compared c = Compare(Prepared("all_kinds.klb", 3));
-    EXPECT_TRUE(HasReport(c.print, PrinterReport::BadArguments, "no barcode selection \"C\""));
 }
 
 TEST_F(FixtureComparison, AChineseTextInALatinResidentFontIsReported)

@@ -7,12 +7,13 @@
 namespace Compiler {
 namespace {
 
+// q and Q take dots, as the label stores them: a width or length in millimetres would shrink the
+// label to a few dots and cut off everything beyond.
 QString Header(const ProgramWriter& writer)
 {
     const CPrintPaperType& paper = writer.Paper();
-    const int dpm = writer.DotsPerMm();
     return Format(u"JF\r\nq%1\r\nQ%2,%3\r\nZ%4\r\n",
-               { N(paper.m_nWidth / dpm), N(paper.m_nHeight / dpm), N(paper.m_nGap),
+               { N(paper.m_nWidth), N(paper.m_nHeight), N(paper.m_nGap),
                    paper.m_nDirection != 0 ? QStringLiteral("B") : QStringLiteral("T") })
         + (writer.Madd() ? kMaddStart : QString()) + QStringLiteral("N\r\n");
 }
