@@ -328,8 +328,7 @@ TEST(LabelTransfer, PicturesTakeTheFormOfTheirPrinter)
                 Sleep(20), P("MOVE\r\n" + closing), F(), Sleep(500) } },
         { 6, {} },
         // ~EB announces a BMP.
-        { 7,
-            { W("~MDELG,LOGO\r\n"), F(), Sleep(100), W("~EB,LOGO,70\r\n"), F(), W(bmp), F(), Sleep(300) } },
+        { 7, { W("~MDELG,LOGO\r\n"), F(), Sleep(100), W("~EB,LOGO,70\r\n"), F(), W(bmp), F(), Sleep(300) } },
     };
     for (const auto& c : cases) {
         ScriptedLine line;

@@ -168,8 +168,7 @@ TEST_F(LabelDrawing, TextsTakeTheCellsOfThePrinterFont)
         { 0, 203, 1, 1, "净重", { 48, 24 } }, // CJK characters take two cells
         { 1, 0, 1, 1, "AB", { 20, 12 } }, // 8-dot cells and 2 dots of spacing
         { 1, 0, 3, 1, "AB", { 60, 12 } }, // the spacing widens with the cell
-        { 3, 5, 2, 1, "AB", { 136, 48 } },
-        { 7, 7, 1, 1, "kg", { 44, 24 } },
+        { 3, 5, 2, 1, "AB", { 136, 48 } }, { 7, 7, 1, 1, "kg", { 44, 24 } },
         { 7, 7, 3, 1, "kg", { 124, 24 } }, // GoDEX's gap is dots of its own: 2 x (3 x 20 + 2)
         { 0, 3, 1, 1, "", { 12, 24 } }, // empty: one space
     };

@@ -212,8 +212,8 @@ TEST_F(LabelCompiler, EplPrograms)
                   "P1\n\\x00\\xFF") },
         { "128 and 128M on model 2",
             { 2, { Barcode(BARCODE_128M, "x", 1, 2), Barcode(BARCODE_128, "x", 1, 2) } },
-            Lines(
-                "JF\nq400\nQ240,16\nZB\nN\nB1,2,0,1,2,4,80,B,\"x\"\nB1,2,0,1,2,4,80,B,\"x\"\nP1\n\\x00\\xFF") },
+            Lines("JF\nq400\nQ240,16\nZB\nN\nB1,2,0,1,2,4,80,B,\"x\"\nB1,2,0,1,2,4,80,B,"
+                  "\"x\"\nP1\n\\x00\\xFF") },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Compile(c.label), c.program) << c.what;
