@@ -36,6 +36,11 @@ struct FontRow
     int spacing;
 };
 
+// The one font a ZPL label's texts print in, whatever font the object names: the resident
+// bitmap font D, 10 dots wide with 2 between characters and 18 high, magnified by ^A in whole
+// steps.
+constexpr FontRow kZplTextFont { u"D", u"D(10x18)", 0, 18, 10, 2 };
+
 // One barcode type of a model: the name the property grid lists, the printer's code for it and
 // the type key a barcode object stores in m_nCodeType.
 struct BarcodeRow

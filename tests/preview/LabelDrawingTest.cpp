@@ -229,7 +229,7 @@ TEST_F(LabelDrawing, TextsGetTheModelsFirstFontWhenTheirsIsMissing)
         int width;
     } cases[] = {
         { 0, 99, 0, 24, 12 }, { 0, 204, 204, 32, 16 }, { 7, 3, 3, 10, 8 }, { 7, 0, 1, 6, 4 },
-        { 6, 0, 1, 16, 8 }, { 20, 3, 3, 77, 55 }, // a model without fonts leaves the object as it is
+        { 6, 0, 1, 16, 8 }, { 20, 3, 3, 18, 10 }, // ZPL keeps the font and prints font D
     };
     for (const auto& c : cases) {
         m_doc.m_objects.clear();
