@@ -300,7 +300,7 @@ TEST_F(LabelCompiler, ZplPrograms)
                 { Object(KIND_ERASER, 1, 1, 5, 5), Object(KIND_REVERSE, 1, 1, 5, 5),
                     Object(KIND_TEXTPIC, 1, 1, 5, 5) } },
             "^XA^PQ1^XZ\\x00\\xFF" },
-        { "barcodes, each in its own command",
+        { "barcodes, each in its own command, wide bars twice the narrow, Code 128 in mode A",
             { 20,
                 { Barcode(BARCODE_128, "A1", 1, 2), Barcode(BARCODE_128M, "A1", 1, 2, 3, 60, false),
                     Barcode(BARCODE_39, "A1", 1, 2), Barcode(BARCODE_EAN13, "123456789012", 1, 2),
@@ -308,20 +308,46 @@ TEST_F(LabelCompiler, ZplPrograms)
                     Barcode(BARCODE_UPCE, "123456", 1, 2), Barcode(BARCODE_25, "1234", 1, 2),
                     Barcode(BARCODE_25C, "1234", 1, 2), Barcode(kCodeTypeQr, "AB", 1, 2, 4) } },
             "^XA"
-            "^BY2^FO1,2^BCN,80,Y,N^FDA1^FS"
-            "^BY3^FO1,2^BCN,60,N,N^FDA1^FS"
-            "^BY2^FO1,2^B3N,N,80,Y^FDA1^FS"
-            "^BY2^FO1,2^BEN,80,Y,N^FD123456789012^FS"
-            "^BY2^FO1,2^B8N,80,Y,N^FD1234567^FS"
-            "^BY2^FO1,2^BUN,80,Y,N,Y^FD12345678901^FS"
-            "^BY2^FO1,2^B9N,80,Y,N,Y^FD123456^FS"
-            "^BY2^FO1,2^B2N,80,Y,N,N^FD1234^FS"
-            "^BY2^FO1,2^B2N,80,Y,N,Y^FD1234^FS"
+            "^BY2,2.0^FO1,2^BCN,80,Y,N,N,A^FDA1^FS"
+            "^BY3,2.0^FO1,2^BCN,60,N,N,N,A^FDA1^FS"
+            "^BY2,2.0^FO1,2^B3N,N,80,Y^FDA1^FS"
+            "^BY2,2.0^FO1,2^BEN,80,Y,N^FD123456789012^FS"
+            "^BY2,2.0^FO1,2^B8N,80,Y,N^FD1234567^FS"
+            "^BY2,2.0^FO1,2^BUN,80,Y,N,Y^FD12345678901^FS"
+            "^BY2,2.0^FO1,2^B9N,80,Y,N,Y^FD123456^FS"
+            "^BY2,2.0^FO1,2^B2N,80,Y,N,N^FD1234^FS"
+            "^BY2,2.0^FO1,2^B2N,80,Y,N,Y^FD1234^FS"
             "^FO1,2^BQN,2,4^FDMA,AB^FS"
             "^PQ1^XZ\\x00\\xFF" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Compile(c.label), c.program) << c.what;
+}
+
+CPrintContentType LaidOut(CPrintContentType o, LabelRect bound)
+{
+    o.m_rcBound = bound;
+    return o;
+}
+
+TEST_F(LabelCompiler, ZplPlacesTurnedFieldsByTheCornerTheyPrintFrom)
+{
+    // The layout turned the text about its anchor (200, 50): a quarter turn puts the field below
+    // and left of it, its top left corner at (182, 50).
+    const CPrintContentType text = LaidOut(Text("AB", 200, 50, 0, 1, 1, 1), { 182, 50, 200, 74 });
+    const CPrintContentType barcode
+        = LaidOut(Barcode(BARCODE_128, "12", 300, 40, 2, 80), { 300, 40, 380, 150 });
+    CPrintContentType turnedBarcode = Barcode(BARCODE_39, "12", 300, 100, 2, 80);
+    turnedBarcode.m_nRotate = 2;
+    turnedBarcode.m_rcBound = { 150, 11, 300, 100 };
+    const CPrintContentType notLaidOut = Text("AB", 20, 30, 0, 1, 1, 3);
+    EXPECT_EQ(Compile({ 20, { text, barcode, turnedBarcode, notLaidOut } }),
+        "^XA"
+        "^FO182,50^ADR,18,10^FDAB^FS"
+        "^BY2,2.0^FO300,40^BCN,80,Y,N,N,A^FD12^FS"
+        "^BY2,2.0^FO150,11^B3I,N,80,Y^FD12^FS"
+        "^FO20,30^ADB,18,10^FDAB^FS"
+        "^PQ1^XZ\\x00\\xFF");
 }
 
 TEST_F(LabelCompiler, MinyouPrograms)
@@ -557,9 +583,7 @@ TEST_F(LabelCompiler, ExtremePositionsAndSizesCompileAsNumbers)
         { 7,
             { "Lo163840,163840,327680,327680\r\n", "Le-163840,-163840,-327680,-327680\r\n",
                 "AA,163840,163840,163840,163840,1,163840,AB\r\n" } },
-        { 20,
-            { "^FO163840,163840^ADB,2949120,1638400^FDAB^FS",
-                "^FO-163840,-163840^ADB,-2949120,-1638400^FDAB^FS" } },
+        { 20, { "^ADB,2949120,1638400^FDAB^FS", "^ADB,-2949120,-1638400^FDAB^FS", "^FO-163840,-163840^" } },
         { 6,
             { // the box: x and y 0x28000, x + width and y + height 0x50000, thickness 0x28000, two bytes each
                 "\\x1A\\x26\\x01\\x00\\x00\\x80\\x00\\x00\\x80\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\"

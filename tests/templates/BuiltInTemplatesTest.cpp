@@ -589,4 +589,99 @@ TEST_F(Templates, CompileAndPrintOnTheirPrinterAsTheViewShowsThem)
     }
 }
 
+bool WritesInFont5(const CQuilletDoc& doc)
+{
+    return std::any_of(doc.m_objects.begin(), doc.m_objects.end(),
+        [](const CPrintContentType& o) { return o.m_nKind == KIND_TEXT && o.m_nFont == 5; });
+}
+
+bool HasQrCode(const CQuilletDoc& doc)
+{
+    return std::any_of(doc.m_objects.begin(), doc.m_objects.end(),
+        [](const CPrintContentType& o) { return o.m_nKind == KIND_BARCODE && o.m_nCodeType == kCodeTypeQr; });
+}
+
+bool HasPictureOrReverseArea(const CQuilletDoc& doc)
+{
+    return std::any_of(doc.m_objects.begin(), doc.m_objects.end(), [](const CPrintContentType& o) {
+        return o.m_nKind == KIND_PICTURE || o.m_nKind == KIND_TEXTPIC || o.m_nKind == KIND_FIXEDQR
+            || o.m_nKind == KIND_REVERSE || o.m_nKind == KIND_ERASER;
+    });
+}
+
+bool WritesChinese(const CQuilletDoc& doc)
+{
+    return std::any_of(doc.m_objects.begin(), doc.m_objects.end(), [](const CPrintContentType& o) {
+        const QString shown = PreviewText(o.m_strText);
+        return o.m_nKind == KIND_TEXT
+            && std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
+    });
+}
+
+bool HasTurnedBarcode(const CQuilletDoc& doc)
+{
+    return std::any_of(doc.m_objects.begin(), doc.m_objects.end(), [](const CPrintContentType& o) {
+        return o.m_nKind == KIND_BARCODE && o.m_nCodeType != kCodeTypeQr && o.m_nRotate != 0;
+    });
+}
+
+// Where a template printed in a model differs from the view's drawing in that model by more than
+// 1 % of the dots: the models, what the template holds that shows it, the most it comes to. The
+// first row that fits a template in a model is its cause.
+struct ModelDifference
+{
+    std::set<int> models;
+    bool (*holds)(const CQuilletDoc&);
+    double maxShare;
+    const char* cause;
+};
+
+const ModelDifference kModelDifferences[] = {
+    { { 6 }, HasPictureOrReverseArea, 0.21,
+        "the byte protocol prints no pictures, reverse areas or erasers" },
+    { { kZplModel }, HasPictureOrReverseArea, 0.22,
+        "ZPL programs carry no reverse areas, erasers, text pictures or fixed QR codes, and recall "
+        "pictures that no transfer stores" },
+    { { 0, 1, 2, 3, 4, 5, 6, 7, kZplModel }, HasQrCode, 0.07,
+        "the view draws a QR code one module in from its anchor, the printer at it" },
+    { { kZplModel }, WritesChinese, 0.03,
+        "font D has no Chinese glyphs, and a Big5 character's second byte can be 7E, ZPL's ~ prefix" },
+    { { kZplModel }, HasTurnedBarcode, 0.02,
+        "ZPL sets a turned barcode's digits apart from its bars by its own measure" },
+    { { 1, 4, 5 }, WritesInFont5, 0.05, "font 5 of these printers is 32 dots wide, the font table gives 34" },
+};
+
+// Every template, switched to each printer model as the property grid switches it, prints there
+// as the view draws it in that model, or one of the causes above shows.
+TEST_F(Templates, PrintInEveryModelAsTheViewShowsThemThere)
+{
+    std::vector<bool> rowSeen(std::size(kModelDifferences), false);
+    for (const BuiltInTemplate& t : BuiltInTemplates()) {
+        for (int model : { 0, 1, 2, 3, 4, 5, 6, 7, kZplModel }) {
+            SCOPED_TRACE(testing::Message() << t.resource << " in model " << model);
+            CQuilletDoc doc = LaidOut(t);
+            doc.m_paper.m_nPrinter = model;
+            LayoutLabel(doc);
+            SimulationOptions options = SimulationOptionsFor(doc.m_paper);
+            options.codePage = SettingOf(t.ribbon).codePage;
+            const SimulatedPrint print
+                = SimulateLabel(CompileLabel(doc, 0, options.codePage), model, options);
+            ASSERT_FALSE(print.image.isNull());
+            const double share = DiffImages(print.image, RenderLabel(doc, { false, std::nullopt })).Share();
+            if (share < 0.01)
+                continue;
+            const auto* row = std::find_if(std::begin(kModelDifferences), std::end(kModelDifferences),
+                [&](const ModelDifference& d) { return d.models.contains(model) && d.holds(doc); });
+            if (row == std::end(kModelDifferences)) {
+                ADD_FAILURE() << share * 100 << " % of the dots differ, for no known cause";
+                continue;
+            }
+            rowSeen[size_t(row - std::begin(kModelDifferences))] = true;
+            EXPECT_LE(share, row->maxShare) << row->cause;
+        }
+    }
+    for (size_t i = 0; i < rowSeen.size(); ++i)
+        EXPECT_TRUE(rowSeen[i]) << "mended (" << kModelDifferences[i].cause << "): the row can go";
+}
+
 } // namespace

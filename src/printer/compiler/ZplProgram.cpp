@@ -1,6 +1,6 @@
 // ZPL, for labels whose model number is 20. No model table names this language's fonts or
-// barcodes: texts use the resident bitmap font "D" (18 x 10 dots) and each barcode type its
-// own ZPL command.
+// barcodes: texts use the resident bitmap font D (kZplTextFont) and each barcode type its own
+// ZPL command, with wide bars twice the narrow ones as in the other languages.
 
 #include "preview/BarcodeEncoder.h"
 #include "printer/PrinterModels.h"
@@ -10,9 +10,6 @@
 
 namespace Compiler {
 namespace {
-
-constexpr int kFontHeight = 18;
-constexpr int kFontWidth = 10;
 
 QString YesNo(bool yes)
 {
@@ -41,18 +38,28 @@ QString BarcodeField(const CPrintContentType& o)
         return Format(u"^B2%1,%2,%3,N,N", { r, h, line });
     case BARCODE_25C:
         return Format(u"^B2%1,%2,%3,N,Y", { r, h, line });
-    default: // the Code 128 family and any other type
-        return Format(u"^BC%1,%2,%3,N", { r, h, line });
+    default: // the Code 128 family and any other type, its subsets chosen by the printer (mode A)
+        return Format(u"^BC%1,%2,%3,N,N,A", { r, h, line });
     }
+}
+
+// ZPL places a turned field by the top left corner of what it prints; the label turns a text or
+// barcode about its anchor, which a quarter turn makes the field's top right corner. The
+// rectangle the layout gave the object is where the turned field lies.
+QString Origin(const CPrintContentType& o)
+{
+    const bool turned = o.m_nRotate != 0 && o.m_rcBound.Width() > 0 && o.m_rcBound.Height() > 0;
+    return turned ? Format(u"%1,%2", { N(o.m_rcBound.left), N(o.m_rcBound.top) })
+                  : Format(u"%1,%2", { N(o.m_nX), N(o.m_nY) });
 }
 
 QString Command(const CPrintContentType& o)
 {
     switch (o.m_nKind) {
     case KIND_TEXT:
-        return Format(u"^FO%1,%2^AD%3,%4,%5^FD%6^FS",
-            { N(o.m_nX), N(o.m_nY), QString(ZplRotationLetter(o.m_nRotate)), N(kFontHeight * o.m_nYZoom),
-                N(kFontWidth * o.m_nXZoom), o.m_strText });
+        return Format(u"^FO%1^AD%2,%3,%4^FD%5^FS",
+            { Origin(o), QString(ZplRotationLetter(o.m_nRotate)), N(kZplTextFont.height * o.m_nYZoom),
+                N(kZplTextFont.width * o.m_nXZoom), o.m_strText });
     case KIND_BAR:
         // A filled bar: a box as wide and high as the bar whose border is as thick as its smaller
         // side. (A border of the bar's width on a box of width 0 would print a square.)
@@ -63,8 +70,7 @@ QString Command(const CPrintContentType& o)
         if (o.m_nCodeType == kCodeTypeQr)
             return Format(u"^FO%1,%2^BQN,2,%3^FD%4A,%5^FS",
                 { N(o.m_nX), N(o.m_nY), N(o.m_nFont), QString(QrLevelLetter(o.m_nXZoom)), o.m_strText });
-        return Format(
-            u"^BY%1^FO%2,%3%4^FD%5^FS", { N(o.m_nFont), N(o.m_nX), N(o.m_nY), BarcodeField(o), o.m_strText });
+        return Format(u"^BY%1,2.0^FO%2%3^FD%4^FS", { N(o.m_nFont), Origin(o), BarcodeField(o), o.m_strText });
     case KIND_BOX:
         return Format(
             u"^FO%1,%2^GB%3,%4,%5^FS", { N(o.m_nX), N(o.m_nY), N(o.m_nWidth), N(o.m_nHeight), N(o.m_nFont) });
