@@ -371,10 +371,7 @@ void CEplReader::Box(const Command& c)
         return;
     }
     const QRect box(x, y, w, h);
-    CLabelCanvas& canvas = s.Canvas();
-    for (const QRect& strip :
-        { QRect(x, y, w, t), QRect(x, y, t, h), QRect(x, y + h - t, w, t), QRect(x + w - t, y, t, h) })
-        canvas.Fill(strip.intersected(box));
+    s.Canvas().Frame(box, t, t);
     s.CheckPlaced(box, c.at, Name(c));
 }
 

@@ -369,10 +369,7 @@ void CEzplReader::Box(const Command& c)
         return;
     }
     const QRect box(x, y, w, h);
-    CLabelCanvas& canvas = s.Canvas();
-    for (const QRect& strip : { QRect(x, y, w, top), QRect(x, y, side, h), QRect(x, y + h - top, w, top),
-             QRect(x + w - side, y, side, h) })
-        canvas.Fill(strip.intersected(box));
+    s.Canvas().Frame(box, side, top);
     s.CheckPlaced(box, c.at, Name(c));
 }
 

@@ -72,6 +72,18 @@ bool CLabelCanvas::Invert(const QRect& area)
     return Holds(area);
 }
 
+bool CLabelCanvas::Frame(const QRect& box, int side, int top)
+{
+    const int x = box.x();
+    const int y = box.y();
+    const int w = box.width();
+    const int h = box.height();
+    for (const QRect& strip : { QRect(x, y, w, top), QRect(x, y, side, h), QRect(x, y + h - top, w, top),
+             QRect(x + w - side, y, side, h) })
+        Fill(strip.intersected(box));
+    return Holds(box);
+}
+
 bool CLabelCanvas::Stamp(const QImage& picture, QPoint topLeft)
 {
     EndPainting();

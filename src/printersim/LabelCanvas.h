@@ -34,6 +34,9 @@ public:
     bool Fill(const QRect& area);
     bool Erase(const QRect& area);
     bool Invert(const QRect& area);
+    // A box's frame, all inside the box: lines `side` dots wide down its left and right edges,
+    // `top` dots high along its top and bottom.
+    bool Frame(const QRect& box, int side, int top);
 
     // A one-bit picture's black dots at a top left corner; white dots leave the label as it is
     // (the print head only adds heat).

@@ -203,14 +203,10 @@ void CMinyouReader::Run()
                 break;
             }
             const QRect box(x, y, w, h);
-            CLabelCanvas& canvas = s.Canvas();
-            if (command == 0x2A) {
-                canvas.Erase(box);
-            } else {
-                for (const QRect& strip : { QRect(x, y, w, t), QRect(x, y, t, h), QRect(x, y + h - t, w, t),
-                         QRect(x + w - t, y, t, h) })
-                    canvas.Fill(strip.intersected(box));
-            }
+            if (command == 0x2A)
+                s.Canvas().Erase(box);
+            else
+                s.Canvas().Frame(box, t, t);
             s.CheckPlaced(box, at, QLatin1String(what));
             break;
         }

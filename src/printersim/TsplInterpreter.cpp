@@ -424,11 +424,9 @@ void CTsplReader::Box(const Command& c)
         Bad(c, QStringLiteral("the end lies before the start, or the thickness is below 0"));
         return;
     }
-    CLabelCanvas& canvas = s.Canvas();
-    for (const QRect& strip :
-        { QRect(x, y, w, t), QRect(x, y, t, h), QRect(x, y + h - t, w, t), QRect(x + w - t, y, t, h) })
-        canvas.Fill(strip.intersected(QRect(x, y, w, h)));
-    s.CheckPlaced(QRect(x, y, w, h), c.at, Name(c));
+    const QRect box(x, y, w, h);
+    s.Canvas().Frame(box, t, t);
+    s.CheckPlaced(box, c.at, Name(c));
 }
 
 // BARCODE x,y,"type",height,human readable,rotation,narrow,wide,"code". The built-in printer

@@ -380,13 +380,8 @@ void CZplReader::Box(const Command& c)
         w = std::max(*w, *t);
         h = std::max(*h, *t);
     }
-    const int x = m_origin.x();
-    const int y = m_origin.y();
-    const QRect box(x, y, *w, *h);
-    CLabelCanvas& canvas = s.Canvas();
-    for (const QRect& strip : { QRect(x, y, *w, *t), QRect(x, y, *t, *h), QRect(x, y + *h - *t, *w, *t),
-             QRect(x + *w - *t, y, *t, *h) })
-        canvas.Fill(strip.intersected(box));
+    const QRect box(m_origin, QSize(*w, *h));
+    s.Canvas().Frame(box, *t, *t);
     s.CheckPlaced(box, c.at, Name(c));
 }
 
