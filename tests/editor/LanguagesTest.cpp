@@ -7,6 +7,7 @@
 #include "comm/widgets/PrintFormatDlg.h"
 #include "editor/PropertyRules.h"
 #include "editor/widgets/MainFrame.h"
+#include "editor/widgets/PrinterPreviewDlg.h"
 #include "editor/widgets/Ribbon.h"
 #include "plu/widgets/DalvexDlg.h"
 #include "printer/PrinterModels.h"
@@ -59,6 +60,7 @@ void OpenEveryWindow(const Language& l)
         download.ToggleCompact();
         CPrintFormatDlg print(frame.Document(), {}, EnumerateSerialPorts());
         CEditValueDlg values;
+        CPrinterPreviewDlg preview(frame.Document());
         frame.Document().m_bModified = false;
     }
     for (const int mode : { 0, 1 }) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -58,6 +59,7 @@ CPrinterPreviewDlg::CPrinterPreviewDlg(const CQuilletDoc& laidOut, QWidget* pare
     scroll->setMinimumSize(std::min(picture.width() + 4, 1400), std::min(picture.height() + 4, 600));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    buttons->button(QDialogButtonBox::Close)->setText(UiText("quillet.PREVIEW_CLOSE"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll, 1);
