@@ -161,7 +161,6 @@ void CEplReader::Execute(const Command& c, qsizetype& pos)
     const QByteArrayView n = c.name;
     if (n == "N") {
         s.ClearLabel();
-        s.Canvas();
     } else if (n == "q")
         Width(c);
     else if (n == "Q")
@@ -343,15 +342,9 @@ void CEplReader::Line(const Command& c)
         Bad(c, QStringLiteral("a length below 0"));
         return;
     }
-    const QRect area(n[0], n[1], n[2], n[3]);
-    CLabelCanvas& canvas = s.Canvas();
-    if (c.name == "LO")
-        canvas.Fill(area);
-    else if (c.name == "LE")
-        canvas.Invert(area);
-    else
-        canvas.Erase(area);
-    s.CheckPlaced(area, c.at, Name(c));
+    using Ink = CPrinterSession::Ink;
+    const Ink ink = c.name == "LO" ? Ink::Black : c.name == "LE" ? Ink::Inverted : Ink::White;
+    s.DrawArea(ink, QRect(n[0], n[1], n[2], n[3]), c.at, Name(c));
 }
 
 // X p1,p2,p3,p4,p5: x, y, line thickness, x end, y end; the lines lie inside the corners.
@@ -370,9 +363,7 @@ void CEplReader::Box(const Command& c)
         Bad(c, QStringLiteral("the end lies before the start, or the thickness is below 0"));
         return;
     }
-    const QRect box(x, y, w, h);
-    s.Canvas().Frame(box, t, t);
-    s.CheckPlaced(box, c.at, Name(c));
+    s.DrawFrame(QRect(x, y, w, h), t, t, c.at, Name(c));
 }
 
 // GG p1,p2,"NAME": a stored PCX picture.

@@ -186,7 +186,6 @@ void CEzplReader::Execute(const Command& c, qsizetype& pos)
         NumbersOnly(c, 1, 1);
     else if (n == "^L") {
         s.ClearLabel();
-        s.Canvas();
     } else if (n == "E") {
         if (!Trimmed(c.args).isEmpty())
             Bad(c, QStringLiteral("takes no parameters"));
@@ -343,12 +342,9 @@ void CEzplReader::Line(const Command& c)
         Bad(c, QStringLiteral("the end lies before the start"));
         return;
     }
-    const QRect area(n[0], n[1], n[2] - n[0], n[3] - n[1]);
-    if (c.name == "Lo")
-        s.Canvas().Fill(area);
-    else
-        s.Canvas().Invert(area);
-    s.CheckPlaced(area, c.at, Name(c));
+    using Ink = CPrinterSession::Ink;
+    s.DrawArea(c.name == "Lo" ? Ink::Black : Ink::Inverted, QRect(n[0], n[1], n[2] - n[0], n[3] - n[1]), c.at,
+        Name(c));
 }
 
 // R x,y,x end,y end,side width[,top width]: the lines lie inside the corners.
@@ -368,9 +364,7 @@ void CEzplReader::Box(const Command& c)
         Bad(c, QStringLiteral("the end lies before the start, or a width is below 0"));
         return;
     }
-    const QRect box(x, y, w, h);
-    s.Canvas().Frame(box, side, top);
-    s.CheckPlaced(box, c.at, Name(c));
+    s.DrawFrame(QRect(x, y, w, h), side, top, c.at, Name(c));
 }
 
 // Y x,y,name: a stored picture, read in the form it was stored as.

@@ -23,7 +23,6 @@ public:
     void Reset(QSize size);
 
     QSize Size() const { return m_image.size(); }
-    bool IsNull() const { return m_image.isNull(); }
     QRect Bounds() const { return m_image.rect(); }
 
     // All white again (the languages' "clear the buffer").

@@ -122,7 +122,6 @@ void CMinyouReader::Run()
         case 0x40: // start
             pos = at + 2;
             s.ClearLabel();
-            s.Canvas();
             break;
         case 0x5B: { // page
             if (!Have(at, 12, "page"))
@@ -178,9 +177,8 @@ void CMinyouReader::Run()
                     QStringLiteral("bar: not a horizontal bar from left to right"));
                 break;
             }
-            const QRect area(x, y, x2 - x, Word(at + 11));
-            s.Canvas().Fill(area);
-            s.CheckPlaced(area, at, QStringLiteral("bar"));
+            s.DrawArea(
+                CPrinterSession::Ink::Black, QRect(x, y, x2 - x, Word(at + 11)), at, QStringLiteral("bar"));
             break;
         }
         case 0x26:
@@ -204,10 +202,9 @@ void CMinyouReader::Run()
             }
             const QRect box(x, y, w, h);
             if (command == 0x2A)
-                s.Canvas().Erase(box);
+                s.DrawArea(CPrinterSession::Ink::White, box, at, QLatin1String(what));
             else
-                s.Canvas().Frame(box, t, t);
-            s.CheckPlaced(box, at, QLatin1String(what));
+                s.DrawFrame(box, t, t, at, QLatin1String(what));
             break;
         }
         case 0x31: { // QR code

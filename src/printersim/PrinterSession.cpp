@@ -48,6 +48,7 @@ void CPrinterSession::SizeLabel(QSize size, qsizetype at, const QString& command
 void CPrinterSession::ClearLabel()
 {
     m_canvas.Reset(m_labelSize);
+    m_drawn = true;
 }
 
 void CPrinterSession::PrintLabel()
@@ -86,6 +87,28 @@ void CPrinterSession::CheckPlaced(const QRect& area, qsizetype at, const QString
             .arg(nothing ? QStringLiteral("wholly beyond") : QStringLiteral("partly beyond"))
             .arg(m_labelSize.width())
             .arg(m_labelSize.height()));
+}
+
+void CPrinterSession::DrawArea(Ink ink, const QRect& area, qsizetype at, const QString& what)
+{
+    switch (ink) {
+    case Ink::Black:
+        Canvas().Fill(area);
+        break;
+    case Ink::White:
+        Canvas().Erase(area);
+        break;
+    case Ink::Inverted:
+        Canvas().Invert(area);
+        break;
+    }
+    CheckPlaced(area, at, what);
+}
+
+void CPrinterSession::DrawFrame(const QRect& box, int side, int top, qsizetype at, const QString& what)
+{
+    Canvas().Frame(box, side, top);
+    CheckPlaced(box, at, what);
 }
 
 QRect CPrinterSession::DrawText(const ResidentFont& font, QByteArrayView data, const TextPlacement& placement,

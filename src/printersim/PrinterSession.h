@@ -18,7 +18,6 @@ public:
         PrinterOutput& output, QString context);
 
     const QByteArray& Bytes() const { return m_input.Bytes(); }
-    const PrinterSetup& Setup() const { return m_setup; }
     int Model() const { return m_setup.model; }
     int DotsPerMm() const { return m_setup.dotsPerMm; }
 
@@ -30,7 +29,7 @@ public:
     // A new buffer of the label's size, in dots; empty sizes are refused with a report.
     void SizeLabel(QSize size, qsizetype at, const QString& command);
     QSize LabelSize() const { return m_labelSize; }
-    // A white buffer, the label being drawn from the start.
+    // A white buffer, the label being drawn from the start (which counts as drawing).
     void ClearLabel();
     // The buffer goes to paper.
     void PrintLabel();
@@ -42,6 +41,12 @@ public:
 
     // Reports a drawing that reaches beyond the label.
     void CheckPlaced(const QRect& area, qsizetype at, const QString& what);
+
+    // An area made black, white or inverted, and a box's frame (see CLabelCanvas::Frame), each
+    // reported when it reaches beyond the label.
+    enum class Ink { Black, White, Inverted };
+    void DrawArea(Ink ink, const QRect& area, qsizetype at, const QString& what);
+    void DrawFrame(const QRect& box, int side, int top, qsizetype at, const QString& what);
 
     // Draws a text in a resident font, reporting characters the font lacks and a text that
     // leaves the label; returns what the text covers.

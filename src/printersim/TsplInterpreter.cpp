@@ -270,7 +270,6 @@ void CTsplReader::Execute(const Command& c)
             Bad(c, QStringLiteral("no code page"));
     } else if (w == "CLS") {
         s.ClearLabel();
-        s.Canvas();
     } else if (w == "TEXT")
         Text(c);
     else if (w == "BAR" || w == "ERASE" || w == "REVERSE")
@@ -291,10 +290,7 @@ void CTsplReader::Execute(const Command& c)
         ; // files already kept where the program can reach them
     else if (w == "FORMAT" && s.Model() == MODEL_BUILTIN) {
         // The built-in printer's memory is cleared.
-        const QStringList names;
-        PrinterMemory none;
-        for (const QString& name : names)
-            s.DeleteFile(name);
+        s.ClearMemory();
         s.Report(
             PrinterReport::NotDrawn, c.at, QStringLiteral("FORMAT: the printer's stored files are deleted"));
     } else
@@ -397,15 +393,9 @@ void CTsplReader::Area(const Command& c)
         Bad(c, QStringLiteral("a width or height below 0"));
         return;
     }
-    const QRect area(n[0], n[1], n[2], n[3]);
-    CLabelCanvas& canvas = s.Canvas();
-    if (c.word == "BAR")
-        canvas.Fill(area);
-    else if (c.word == "ERASE")
-        canvas.Erase(area);
-    else
-        canvas.Invert(area);
-    s.CheckPlaced(area, c.at, Name(c));
+    using Ink = CPrinterSession::Ink;
+    const Ink ink = c.word == "BAR" ? Ink::Black : c.word == "ERASE" ? Ink::White : Ink::Inverted;
+    s.DrawArea(ink, QRect(n[0], n[1], n[2], n[3]), c.at, Name(c));
 }
 
 // BOX x,y,x-end,y-end,thickness: the lines lie inside the corners.
@@ -424,9 +414,7 @@ void CTsplReader::Box(const Command& c)
         Bad(c, QStringLiteral("the end lies before the start, or the thickness is below 0"));
         return;
     }
-    const QRect box(x, y, w, h);
-    s.Canvas().Frame(box, t, t);
-    s.CheckPlaced(box, c.at, Name(c));
+    s.DrawFrame(QRect(x, y, w, h), t, t, c.at, Name(c));
 }
 
 // BARCODE x,y,"type",height,human readable,rotation,narrow,wide,"code". The built-in printer

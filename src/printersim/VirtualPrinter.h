@@ -47,8 +47,6 @@ class CVirtualPrinter
 public:
     explicit CVirtualPrinter(PrinterSetup setup);
 
-    const PrinterSetup& Setup() const { return m_setup; }
-
     // Reads bytes as they reach the printer. A report's text starts with the context, when
     // given ("picture PIC001: ...").
     void Receive(const PrinterInput& input, const QString& context = {});

@@ -170,7 +170,6 @@ void CZplReader::Execute(const Command& c)
     if (n == "^XA") {
         m_inLabel = true;
         s.ClearLabel();
-        s.Canvas();
     } else if (n == "^XZ") {
         m_inLabel = false;
         s.PrintLabel();
@@ -380,9 +379,7 @@ void CZplReader::Box(const Command& c)
         w = std::max(*w, *t);
         h = std::max(*h, *t);
     }
-    const QRect box(m_origin, QSize(*w, *h));
-    s.Canvas().Frame(box, *t, *t);
-    s.CheckPlaced(box, c.at, Name(c));
+    s.DrawFrame(QRect(m_origin, QSize(*w, *h)), *t, *t, c.at, Name(c));
 }
 
 // ^XGd:name.GRF,mx,my: a stored graphic at the field origin.
