@@ -5,6 +5,7 @@
 
 #include "preview/BarcodeEncoder.h"
 #include "printer/PrinterModels.h"
+#include "printersim/CommandReader.h"
 #include "printersim/CommandSyntax.h"
 #include "printersim/PrinterSession.h"
 
@@ -46,11 +47,11 @@ bool HorizontalMultiplier(int m)
     return (m >= 1 && m <= 6) || m == 8;
 }
 
-class CEplReader
+class CEplReader : public CCommandReader
 {
 public:
     explicit CEplReader(CPrinterSession& session)
-        : s(session)
+        : CCommandReader(session, "parameter")
         , m_width(session.LabelSize().width())
         , m_height(session.LabelSize().height())
     {
@@ -59,19 +60,7 @@ public:
     void Run();
 
 private:
-    struct Command
-    {
-        QByteArrayView name; // the command's letters
-        QByteArrayView args;
-        qsizetype at;
-        qsizetype argsAt;
-    };
-
     void Execute(const Command& c, qsizetype& pos);
-    bool Fields(const Command& c, qsizetype low, qsizetype high, std::vector<Field>& fields);
-    bool Ints(const Command& c, const std::vector<Field>& fields, size_t from, size_t count, int* values);
-    void Bad(const Command& c, const QString& why);
-    QString Name(const Command& c) const { return QString::fromLatin1(c.name.data(), c.name.size()); }
 
     void Width(const Command& c);
     void Length(const Command& c);
@@ -84,9 +73,7 @@ private:
     void Store(const Command& c, qsizetype& pos);
     void Delete(const Command& c);
     void Print(const Command& c);
-    void NumbersOnly(const Command& c, qsizetype low, qsizetype high);
 
-    CPrinterSession& s;
     int m_width;
     int m_height;
 };
@@ -117,43 +104,6 @@ void CEplReader::Run()
         }
         Execute(c, pos);
     }
-}
-
-void CEplReader::Bad(const Command& c, const QString& why)
-{
-    s.Report(PrinterReport::BadArguments, c.at, QStringLiteral("%1: %2").arg(Name(c), why));
-}
-
-bool CEplReader::Fields(const Command& c, qsizetype low, qsizetype high, std::vector<Field>& fields)
-{
-    SplitResult split = SplitFields(c.args, c.argsAt);
-    if (!split.problem.isEmpty()) {
-        Bad(c, split.problem);
-        return false;
-    }
-    if (qsizetype(split.fields.size()) < low || qsizetype(split.fields.size()) > high) {
-        Bad(c,
-            QStringLiteral("%1 parameters, %2 to %3 expected").arg(split.fields.size()).arg(low).arg(high));
-        return false;
-    }
-    fields = std::move(split.fields);
-    return true;
-}
-
-bool CEplReader::Ints(
-    const Command& c, const std::vector<Field>& fields, size_t from, size_t count, int* values)
-{
-    for (size_t i = 0; i < count; ++i) {
-        const Field& f = fields[from + i];
-        const std::optional<int> value = f.quoted ? std::nullopt : ReadInt(f.text);
-        if (!value) {
-            Bad(c,
-                QStringLiteral("parameter %1 \"%2\" is not a number").arg(from + i + 1).arg(Shown(f.text)));
-            return false;
-        }
-        values[i] = *value;
-    }
-    return true;
 }
 
 void CEplReader::Execute(const Command& c, qsizetype& pos)
@@ -193,14 +143,6 @@ void CEplReader::Execute(const Command& c, qsizetype& pos)
             QStringLiteral("unknown command %1")
                 .arg(Shown(c.name.toByteArray()
                     + c.args.first(std::min<qsizetype>(c.args.size(), 8)).toByteArray())));
-}
-
-void CEplReader::NumbersOnly(const Command& c, qsizetype low, qsizetype high)
-{
-    std::vector<Field> f;
-    int values[4] = {};
-    if (Fields(c, low, high, f))
-        Ints(c, f, 0, f.size(), values);
 }
 
 // q p1: the label's width in dots.

@@ -5,6 +5,7 @@
 // ~Ea,NAME,SIZE stores a picture: a = B for BMP, P for PCX.
 
 #include "preview/BarcodeEncoder.h"
+#include "printersim/CommandReader.h"
 #include "printersim/CommandSyntax.h"
 #include "printersim/PrinterSession.h"
 
@@ -35,11 +36,11 @@ constexpr std::array kEzplBarcodes = {
 
 constexpr int kMaxMultiplier = 40;
 
-class CEzplReader
+class CEzplReader : public CCommandReader
 {
 public:
     explicit CEzplReader(CPrinterSession& session)
-        : s(session)
+        : CCommandReader(session, "parameter")
         , m_width(session.LabelSize().width())
         , m_height(session.LabelSize().height())
     {
@@ -48,19 +49,8 @@ public:
     void Run();
 
 private:
-    struct Command
-    {
-        QByteArrayView name; // ^Q, ~MDELG, A, Lo, ...
-        QByteArrayView args; // after the name (and the comma that may follow it)
-        qsizetype at;
-        qsizetype argsAt;
-    };
-
     void Execute(const Command& c, qsizetype& pos);
-    bool Fields(const Command& c, qsizetype low, qsizetype high, std::vector<Field>& fields);
-    bool Ints(const Command& c, const std::vector<Field>& fields, size_t from, size_t count, int* values);
-    void Bad(const Command& c, const QString& why);
-    QString Name(const Command& c) const { return QString::fromLatin1(c.name.data(), c.name.size()); }
+    bool Fields(const Command& c, qsizetype low, qsizetype high, std::vector<Field>& fields) override;
 
     void Size(const Command& c);
     void Text(const Command& c);
@@ -70,9 +60,7 @@ private:
     void Box(const Command& c);
     void Picture(const Command& c);
     void Store(const Command& c, qsizetype& pos);
-    void NumbersOnly(const Command& c, qsizetype low, qsizetype high);
 
-    CPrinterSession& s;
     int m_width;
     int m_height;
 };
@@ -131,11 +119,6 @@ void CEzplReader::Run()
     }
 }
 
-void CEzplReader::Bad(const Command& c, const QString& why)
-{
-    s.Report(PrinterReport::BadArguments, c.at, QStringLiteral("%1: %2").arg(Name(c), why));
-}
-
 bool CEzplReader::Fields(const Command& c, qsizetype low, qsizetype high, std::vector<Field>& fields)
 {
     // EZPL has no quoted arguments: a text's data runs to the end of the line.
@@ -152,28 +135,9 @@ bool CEzplReader::Fields(const Command& c, qsizetype low, qsizetype high, std::v
     }
     if (c.args.isEmpty())
         split.clear();
-    if (qsizetype(split.size()) < low || qsizetype(split.size()) > high) {
-        Bad(c, QStringLiteral("%1 parameters, %2 to %3 expected").arg(split.size()).arg(low).arg(high));
+    if (!CountFits(c, qsizetype(split.size()), low, high))
         return false;
-    }
     fields = std::move(split);
-    return true;
-}
-
-bool CEzplReader::Ints(
-    const Command& c, const std::vector<Field>& fields, size_t from, size_t count, int* values)
-{
-    for (size_t i = 0; i < count; ++i) {
-        const std::optional<int> value = ReadInt(fields[from + i].text);
-        if (!value) {
-            Bad(c,
-                QStringLiteral("parameter %1 \"%2\" is not a number")
-                    .arg(from + i + 1)
-                    .arg(Shown(fields[from + i].text)));
-            return false;
-        }
-        values[i] = *value;
-    }
     return true;
 }
 
@@ -211,14 +175,6 @@ void CEzplReader::Execute(const Command& c, qsizetype& pos)
             s.DeleteFile(QString::fromLatin1(Trimmed(c.args)));
     } else
         s.Report(PrinterReport::UnknownCommand, c.at, QStringLiteral("unknown command %1").arg(Shown(n)));
-}
-
-void CEzplReader::NumbersOnly(const Command& c, qsizetype low, qsizetype high)
-{
-    std::vector<Field> f;
-    int values[4] = {};
-    if (Fields(c, low, high, f))
-        Ints(c, f, 0, f.size(), values);
 }
 
 // ^Qlength,gap[,feed] and ^Wwidth, in millimetres.

@@ -5,6 +5,7 @@
 
 #include "preview/BarcodeEncoder.h"
 #include "printer/PrinterModels.h"
+#include "printersim/CommandReader.h"
 #include "printersim/CommandSyntax.h"
 #include "printersim/PrinterSession.h"
 
@@ -81,35 +82,19 @@ std::optional<int> QrLevel(QByteArrayView letter)
     return index == std::string_view::npos ? std::nullopt : std::optional<int>(int(index));
 }
 
-class CTsplReader
+class CTsplReader : public CCommandReader
 {
 public:
     explicit CTsplReader(CPrinterSession& session)
-        : s(session)
+        : CCommandReader(session, "argument")
     {
     }
 
     void Run();
 
 private:
-    // One command: its word, its arguments, where it starts.
-    struct Command
-    {
-        QByteArrayView word;
-        QByteArrayView args;
-        qsizetype at;
-        qsizetype argsAt;
-    };
-
     void Execute(const Command& c);
     bool Download(qsizetype& pos);
-
-    // Splits the arguments and checks their count; reports and returns false on a fault.
-    bool Fields(const Command& c, qsizetype low, qsizetype high, std::vector<Field>& fields);
-    // Whole numbers of the fields from..from+count, reported when not numbers.
-    bool Ints(const Command& c, const std::vector<Field>& fields, size_t from, size_t count, int* values);
-    void Bad(const Command& c, const QString& why);
-    QString Name(const Command& c) const { return QString::fromLatin1(c.word.data(), c.word.size()); }
 
     void Size(const Command& c);
     void Text(const Command& c);
@@ -119,9 +104,7 @@ private:
     void Box(const Command& c);
     void Picture(const Command& c, StoredFile::Form form);
     void Print(const Command& c);
-    void NumbersOnly(const Command& c, qsizetype low, qsizetype high);
-
-    CPrinterSession& s;
+    void NumbersWithUnits(const Command& c, qsizetype low, qsizetype high);
 };
 
 void CTsplReader::Run()
@@ -214,57 +197,17 @@ bool CTsplReader::Download(qsizetype& pos)
     return true;
 }
 
-void CTsplReader::Bad(const Command& c, const QString& why)
-{
-    s.Report(PrinterReport::BadArguments, c.at, QStringLiteral("%1: %2").arg(Name(c), why));
-}
-
-bool CTsplReader::Fields(const Command& c, qsizetype low, qsizetype high, std::vector<Field>& fields)
-{
-    SplitResult split = SplitFields(c.args, c.argsAt);
-    if (!split.problem.isEmpty()) {
-        Bad(c, split.problem);
-        return false;
-    }
-    if (qsizetype(split.fields.size()) < low || qsizetype(split.fields.size()) > high) {
-        Bad(c,
-            low == high ? QStringLiteral("%1 arguments, %2 expected").arg(split.fields.size()).arg(low)
-                        : QStringLiteral("%1 arguments, %2 to %3 expected")
-                              .arg(split.fields.size())
-                              .arg(low)
-                              .arg(high));
-        return false;
-    }
-    fields = std::move(split.fields);
-    return true;
-}
-
-bool CTsplReader::Ints(
-    const Command& c, const std::vector<Field>& fields, size_t from, size_t count, int* values)
-{
-    for (size_t i = 0; i < count; ++i) {
-        const Field& f = fields[from + i];
-        const std::optional<int> value = f.quoted ? std::nullopt : ReadInt(f.text);
-        if (!value) {
-            Bad(c, QStringLiteral("argument %1 \"%2\" is not a number").arg(from + i + 1).arg(Shown(f.text)));
-            return false;
-        }
-        values[i] = *value;
-    }
-    return true;
-}
-
 void CTsplReader::Execute(const Command& c)
 {
-    const QByteArrayView w = c.word;
+    const QByteArrayView w = c.name;
     if (w == "SIZE")
         Size(c);
     else if (w == "GAP" || w == "BLINE")
-        NumbersOnly(c, 2, 2); // distances with units, read as the size is
+        NumbersWithUnits(c, 2, 2); // distances with units, read as the size is
     else if (w == "SPEED" || w == "DENSITY" || w == "SHIFT")
-        NumbersOnly(c, 1, 1);
+        NumbersWithUnits(c, 1, 1);
     else if (w == "DIRECTION")
-        NumbersOnly(c, 1, 2);
+        NumbersWithUnits(c, 1, 2);
     else if (w == "CODEPAGE") {
         if (Trimmed(c.args).isEmpty())
             Bad(c, QStringLiteral("no code page"));
@@ -297,7 +240,7 @@ void CTsplReader::Execute(const Command& c)
         s.Report(PrinterReport::UnknownCommand, c.at, QStringLiteral("unknown command %1").arg(Shown(w)));
 }
 
-void CTsplReader::NumbersOnly(const Command& c, qsizetype low, qsizetype high)
+void CTsplReader::NumbersWithUnits(const Command& c, qsizetype low, qsizetype high)
 {
     std::vector<Field> fields;
     if (!Fields(c, low, high, fields))
@@ -394,7 +337,7 @@ void CTsplReader::Area(const Command& c)
         return;
     }
     using Ink = CPrinterSession::Ink;
-    const Ink ink = c.word == "BAR" ? Ink::Black : c.word == "ERASE" ? Ink::White : Ink::Inverted;
+    const Ink ink = c.name == "BAR" ? Ink::Black : c.name == "ERASE" ? Ink::White : Ink::Inverted;
     s.DrawArea(ink, QRect(n[0], n[1], n[2], n[3]), c.at, Name(c));
 }
 

@@ -5,6 +5,7 @@
 // the label loaded.
 
 #include "preview/BarcodeEncoder.h"
+#include "printersim/CommandReader.h"
 #include "printersim/CommandSyntax.h"
 #include "printersim/PrinterSession.h"
 
@@ -34,31 +35,21 @@ struct PendingBarcode
     qsizetype at = 0;
 };
 
-class CZplReader
+class CZplReader : public CCommandReader
 {
 public:
     explicit CZplReader(CPrinterSession& session)
-        : s(session)
+        : CCommandReader(session, "parameter")
     {
     }
 
     void Run();
 
 private:
-    struct Command
-    {
-        QByteArrayView name; // "^FO", "~DG", ...
-        QByteArrayView args;
-        qsizetype at;
-        qsizetype argsAt;
-    };
-
     void Execute(const Command& c);
     std::vector<Field> Split(const Command& c) const;
     std::optional<int> Int(
         const Command& c, const std::vector<Field>& f, size_t i, int fallback, int low, int high);
-    void Bad(const Command& c, const QString& why);
-    QString Name(const Command& c) const { return QString::fromLatin1(c.name.data(), c.name.size()); }
 
     void Font(const Command& c);
     void Barcode(const Command& c);
@@ -68,7 +59,6 @@ private:
     // The anchor that puts a turned w x h field's top left corner at the field origin.
     QPoint Anchor(int width, int height, int turns) const;
 
-    CPrinterSession& s;
     QPoint m_origin;
     int m_moduleWidth = 2;
     double m_ratio = 3.0;
@@ -122,11 +112,6 @@ void CZplReader::Run()
     }
     if (m_inLabel)
         s.Report(PrinterReport::Truncated, bytes.size(), QStringLiteral("the label is not ended by ^XZ"));
-}
-
-void CZplReader::Bad(const Command& c, const QString& why)
-{
-    s.Report(PrinterReport::BadArguments, c.at, QStringLiteral("%1: %2").arg(Name(c), why));
 }
 
 std::vector<Field> CZplReader::Split(const Command& c) const
