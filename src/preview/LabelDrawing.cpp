@@ -55,9 +55,8 @@ void DrawText(QPainter& painter, CPrintContentType& object, int printer)
 {
     int spacing = 0;
     const std::span<const FontRow> fonts = FontTable(printer);
-    if (!fonts.empty() || printer == kZplModel) {
-        // A ZPL label prints every text in one font and keeps the font the object names.
-        const FontRow* font = printer == kZplModel ? &kZplTextFont : FindFont(object.m_nFont, printer);
+    // A ZPL label prints every text in one font and keeps the font the object names.
+    if (const FontRow* font = PrintedTextFont(object.m_nFont, printer); font || !fonts.empty()) {
         if (!font) {
             font = &fonts.front();
             object.m_nFont = font->key;

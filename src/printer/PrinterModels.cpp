@@ -255,6 +255,11 @@ const FontRow* FindFont(int key, int model)
     return row == fonts.end() ? nullptr : &*row;
 }
 
+const FontRow* PrintedTextFont(int key, int model)
+{
+    return model == kZplModel ? &kZplTextFont : FindFont(key, model);
+}
+
 QString LookupFontCode(int key, int model)
 {
     if (FontTable(model).empty())

@@ -60,6 +60,9 @@ std::span<const BarcodeRow> BarcodeTable(int model);
 
 // The first font row with the key, or nullptr.
 const FontRow* FindFont(int key, int model);
+// The font a text of that key prints in on the model: its table's row, or for ZPL the one font
+// its texts print in; nullptr when the model's table lacks the key.
+const FontRow* PrintedTextFont(int key, int model);
 
 // The printer code of the first row with the key: fonts "1" when none matches, barcodes the
 // first row's code; both empty for a model without tables.

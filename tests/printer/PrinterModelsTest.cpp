@@ -95,6 +95,19 @@ TEST(PrinterModels, NumbersWithoutAModelHaveNoTables)
     }
 }
 
+TEST(PrinterModels, ZplTextsPrintInFontDWhateverFontTheyName)
+{
+    for (int key : { 0, 3, 99 }) {
+        const FontRow* font = PrintedTextFont(key, kZplModel);
+        ASSERT_NE(font, nullptr) << key;
+        EXPECT_EQ(font->code, u"D");
+        EXPECT_EQ(font->height, 18);
+        EXPECT_EQ(font->width, 10);
+    }
+    EXPECT_EQ(PrintedTextFont(3, MODEL_BUILTIN), FindFont(3, MODEL_BUILTIN));
+    EXPECT_EQ(PrintedTextFont(99, MODEL_BUILTIN), nullptr);
+}
+
 TEST(PrinterModels, TheTablesKeepTheirOddities)
 {
     const FontRow* font5 = FindFont(5, MODEL_GPXXXX);
