@@ -4,7 +4,40 @@
 #include <QPainter>
 #include <QRect>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+
+// Turning a drawing clockwise by quarter turns about its anchor, as the printers turn texts and
+// symbols: u runs along the unturned drawing, v across it.
+inline int NormalTurns(int quarterTurns)
+{
+    return ((quarterTurns % 4) + 4) % 4;
+}
+
+inline QPoint TurnPoint(QPoint anchor, int u, int v, int quarterTurns)
+{
+    switch (NormalTurns(quarterTurns)) {
+    case 1:
+        return anchor + QPoint(-v, u);
+    case 2:
+        return anchor + QPoint(-u, -v);
+    case 3:
+        return anchor + QPoint(v, -u);
+    default:
+        return anchor + QPoint(u, v);
+    }
+}
+
+// The rectangle that a rectangle of the unturned drawing covers once turned.
+inline QRect TurnRect(QPoint anchor, const QRect& local, int quarterTurns)
+{
+    const QPoint a = TurnPoint(anchor, local.left(), local.top(), quarterTurns);
+    const QPoint b
+        = TurnPoint(anchor, local.left() + local.width(), local.top() + local.height(), quarterTurns);
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+        QSize(std::abs(a.x() - b.x()), std::abs(a.y() - b.y())));
+}
 
 // The printer's image buffer for one label: white dots until something is drawn, one dot one
 // pixel. Everything drawn is cut at the label's edges; the caller learns whether a drawing

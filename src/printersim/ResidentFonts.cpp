@@ -116,23 +116,8 @@ constexpr std::array kZpl = {
 // Whether the cell from `along` to `along + advance` of a turned text meets the label.
 bool CellOnLabel(const TextPlacement& placement, qint64 along, int advance, int height, const QRect& label)
 {
-    const QPoint a = placement.anchor;
-    QRect cell;
-    switch (((placement.quarterTurns % 4) + 4) % 4) {
-    case 1:
-        cell = QRect(a.x() - height, int(a.y() + along), height, advance);
-        break;
-    case 2:
-        cell = QRect(int(a.x() - along - advance), a.y() - height, advance, height);
-        break;
-    case 3:
-        cell = QRect(a.x(), int(a.y() - along - advance), height, advance);
-        break;
-    default:
-        cell = QRect(int(a.x() + along), a.y(), advance, height);
-        break;
-    }
-    return cell.intersects(label);
+    return TurnRect(placement.anchor, QRect(int(along), 0, advance, height), placement.quarterTurns)
+        .intersects(label);
 }
 
 } // namespace
@@ -178,22 +163,6 @@ bool IsWideCharacter(char32_t c)
         || (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
-QRect TurnedBox(QPoint anchor, int width, int height, int quarterTurns)
-{
-    const int x = anchor.x();
-    const int y = anchor.y();
-    switch (((quarterTurns % 4) + 4) % 4) {
-    case 1:
-        return QRect(x - height, y, height, width);
-    case 2:
-        return QRect(x - width, y - height, width, height);
-    case 3:
-        return QRect(x, y - width, height, width);
-    default:
-        return QRect(x, y, width, height);
-    }
-}
-
 DrawnText DrawResidentText(
     CLabelCanvas& canvas, const ResidentFont& font, const QString& text, const TextPlacement& placement)
 {
@@ -228,6 +197,6 @@ DrawnText DrawResidentText(
         painter->restore();
     // The last character's gap is blank.
     const int extent = int(std::max<qint64>(along - gap, 0));
-    drawn.area = TurnedBox(placement.anchor, extent, cellHeight, placement.quarterTurns);
+    drawn.area = TurnRect(placement.anchor, QRect(0, 0, extent, cellHeight), placement.quarterTurns);
     return drawn;
 }

@@ -55,7 +55,3 @@ struct DrawnText
 // anchor.
 DrawnText DrawResidentText(
     CLabelCanvas& canvas, const ResidentFont& font, const QString& text, const TextPlacement& placement);
-
-// The rectangle of an unturned width x height box at the anchor, turned clockwise by quarter
-// turns about the anchor.
-QRect TurnedBox(QPoint anchor, int width, int height, int quarterTurns);

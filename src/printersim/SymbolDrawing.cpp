@@ -13,25 +13,6 @@
 
 namespace {
 
-int Turns(int quarterTurns)
-{
-    return ((quarterTurns % 4) + 4) % 4;
-}
-
-QPoint TurnPoint(QPoint anchor, int u, int v, int quarterTurns)
-{
-    switch (Turns(quarterTurns)) {
-    case 1:
-        return anchor + QPoint(-v, u);
-    case 2:
-        return anchor + QPoint(-u, -v);
-    case 3:
-        return anchor + QPoint(v, -u);
-    default:
-        return anchor + QPoint(u, v);
-    }
-}
-
 // Text whose unturned top left corner is at (u, v) of the symbol's frame.
 void DrawFrameText(CLabelCanvas& canvas, QPoint anchor, int quarterTurns, int u, int v, const QString& text)
 {
@@ -40,7 +21,7 @@ void DrawFrameText(CLabelCanvas& canvas, QPoint anchor, int quarterTurns, int u,
         return;
     painter->save();
     painter->translate(TurnPoint(anchor, u, v, quarterTurns));
-    painter->rotate(90.0 * Turns(quarterTurns));
+    painter->rotate(90.0 * NormalTurns(quarterTurns));
     painter->drawText(QPointF(0, QFontMetricsF(painter->font()).ascent()), text);
     painter->restore();
 }
@@ -127,15 +108,6 @@ QString ShownDigits(int type, QByteArrayView content, char check)
 }
 
 } // namespace
-
-QRect TurnRect(QPoint anchor, const QRect& local, int quarterTurns)
-{
-    const QPoint a = TurnPoint(anchor, local.left(), local.top(), quarterTurns);
-    const QPoint b
-        = TurnPoint(anchor, local.left() + local.width(), local.top() + local.height(), quarterTurns);
-    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-        QSize(std::abs(a.x() - b.x()), std::abs(a.y() - b.y())));
-}
 
 DrawnSymbol DrawLinearBarcode(
     CLabelCanvas& canvas, QPoint anchor, const LinearSymbol& s, QByteArrayView content)

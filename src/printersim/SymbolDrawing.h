@@ -36,7 +36,3 @@ DrawnSymbol DrawLinearBarcode(
 // its top left module at the anchor, without a quiet zone.
 DrawnSymbol DrawQrSymbol(
     CLabelCanvas& canvas, QPoint anchor, int cell, int level, int quarterTurns, QByteArrayView content);
-
-// The rectangle that a rectangle of the unturned frame (u along, v across) covers when the frame
-// is turned clockwise by quarter turns about the anchor.
-QRect TurnRect(QPoint anchor, const QRect& local, int quarterTurns);

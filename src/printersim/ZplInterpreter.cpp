@@ -280,7 +280,7 @@ void CZplReader::Barcode(const Command& c)
 
 QPoint CZplReader::Anchor(int width, int height, int turns) const
 {
-    const QRect turned = TurnedBox(m_origin, width, height, turns);
+    const QRect turned = TurnRect(m_origin, QRect(0, 0, width, height), turns);
     return m_origin + (m_origin - turned.topLeft());
 }
 
