@@ -1,6 +1,7 @@
 #include "comm/DirectPrint.h"
 
 #include "comm/PictureFrames.h"
+#include "comm/ScaleLineFactory.h"
 #include "comm/SerialException.h"
 #include "printer/LabelCompiler.h"
 #include "printer/Pictures.h"
@@ -21,6 +22,22 @@ int RememberedPrintItem(int usbCount)
 void RememberPrintItem(int item, int usbCount)
 {
     g_nPrintPort = item < usbCount ? -(item + 1) : item - usbCount;
+}
+
+PrintOutput ChoosePrintOutput(const PortPick& pick, int usbCount, int baud)
+{
+    bool usb = false;
+    if (pick.item >= 0) {
+        RememberPrintItem(pick.item, usbCount);
+        g_strPrintPath.clear();
+        usb = pick.item < usbCount;
+    } else {
+        g_strPrintPath = pick.typed;
+        usb = IsPrinterDevicePath(pick.port);
+    }
+    if (usb)
+        return { std::make_unique<UsbPrinterLine>(pick.port), true };
+    return { MakeScaleLine(pick.port, baud), false };
 }
 
 QString UsbNeedsComPortText()

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "comm/LabelDownload.h"
+#include "comm/PortChoice.h"
 #include "comm/ScaleLine.h"
 #include "comm/UsbPrinterLine.h"
 
 #include <QString>
+
+#include <memory>
 
 // The print dialog's last output while the program runs (not kept in the settings): -(k + 1)
 // for USB printer k, 0 or more for the index in the COM list.
@@ -19,6 +22,16 @@ int RememberedPrintItem(int usbCount);
 
 // Remembers the chosen item of the print dialog's list.
 void RememberPrintItem(int item, int usbCount);
+
+// The output a choice of the print dialog's list prints to: a USB printer (one of the first
+// usbCount entries, or a printer device typed in) written as a file, anything else a line at the
+// baud rate. The choice is remembered for the next time the dialog opens.
+struct PrintOutput
+{
+    std::unique_ptr<ScaleLine> line;
+    bool usb = false;
+};
+PrintOutput ChoosePrintOutput(const PortPick& pick, int usbCount, int baud);
 
 struct PrintRequest
 {

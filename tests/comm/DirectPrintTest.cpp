@@ -178,6 +178,37 @@ TEST(DirectPrint, TheDialogSelectsTheLastOutputAgain)
     g_nPrintPort = 0;
 }
 
+TEST(DirectPrint, TheChosenOutputIsAUsbPrinterOrALineAndIsRemembered)
+{
+    const struct
+    {
+        PortPick pick;
+        int usbCount;
+        bool usb;
+        int port; // g_nPrintPort afterwards
+        const char* typed; // g_strPrintPath afterwards
+    } cases[] = {
+        { { 0, "/dev/usb/lp0", {} }, 1, true, -1, "" },
+        { { 1, "/dev/ttyS0", {} }, 1, false, 0, "" },
+        { { -1, "/dev/usb/lp3", "/dev/usb/lp3" }, 1, true, 0, "/dev/usb/lp3" },
+        { { -1, "/dev/ttyUSB0", "/dev/ttyUSB0" }, 1, false, 0, "/dev/ttyUSB0" },
+        { { -1, "tcp://10.0.0.5:4001", "tcp://10.0.0.5:4001" }, 0, false, 0, "tcp://10.0.0.5:4001" },
+    };
+    for (const auto& c : cases) {
+        g_nPrintPort = 0;
+        g_strPrintPath = QStringLiteral("before");
+        const PrintOutput output = ChoosePrintOutput(c.pick, c.usbCount, 9600);
+        ASSERT_NE(output.line, nullptr) << c.pick.port.toStdString();
+        EXPECT_EQ(output.usb, c.usb) << c.pick.port.toStdString();
+        EXPECT_EQ(dynamic_cast<UsbPrinterLine*>(output.line.get()) != nullptr, c.usb)
+            << c.pick.port.toStdString();
+        EXPECT_EQ(g_nPrintPort, c.port) << c.pick.port.toStdString();
+        EXPECT_EQ(g_strPrintPath, QString::fromLatin1(c.typed)) << c.pick.port.toStdString();
+    }
+    g_nPrintPort = 0;
+    g_strPrintPath.clear();
+}
+
 TEST(DirectPrint, AUsbPrinterIsWrittenAsAFile)
 {
     QTemporaryDir dir;

@@ -1,6 +1,5 @@
 #include "comm/widgets/PrintFormatDlg.h"
 
-#include "comm/ScaleLineFactory.h"
 #include "comm/widgets/PortComboBox.h"
 #include "comm/widgets/WaitPumping.h"
 #include "variables/Locale.h"
@@ -59,22 +58,8 @@ int CPrintFormatDlg::CodePage() const
 
 bool CPrintFormatDlg::Print()
 {
-    const int usbCount = int(m_printers.size());
-    const PortPick pick = ChosenPort(m_output);
-    bool usb = false;
-    if (pick.item >= 0) {
-        RememberPrintItem(pick.item, usbCount);
-        g_strPrintPath.clear();
-        usb = pick.item < usbCount;
-    } else {
-        g_strPrintPath = pick.typed;
-        usb = IsPrinterDevicePath(pick.port);
-    }
-    std::unique_ptr<ScaleLine> output;
-    if (usb)
-        output = std::make_unique<UsbPrinterLine>(pick.port);
-    else
-        output = MakeScaleLine(pick.port, m_baud->currentText().toInt());
+    const PrintOutput output
+        = ChoosePrintOutput(ChosenPort(m_output), int(m_printers.size()), m_baud->currentText().toInt());
     const TransferTexts& texts = TransferTextsFor(Locale::Language());
     const TransferReport report {
         {},
@@ -84,17 +69,17 @@ bool CPrintFormatDlg::Print()
                 return;
             }
             // A short tip at the pointer; with the reason it stays long enough to be read.
-            const QString reason = output->OpenError();
-            QToolTip::showText(QCursor::pos(), reason.isEmpty() ? message : message + u'\n' + reason, this,
-                {}, reason.isEmpty() ? kTipMilliseconds : kReasonTipMilliseconds);
+            const QString reason = output.line->OpenError();
             m_lastTip = reason.isEmpty() ? message : message + u'\n' + reason;
+            QToolTip::showText(QCursor::pos(), m_lastTip, this, {},
+                reason.isEmpty() ? kTipMilliseconds : kReasonTipMilliseconds);
         },
         {},
     };
     m_lastTip.clear();
     m_print->setEnabled(false);
     const bool printed = RunDirectPrint(
-        m_doc, *output, usb, { CodePage(), m_pictures->isChecked() },
+        m_doc, *output.line, output.usb, { CodePage(), m_pictures->isChecked() },
         [this](int ms) { WaitPumping(ms, this); }, report, texts);
     m_print->setEnabled(true);
     // A print that went out says so, at the button, as a failure does.
