@@ -1,16 +1,5 @@
 #include "comm/ComPort.h"
 
-#include <chrono>
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// The pause after each byte of a paced write.
-constexpr std::chrono::microseconds PacedByteGap { 1500 };
-
-} // namespace
-
 CComPort::CComPort(qsizetype chunkSize)
     : m_nChunk(CReadComThread::ClampChunk(chunkSize))
 {
@@ -84,9 +73,7 @@ qsizetype CComPort::WritePaced(const char* bytes, qsizetype count)
         if (m_pPort->Write(bytes + i, 1) != 0)
             ++written;
         m_pPort->Flush();
-        // A busy wait: a sleep would come back far too late on most systems.
-        const auto until = Clock::now() + PacedByteGap;
-        while (Clock::now() < until) { }
+        PauseAfterPacedByte();
     }
     return written;
 }

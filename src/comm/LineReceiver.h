@@ -48,6 +48,9 @@ protected:
     // Negative values count as 0, which delivers whatever one read brings.
     void StoreReadInterval(int ms) noexcept { m_nReadInterval.store(std::max(ms, 0)); }
 
+    // The pause after each byte of a paced write, the same on every line.
+    static void PauseAfterPacedByte();
+
 private:
     friend class CReadComThread;
     // On the receive thread: hands a chunk to the callback, outside any lock, so that the

@@ -23,9 +23,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The pause after each byte of a paced write, as on a serial port.
-constexpr std::chrono::microseconds PacedByteGap { 1500 };
-
 // Milliseconds left until the deadline, at least 0.
 int MillisecondsUntil(Clock::time_point deadline)
 {
@@ -225,9 +222,7 @@ void TcpScaleLine::WritePaced(QByteArrayView bytes)
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         SendAll(bytes.data() + i, 1);
         Flush();
-        // A busy wait, as on a serial port: a sleep would come back far too late.
-        const auto until = Clock::now() + PacedByteGap;
-        while (Clock::now() < until) { }
+        PauseAfterPacedByte();
     }
 }
 
