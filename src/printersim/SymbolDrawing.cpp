@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -109,23 +110,34 @@ QString ShownDigits(int type, QByteArrayView content, char check)
 
 } // namespace
 
-DrawnSymbol DrawLinearBarcode(
-    CLabelCanvas& canvas, QPoint anchor, const LinearSymbol& s, QByteArrayView content)
-{
-    QByteArrayView data = content;
-    // A UPC-E content may carry its number system digit in front.
-    if (s.type == BARCODE_UPCE && data.size() > 6 && data.front() == '0')
-        data = data.sliced(1);
-    const BarcodeEncoding encoding = EncodeBarcode(s.type, data);
-    if (!encoding.ok)
-        return { {}, QStringLiteral("the content cannot be encoded in this symbology") };
+namespace {
 
+// A linear symbol laid out along its unturned frame: the content encoded, the element widths,
+// where the bars end and the whole symbol's size with its digits.
+struct LinearLayout
+{
+    QByteArrayView data; // the content encoded
+    BarcodeEncoding encoding;
+    std::vector<int> widths; // one per element of the pattern
+    int barsEnd = 0; // u after the last element
+    QSize size;
+};
+
+std::optional<LinearLayout> LayOut(const LinearSymbol& s, QByteArrayView content)
+{
+    LinearLayout l;
+    l.data = content;
+    // A UPC-E content may carry its number system digit in front.
+    if (s.type == BARCODE_UPCE && l.data.size() > 6 && l.data.front() == '0')
+        l.data = l.data.sliced(1);
+    l.encoding = EncodeBarcode(s.type, l.data);
+    if (!l.encoding.ok)
+        return std::nullopt;
     const bool modules = IsModuleStringType(s.type);
-    const int start = modules ? QuietModules(s.type) * s.narrow : 0;
-    const int guardExtra = modules ? 5 * s.narrow : 0;
-    int u = start;
-    for (qsizetype i = 0; i < encoding.pattern.size(); ++i) {
-        const char element = encoding.pattern[i];
+    const int quiet = modules ? QuietModules(s.type) * s.narrow : 0;
+    int u = quiet;
+    l.widths.reserve(size_t(l.encoding.pattern.size()));
+    for (const char element : std::as_const(l.encoding.pattern)) {
         int width = 0;
         if (modules)
             width = s.narrow;
@@ -133,15 +145,46 @@ DrawnSymbol DrawLinearBarcode(
             width = element == '1' ? s.narrow : s.wide;
         else
             width = (element - '0') * s.narrow;
-        const bool bar = modules ? element == '1' : i % 2 == 0;
+        l.widths.push_back(width);
+        u += width;
+    }
+    l.barsEnd = u;
+    int height = s.height + (modules ? 5 * s.narrow : 0);
+    if (s.readable)
+        height = std::max(height, s.height + 2 + 14 * s.narrow);
+    l.size = QSize(u + quiet, height);
+    return l;
+}
+
+} // namespace
+
+std::optional<QSize> LinearBarcodeSize(const LinearSymbol& symbol, QByteArrayView content)
+{
+    const std::optional<LinearLayout> layout = LayOut(symbol, content);
+    return layout ? std::optional<QSize>(layout->size) : std::nullopt;
+}
+
+DrawnSymbol DrawLinearBarcode(
+    CLabelCanvas& canvas, QPoint anchor, const LinearSymbol& s, QByteArrayView content)
+{
+    const std::optional<LinearLayout> layout = LayOut(s, content);
+    if (!layout)
+        return { {}, QStringLiteral("the content cannot be encoded in this symbology") };
+    const QByteArrayView data = layout->data;
+    const BarcodeEncoding& encoding = layout->encoding;
+
+    const bool modules = IsModuleStringType(s.type);
+    const int guardExtra = modules ? 5 * s.narrow : 0;
+    int u = modules ? QuietModules(s.type) * s.narrow : 0;
+    for (qsizetype i = 0; i < encoding.pattern.size(); ++i) {
+        const int width = layout->widths[size_t(i)];
+        const bool bar = modules ? encoding.pattern[i] == '1' : i % 2 == 0;
         if (bar) {
             const int length = modules && IsGuard(s.type, int(i)) ? s.height + guardExtra : s.height;
             canvas.Fill(TurnRect(anchor, QRect(u, 0, width, length), s.quarterTurns));
         }
         u += width;
     }
-    int width = u + (modules ? QuietModules(s.type) * s.narrow : 0);
-    int height = s.height + guardExtra;
     if (s.readable) {
         const int cellWidth = 7 * s.narrow;
         const int cellHeight = 14 * s.narrow;
@@ -159,9 +202,8 @@ DrawnSymbol DrawLinearBarcode(
             const int textWidth = int(std::min<qint64>(qint64(text.size()) * cellWidth, 1 << 20));
             DrawFrameText(canvas, anchor, s.quarterTurns, std::max(0, (u - textWidth) / 2), v, text);
         }
-        height = std::max(height, v + cellHeight);
     }
-    return { TurnRect(anchor, QRect(0, 0, width, height), s.quarterTurns), {} };
+    return { TurnRect(anchor, QRect(QPoint(0, 0), layout->size), s.quarterTurns), {} };
 }
 
 DrawnSymbol DrawQrSymbol(

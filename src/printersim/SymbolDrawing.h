@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QString>
 
+#include <optional>
+
 struct LinearSymbol
 {
     int type = 0; // a barcode type of the encoders (BarcodeType)
@@ -29,6 +31,9 @@ struct DrawnSymbol
 // quiet zone of an EAN or UPC symbol inside its field; its readable digits stand in groups
 // under the bars. Other symbols print their content centred under the bars. The readable line
 // is 7 x 14 narrow widths a character.
+// The size of a linear symbol's unturned frame, digits included; nothing when the content cannot
+// be encoded.
+std::optional<QSize> LinearBarcodeSize(const LinearSymbol& symbol, QByteArrayView content);
 DrawnSymbol DrawLinearBarcode(
     CLabelCanvas& canvas, QPoint anchor, const LinearSymbol& symbol, QByteArrayView content);
 

@@ -313,13 +313,10 @@ void CZplReader::FieldEnd(const Command& c)
             return;
         }
         const int wide = int(std::lround(m_ratio * m_moduleWidth));
-        // The printed size is known only once drawn: draw it away from the label to measure it.
-        CLabelCanvas scratch;
         const LinearSymbol symbol { b.type, m_moduleWidth, wide, b.height, b.turns, b.readable };
-        const DrawnSymbol measured = DrawLinearBarcode(
-            scratch, QPoint(0, 0), { b.type, m_moduleWidth, wide, b.height, 0, b.readable }, data);
-        s.DrawBarcode(symbol, Anchor(measured.area.width(), measured.area.height(), b.turns), data, at,
-            QString::fromLatin1(b.command));
+        const QSize size = LinearBarcodeSize(symbol, data).value_or(QSize(0, 0));
+        s.DrawBarcode(
+            symbol, Anchor(size.width(), size.height(), b.turns), data, at, QString::fromLatin1(b.command));
         return;
     }
     const ResidentFont* font = FindResidentFont(s.Model(), m_fontName);
