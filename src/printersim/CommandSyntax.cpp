@@ -1,5 +1,6 @@
 #include "printersim/CommandSyntax.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -10,6 +11,28 @@ bool IsBlank(char c)
 }
 
 } // namespace
+
+std::optional<int> LookUpCode(std::span<const NamedCode> table, QByteArrayView code)
+{
+    for (const NamedCode& row : table) {
+        if (QByteArrayView(row.code.data(), qsizetype(row.code.size())) == code)
+            return row.value;
+    }
+    return std::nullopt;
+}
+
+bool IsListed(std::span<const std::string_view> names, QByteArrayView name)
+{
+    return std::any_of(names.begin(), names.end(),
+        [name](std::string_view n) { return QByteArrayView(n.data(), qsizetype(n.size())) == name; });
+}
+
+std::optional<int> QrLevelOf(QByteArrayView letter)
+{
+    static constexpr std::string_view kLevels = "LMQH";
+    const size_t index = letter.size() == 1 ? kLevels.find(letter[0]) : std::string_view::npos;
+    return index == std::string_view::npos ? std::nullopt : std::optional<int>(int(index));
+}
 
 QByteArrayView Trimmed(QByteArrayView text)
 {

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 // One argument of a command: its text (without the quotes of a quoted one) and where it starts
@@ -27,6 +29,19 @@ struct SplitResult
     QString problem; // empty when the arguments could be split
 };
 SplitResult SplitFields(QByteArrayView args, qsizetype offset);
+
+// A printer's name for something (a barcode type, ...) and what it stands for.
+struct NamedCode
+{
+    std::string_view code;
+    int value;
+};
+// The value of the first row with the code; nothing when no row has it.
+std::optional<int> LookUpCode(std::span<const NamedCode> table, QByteArrayView code);
+// Whether the name is among the names.
+bool IsListed(std::span<const std::string_view> names, QByteArrayView name);
+// The error-correction level 0 to 3 of a QR level letter L, M, Q or H.
+std::optional<int> QrLevelOf(QByteArrayView letter);
 
 // The view without spaces and tabs at either end.
 QByteArrayView Trimmed(QByteArrayView text);

@@ -15,26 +15,20 @@
 
 namespace {
 
-struct BarcodeCode
-{
-    std::string_view code;
-    int type;
-};
-
 // The EPL2 barcode selections the encoders draw.
 constexpr std::array kEplBarcodes = {
-    BarcodeCode { "1", BARCODE_128 },
-    BarcodeCode { "1A", BARCODE_128A },
-    BarcodeCode { "1B", BARCODE_128B },
-    BarcodeCode { "1C", BARCODE_128C },
-    BarcodeCode { "3", BARCODE_39 },
-    BarcodeCode { "E30", BARCODE_EAN13 },
-    BarcodeCode { "E80", BARCODE_EAN8 },
-    BarcodeCode { "UA0", BARCODE_UPCA },
-    BarcodeCode { "UE0", BARCODE_UPCE },
-    BarcodeCode { "2", BARCODE_25 },
-    BarcodeCode { "2C", BARCODE_25C },
-    BarcodeCode { "2D", BARCODE_25C },
+    NamedCode { "1", BARCODE_128 },
+    NamedCode { "1A", BARCODE_128A },
+    NamedCode { "1B", BARCODE_128B },
+    NamedCode { "1C", BARCODE_128C },
+    NamedCode { "3", BARCODE_39 },
+    NamedCode { "E30", BARCODE_EAN13 },
+    NamedCode { "E80", BARCODE_EAN8 },
+    NamedCode { "UA0", BARCODE_UPCA },
+    NamedCode { "UE0", BARCODE_UPCE },
+    NamedCode { "2", BARCODE_25 },
+    NamedCode { "2C", BARCODE_25C },
+    NamedCode { "2D", BARCODE_25C },
 };
 
 // EPL2 selections the simulation does not draw.
@@ -191,15 +185,6 @@ void CEplReader::Text(const Command& c)
         s.Canvas().Invert(area); // white on black
 }
 
-std::optional<int> BarcodeType(QByteArrayView code)
-{
-    for (const BarcodeCode& row : kEplBarcodes) {
-        if (QByteArrayView(row.code.data(), qsizetype(row.code.size())) == code)
-            return row.type;
-    }
-    return std::nullopt;
-}
-
 // B p1,p2,p3,p4,p5,p6,p7,p8,"DATA": x, y, rotation, selection, narrow, wide, height, B or N.
 void CEplReader::Barcode(const Command& c)
 {
@@ -208,11 +193,9 @@ void CEplReader::Barcode(const Command& c)
     int n[3] = {};
     if (!Fields(c, 9, 9, f) || !Ints(c, f, 0, 3, xyr) || !Ints(c, f, 4, 3, n))
         return;
-    const std::optional<int> type = BarcodeType(f[3].text);
+    const std::optional<int> type = LookUpCode(kEplBarcodes, f[3].text);
     if (!type) {
-        const bool known = std::find(kOtherBarcodes.begin(), kOtherBarcodes.end(),
-                               std::string_view(f[3].text.data(), size_t(f[3].text.size())))
-            != kOtherBarcodes.end();
+        const bool known = IsListed(kOtherBarcodes, f[3].text);
         if (known)
             s.Report(PrinterReport::NotDrawn, c.at,
                 QStringLiteral("B: selection \"%1\" is not drawn by the simulation").arg(Shown(f[3].text)));
@@ -253,10 +236,9 @@ void CEplReader::Qr(const Command& c)
             ok = value && *value >= 1 && *value <= 99;
             scale = value.value_or(scale);
         } else if (ok && option[0] == 'e') {
-            static constexpr std::string_view kLevels = "LMQH";
-            const size_t index = option.size() == 2 ? kLevels.find(option[1]) : std::string_view::npos;
-            ok = index != std::string_view::npos;
-            level = ok ? int(index) : level;
+            const std::optional<int> index = QrLevelOf(option.sliced(1));
+            ok = index.has_value();
+            level = index.value_or(level);
         } else if (ok && option[0] == 'i')
             ok = option == "iA";
         else

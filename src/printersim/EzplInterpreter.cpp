@@ -14,24 +14,18 @@
 
 namespace {
 
-struct BarcodeCode
-{
-    std::string_view code;
-    int type;
-};
-
 // The GoDEX printer's barcode letters.
 constexpr std::array kEzplBarcodes = {
-    BarcodeCode { "E", BARCODE_EAN13 },
-    BarcodeCode { "B", BARCODE_EAN8 },
-    BarcodeCode { "H", BARCODE_UPCA },
-    BarcodeCode { "K", BARCODE_UPCE },
-    BarcodeCode { "A", BARCODE_39 },
-    BarcodeCode { "A2", BARCODE_39 },
-    BarcodeCode { "Q", BARCODE_128 },
-    BarcodeCode { "Q2", BARCODE_128M },
-    BarcodeCode { "N", BARCODE_25 },
-    BarcodeCode { "Z", BARCODE_25C },
+    NamedCode { "E", BARCODE_EAN13 },
+    NamedCode { "B", BARCODE_EAN8 },
+    NamedCode { "H", BARCODE_UPCA },
+    NamedCode { "K", BARCODE_UPCE },
+    NamedCode { "A", BARCODE_39 },
+    NamedCode { "A2", BARCODE_39 },
+    NamedCode { "Q", BARCODE_128 },
+    NamedCode { "Q2", BARCODE_128M },
+    NamedCode { "N", BARCODE_25 },
+    NamedCode { "Z", BARCODE_25C },
 };
 
 constexpr int kMaxMultiplier = 40;
@@ -213,15 +207,6 @@ void CEzplReader::Text(const Command& c)
     s.DrawText(*font, f[6].text, { QPoint(n[0], n[1]), n[5], n[2], n[3], n[4] }, c.at, QStringLiteral("A"));
 }
 
-std::optional<int> BarcodeType(QByteArrayView code)
-{
-    for (const BarcodeCode& row : kEzplBarcodes) {
-        if (QByteArrayView(row.code.data(), qsizetype(row.code.size())) == code)
-            return row.type;
-    }
-    return std::nullopt;
-}
-
 // Ba,x,y,narrow,wide,height,rotation,readable,data
 void CEzplReader::Barcode(const Command& c)
 {
@@ -230,7 +215,7 @@ void CEzplReader::Barcode(const Command& c)
     if (!Fields(c, 8, 8, f) || !Ints(c, f, 0, 7, n))
         return;
     const QByteArrayView code = c.name.sliced(1);
-    const std::optional<int> type = BarcodeType(code);
+    const std::optional<int> type = LookUpCode(kEzplBarcodes, code);
     if (!type) {
         Bad(c, QStringLiteral("the printer has no barcode type \"%1\"").arg(Shown(code)));
         return;
@@ -253,12 +238,9 @@ void CEzplReader::Qr(const Command& c, qsizetype& pos)
     int n[2] = {};
     if (!Fields(c, 9, 9, f) || !Ints(c, f, 0, 2, xy) || !Ints(c, f, 6, 2, n))
         return;
-    static constexpr std::string_view kLevels = "LMQH";
-    const QByteArrayView letter = Trimmed(f[4].text);
-    const size_t level = letter.size() == 1 ? kLevels.find(letter[0]) : std::string_view::npos;
+    const std::optional<int> level = QrLevelOf(Trimmed(f[4].text));
     const std::optional<int> rotation = ReadInt(f[8].text);
-    if (level == std::string_view::npos || n[0] < 1 || n[0] > 40 || n[1] < 0 || !rotation || *rotation < 0
-        || *rotation > 3) {
+    if (!level || n[0] < 1 || n[0] > 40 || n[1] < 0 || !rotation || *rotation < 0 || *rotation > 3) {
         Bad(c, QStringLiteral("level, cell, length or rotation not understood"));
         return;
     }
@@ -284,7 +266,7 @@ void CEzplReader::Qr(const Command& c, qsizetype& pos)
             QStringLiteral("the data line is longer than the %1 bytes announced: \"%2\" is left over")
                 .arg(n[1])
                 .arg(Shown(rest)));
-    s.DrawQr(QPoint(xy[0], xy[1]), n[0], int(level), *rotation, payload, c.at, QStringLiteral("W"));
+    s.DrawQr(QPoint(xy[0], xy[1]), n[0], *level, *rotation, payload, c.at, QStringLiteral("W"));
 }
 
 // Lo (black) and Le (exclusive or): x, y, x end, y end.

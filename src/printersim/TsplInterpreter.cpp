@@ -21,40 +21,34 @@ constexpr int kMaxNarrow = 10;
 constexpr int kMaxBarcodeHeight = 6000;
 constexpr int kMaxQrCell = 10;
 
-struct BarcodeCode
-{
-    std::string_view code;
-    int type;
-};
-
 // The built-in printer's barcode names.
 constexpr std::array kBuiltInBarcodes = {
-    BarcodeCode { "128", BARCODE_128 },
-    BarcodeCode { "128M", BARCODE_128M },
-    BarcodeCode { "128A", BARCODE_128A },
-    BarcodeCode { "128B", BARCODE_128B },
-    BarcodeCode { "128C", BARCODE_128C },
-    BarcodeCode { "39", BARCODE_39 },
-    BarcodeCode { "EAN13", BARCODE_EAN13 },
-    BarcodeCode { "EAN8", BARCODE_EAN8 },
-    BarcodeCode { "UPCA", BARCODE_UPCA },
-    BarcodeCode { "UPCE", BARCODE_UPCE },
-    BarcodeCode { "2", BARCODE_25 },
-    BarcodeCode { "2C", BARCODE_25C },
+    NamedCode { "128", BARCODE_128 },
+    NamedCode { "128M", BARCODE_128M },
+    NamedCode { "128A", BARCODE_128A },
+    NamedCode { "128B", BARCODE_128B },
+    NamedCode { "128C", BARCODE_128C },
+    NamedCode { "39", BARCODE_39 },
+    NamedCode { "EAN13", BARCODE_EAN13 },
+    NamedCode { "EAN8", BARCODE_EAN8 },
+    NamedCode { "UPCA", BARCODE_UPCA },
+    NamedCode { "UPCE", BARCODE_UPCE },
+    NamedCode { "2", BARCODE_25 },
+    NamedCode { "2C", BARCODE_25C },
 };
 
 // The TSPL manual's names, those the encoders can draw.
 constexpr std::array kTsplBarcodes = {
-    BarcodeCode { "128", BARCODE_128 },
-    BarcodeCode { "128M", BARCODE_128M },
-    BarcodeCode { "39", BARCODE_39 },
-    BarcodeCode { "39C", BARCODE_39 },
-    BarcodeCode { "EAN13", BARCODE_EAN13 },
-    BarcodeCode { "EAN8", BARCODE_EAN8 },
-    BarcodeCode { "UPCA", BARCODE_UPCA },
-    BarcodeCode { "UPCE", BARCODE_UPCE },
-    BarcodeCode { "25", BARCODE_25 },
-    BarcodeCode { "25C", BARCODE_25C },
+    NamedCode { "128", BARCODE_128 },
+    NamedCode { "128M", BARCODE_128M },
+    NamedCode { "39", BARCODE_39 },
+    NamedCode { "39C", BARCODE_39 },
+    NamedCode { "EAN13", BARCODE_EAN13 },
+    NamedCode { "EAN8", BARCODE_EAN8 },
+    NamedCode { "UPCA", BARCODE_UPCA },
+    NamedCode { "UPCE", BARCODE_UPCE },
+    NamedCode { "25", BARCODE_25 },
+    NamedCode { "25C", BARCODE_25C },
 };
 
 // Names the TSPL manual lists that the simulation does not draw.
@@ -63,23 +57,7 @@ constexpr std::array<std::string_view, 12> kTsplOtherBarcodes = { "EAN128", "93"
 
 std::optional<int> BarcodeType(int model, QByteArrayView code)
 {
-    const auto find = [code](const auto& table) -> std::optional<int> {
-        for (const BarcodeCode& row : table) {
-            if (QByteArrayView(row.code.data(), qsizetype(row.code.size())) == code)
-                return row.type;
-        }
-        return std::nullopt;
-    };
-    return model == MODEL_BUILTIN ? find(kBuiltInBarcodes) : find(kTsplBarcodes);
-}
-
-std::optional<int> QrLevel(QByteArrayView letter)
-{
-    static constexpr std::string_view kLevels = "LMQH";
-    if (letter.size() != 1)
-        return std::nullopt;
-    const size_t index = kLevels.find(letter[0]);
-    return index == std::string_view::npos ? std::nullopt : std::optional<int>(int(index));
+    return model == MODEL_BUILTIN ? LookUpCode(kBuiltInBarcodes, code) : LookUpCode(kTsplBarcodes, code);
 }
 
 class CTsplReader : public CCommandReader
@@ -398,10 +376,7 @@ void CTsplReader::Barcode(const Command& c)
     }
     const std::optional<int> type = BarcodeType(s.Model(), f[2].text);
     if (!type) {
-        const bool known = s.Model() != MODEL_BUILTIN
-            && std::find(kTsplOtherBarcodes.begin(), kTsplOtherBarcodes.end(),
-                   std::string_view(f[2].text.data(), size_t(f[2].text.size())))
-                != kTsplOtherBarcodes.end();
+        const bool known = s.Model() != MODEL_BUILTIN && IsListed(kTsplOtherBarcodes, f[2].text);
         if (known)
             s.Report(PrinterReport::NotDrawn, c.at,
                 QStringLiteral("BARCODE: type \"%1\" is not drawn by the simulation").arg(Shown(f[2].text)));
@@ -435,7 +410,7 @@ void CTsplReader::QrCode(const Command& c)
     }
     if (!Ints(c, f, 0, 2, xy))
         return;
-    const std::optional<int> level = QrLevel(f[2].text);
+    const std::optional<int> level = QrLevelOf(f[2].text);
     const std::optional<int> cell = ReadInt(f[3].text);
     const std::optional<int> rotation = ReadInt(f[5].text);
     const std::optional<int> turns = rotation ? QuarterTurns(*rotation) : std::nullopt;

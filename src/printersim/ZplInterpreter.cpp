@@ -301,15 +301,14 @@ void CZplReader::FieldEnd(const Command& c)
         m_barcode.reset();
         if (b.qr) {
             // The data: the error correction letter, the input mode, a comma, the content.
-            static constexpr std::string_view kLevels = "LMQH";
-            const size_t level = data.size() >= 3 ? kLevels.find(data[0]) : std::string_view::npos;
-            if (level == std::string_view::npos || (data[1] != 'A' && data[1] != 'M') || data[2] != ',') {
+            const std::optional<int> level = data.size() >= 3 ? QrLevelOf(data.first(1)) : std::nullopt;
+            if (!level || (data[1] != 'A' && data[1] != 'M') || data[2] != ',') {
                 Bad(c,
                     QStringLiteral("QR field data \"%1\" does not start with a level, a mode and a comma")
                         .arg(Shown(data)));
                 return;
             }
-            s.DrawQr(m_origin, b.magnification, int(level), 0, data.sliced(3), at, QStringLiteral("^BQ"));
+            s.DrawQr(m_origin, b.magnification, *level, 0, data.sliced(3), at, QStringLiteral("^BQ"));
             return;
         }
         const int wide = int(std::lround(m_ratio * m_moduleWidth));
