@@ -346,16 +346,6 @@ QStringList BuildPortList(const std::vector<SerialPortInfo>& found, int largest)
     return items;
 }
 
-QStringList BuildPrintPortList(
-    const std::vector<UsbPrinterInfo>& printers, const std::vector<SerialPortInfo>& found)
-{
-    QStringList items;
-    for (const UsbPrinterInfo& printer : printers)
-        items.append(UsbPrinterItemText(printer));
-    items.append(BuildPortList(found, kNoPortLimit));
-    return items;
-}
-
 int PortNumberFromFriendlyName(QStringView friendlyName)
 {
     const qsizetype open = friendlyName.indexOf(u'(');

@@ -57,11 +57,6 @@ QString UsbPrinterItemText(const UsbPrinterInfo& printer);
 // port in `found` numbered k, else "COMk".
 QStringList BuildPortList(const std::vector<SerialPortInfo>& found, int largest);
 
-// The print dialog's port list: one item per USB printer first, then the serial ports with
-// no bound on their count. With u printers the serial item at index u + i stands for port i + 1.
-QStringList BuildPrintPortList(
-    const std::vector<UsbPrinterInfo>& printers, const std::vector<SerialPortInfo>& found);
-
 // The port number a name such as "USB Serial Port (COM12)" carries: every ASCII digit after
 // the first "(" (also digits of a later parenthesis), read as one decimal number. 0 when there
 // is no such digit, and when the digits do not fit an int.

@@ -1,4 +1,5 @@
 #include "comm/PortDiscovery.h"
+#include "comm/PortChoice.h"
 
 #include <QDir>
 #include <QFile>
@@ -393,15 +394,18 @@ TEST(PortDiscovery, PrintDialogListsUsbPrintersFirst)
         = { { "/dev/usb/lp0", "Labelworks LP400" }, { "/dev/usb/lp1", "lp1" } };
     const auto found = Ports({ { 2, "Two" }, { 30, "Thirty" } });
 
-    const QStringList items = BuildPrintPortList(printers, found);
+    const std::vector<PortItem> items = PrintPortItems(printers, found);
 
-    ASSERT_EQ(items.size(), 2 + 30);
-    EXPECT_EQ(items[0], QStringLiteral("USB:Labelworks LP400"));
-    EXPECT_EQ(items[1], QStringLiteral("USB:lp1"));
-    EXPECT_EQ(items[2], QStringLiteral("COM1"));
-    EXPECT_EQ(items[3], QStringLiteral("Two"));
-    EXPECT_EQ(items[31], QStringLiteral("Thirty"));
-    EXPECT_EQ(BuildPrintPortList({}, {}), DefaultList(20));
+    ASSERT_EQ(items.size(), 2u + 30u);
+    EXPECT_EQ(items[0], (PortItem { "USB:Labelworks LP400", "/dev/usb/lp0" }));
+    EXPECT_EQ(items[1], (PortItem { "USB:lp1", "/dev/usb/lp1" }));
+    EXPECT_EQ(items[2], (PortItem { "COM1 — not connected", {} }));
+    EXPECT_EQ(items[3], (PortItem { "Two", "/dev/port2" }));
+    EXPECT_EQ(items[31], (PortItem { "Thirty", "/dev/port30" }));
+    const std::vector<PortItem> none = PrintPortItems({}, {});
+    ASSERT_EQ(none.size(), 20u);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(none[size_t(i)], (PortItem { DefaultList(20)[i] + " — not connected", {} })) << i;
 }
 
 TEST(PortDiscovery, PortNumberFromFriendlyName)
