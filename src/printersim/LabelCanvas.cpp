@@ -40,22 +40,21 @@ bool CLabelCanvas::Holds(const QRect& area) const
 
 bool CLabelCanvas::Fill(const QRect& area)
 {
-    EndPainting();
-    const QRect on = area.normalized() & m_image.rect();
-    for (int y = on.top(); y <= on.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
-        std::fill(row + on.left(), row + on.right() + 1, kBlack);
-    }
-    return Holds(area);
+    return FillWith(area, kBlack);
 }
 
 bool CLabelCanvas::Erase(const QRect& area)
+{
+    return FillWith(area, kWhite);
+}
+
+bool CLabelCanvas::FillWith(const QRect& area, QRgb colour)
 {
     EndPainting();
     const QRect on = area.normalized() & m_image.rect();
     for (int y = on.top(); y <= on.bottom(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
-        std::fill(row + on.left(), row + on.right() + 1, kWhite);
+        std::fill(row + on.left(), row + on.right() + 1, colour);
     }
     return Holds(area);
 }

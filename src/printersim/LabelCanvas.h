@@ -85,6 +85,8 @@ public:
     QImage Printed();
 
 private:
+    bool FillWith(const QRect& area, QRgb colour);
+
     QImage m_image; // RGB32, white or black
     std::unique_ptr<QPainter> m_painter;
 };
