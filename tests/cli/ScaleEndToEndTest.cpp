@@ -4,6 +4,7 @@
 #include "label/Release.h"
 #include "printer/LabelCompiler.h"
 #include "printer/Pictures.h"
+#include "support/ScalePrint.h"
 #include "support/TestFiles.h"
 #include "support/VirtualScale.h"
 #include "userlabel/UserLabel.h"
@@ -15,7 +16,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -662,19 +662,15 @@ TEST(ScaleEndToEnd, TheScaleDrawsTheLabelItKeepsAsSimulateDoes)
     const QImage expected = QImage(simulated).convertToFormat(QImage::Format_RGB32);
 
     // The last picture may still be on its way through the scale.
-    QElapsedTimer waited;
-    waited.start();
-    QImage printed;
-    while (waited.elapsed() < 10000) {
-        printed = QImage(prints.filePath("label-00.png")).convertToFormat(QImage::Format_RGB32);
-        if (printed == expected)
-            break;
-        QThread::msleep(50);
-    }
+    const std::optional<ScalePrint> print
+        = WaitForScalePrint(QDir(prints.path()), 0, [&expected](const ScalePrint& p) {
+              return p.image.convertToFormat(QImage::Format_RGB32) == expected;
+          });
+    ASSERT_TRUE(print) << "no label-00.png and .txt in the print folder";
+    const QImage printed = print->image.convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(printed, expected);
-    QFile reports(prints.filePath("label-00.txt"));
-    ASSERT_TRUE(reports.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(reports.readAll().contains("not sent to the printer"));
+    for (const QString& report : print->reports)
+        EXPECT_FALSE(report.contains(u"not sent to the printer")) << report.toStdString();
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "label/TemplateResources.h"
 #include "support/BarcodeReader.h"
-#include "support/TestFiles.h"
+#include "support/ScalePrint.h"
 #include "support/VirtualScale.h"
 
 #include <QDir>
@@ -51,14 +51,6 @@ CodePageChoice ChoiceOf(TemplateRibbon ribbon)
         break;
     }
     return { "default", "65001" };
-}
-
-// The reports of the label the scale printed into the print folder, one a line.
-QStringList PrintReports(const QDir& prints, int stored)
-{
-    const QString text = QString::fromUtf8(
-        ReadBytes(prints.filePath(QStringLiteral("label-%1.txt").arg(stored, 2, 10, QChar(u'0')))));
-    return text.split(u'\n', Qt::SkipEmptyParts);
 }
 
 struct Panel
@@ -111,7 +103,9 @@ TEST_P(TemplateDownload, EveryTemplateOfAPanelDownloadsIntoItsSlot)
         const int stored = t.button - 1;
         EXPECT_EQ(scale.Stored(QStringLiteral("label-%1.bin").arg(stored, 2, 10, QChar(u'0'))), compiled.out);
 
-        for (const QString& report : PrintReports(prints, stored))
+        const std::optional<ScalePrint> print = WaitForScalePrint(prints, stored);
+        ASSERT_TRUE(print) << "no label-" << stored << ".png and .txt in the print folder";
+        for (const QString& report : print->reports)
             EXPECT_TRUE(report.contains(u"not sent to the printer")) << report.toStdString();
     }
     EXPECT_GE(downloaded, 4);
@@ -158,8 +152,12 @@ TEST(TemplateDownloadWithPictures, TheLogoAndTheFixedQrCodeReachThePrinter)
         EXPECT_TRUE(run.out.endsWith("Label download Succeed,Picture downloadSucceed\n"))
             << run.out.constData();
 
-        EXPECT_EQ(PrintReports(prints, 0).join(u'\n').toStdString(), "");
-        const QImage printed(prints.filePath("label-00.png"));
+        // printed again as each picture arrives, at last with nothing to report
+        const std::optional<ScalePrint> print
+            = WaitForScalePrint(prints, 0, [](const ScalePrint& p) { return p.reports.isEmpty(); });
+        ASSERT_TRUE(print) << "no label-00.png and .txt in the print folder";
+        EXPECT_EQ(print->reports.join(u'\n').toStdString(), "");
+        const QImage& printed = print->image;
         ASSERT_FALSE(printed.isNull());
         const std::optional<DecodedBarcode> read = ReadBarcode(printed, c.symbol);
         ASSERT_TRUE(read.has_value());
