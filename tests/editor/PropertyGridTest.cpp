@@ -5,6 +5,7 @@
 #include "editor/widgets/PropertyGrid.h"
 #include "editor/widgets/MainFrame.h"
 #include "editor/widgets/PropertyPane.h"
+#include "label/PrintPaperType.h"
 #include "support/TestFiles.h"
 #include "variables/widgets/PrintEdit.h"
 
@@ -165,8 +166,9 @@ QJsonValue PaperField(const QJsonObject& paper, PropertyKey key)
     case PropertyKey::Printer:
         return paper["printer"];
     case PropertyKey::Dpi300:
+        return paper["flags"].toInt() & CPrintPaperType::FLAG_300DPI;
     case PropertyKey::BlackLine:
-        return paper["flags"];
+        return paper["flags"].toInt() & CPrintPaperType::FLAG_BLACKLINE;
     case PropertyKey::PaperWidth:
         return paper["width"];
     case PropertyKey::PaperHeight:
@@ -216,7 +218,10 @@ TEST(PropertyGrid, EveryRowOfEveryKindChangedThroughTheGridIsSaved)
     const QJsonObject after = Info(saved);
     const QJsonArray objectsBefore = before["objects"].toArray();
     const QJsonArray objectsAfter = after["objects"].toArray();
+    ASSERT_EQ(objectsBefore.size(), 10);
     ASSERT_EQ(objectsAfter.size(), objectsBefore.size());
+    ASSERT_EQ(edited.size(), size_t(objectsAfter.size()));
+    ASSERT_FALSE(paperRows.empty());
     for (qsizetype i = 0; i < objectsAfter.size(); ++i) {
         const QJsonObject b = objectsBefore[i].toObject();
         const QJsonObject a = objectsAfter[i].toObject();
@@ -252,6 +257,9 @@ TEST(PropertyGrid, TemplateModeChangesThePaperAndTheFields)
     ASSERT_TRUE(frame.Label().Save(saved).ok);
 
     const QJsonObject after = Info(saved);
+    const QJsonArray objects = after["objects"].toArray();
+    ASSERT_EQ(objects.size(), 10);
+    ASSERT_FALSE(rows.empty());
     int fields = 0;
     for (const PropertyRow& row : rows) {
         if (row.key != PropertyKey::TemplateField) {
@@ -261,12 +269,16 @@ TEST(PropertyGrid, TemplateModeChangesThePaperAndTheFields)
             continue;
         }
         ++fields;
-        for (const QJsonValue& object : after["objects"].toArray()) {
-            if (object["editName"].toString() == row.name) {
-                EXPECT_TRUE(object["text"].toString().startsWith(row.value + "Z"))
-                    << row.name.toStdString() << ": " << object["text"].toString().toStdString();
-            }
+        // The field's one object took the value the grid was given.
+        int matched = 0;
+        for (const QJsonValue& object : objects) {
+            if (object["editName"].toString() != row.name)
+                continue;
+            ++matched;
+            EXPECT_TRUE(object["text"].toString().startsWith(row.value + "Z"))
+                << row.name.toStdString() << ": " << object["text"].toString().toStdString();
         }
+        EXPECT_EQ(matched, 1) << row.name.toStdString();
     }
     EXPECT_EQ(fields, 3); // the weight, the barcode and the name
     frame.Document().m_bModified = false;
