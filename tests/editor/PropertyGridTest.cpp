@@ -6,16 +6,15 @@
 #include "editor/widgets/MainFrame.h"
 #include "editor/widgets/PropertyPane.h"
 #include "label/PrintPaperType.h"
+#include "support/RunProgram.h"
 #include "support/TestFiles.h"
 #include "variables/widgets/PrintEdit.h"
 
 #include <QComboBox>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -111,10 +110,7 @@ std::vector<PropertyRow> ChangeEveryRow(PropertyGrid* grid, int group)
 
 QJsonObject Info(const QString& path)
 {
-    QProcess cli;
-    cli.start(QStringLiteral(QUILLET_CLI), { QStringLiteral("info"), path, QStringLiteral("--json") });
-    cli.waitForFinished(20000);
-    return QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+    return LabelInfo(QStringLiteral(QUILLET_CLI), path);
 }
 
 // The label's field that a row writes, as quillet-cli prints it.

@@ -3,12 +3,12 @@
 
 #include "label/TemplateResources.h"
 #include "support/BarcodeReader.h"
+#include "support/RunProgram.h"
 #include "support/ScalePrint.h"
 #include "support/VirtualScale.h"
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,20 +17,9 @@ namespace {
 
 const QString kScaleSim = QStringLiteral(SCALESIM);
 
-struct ToolRun
+ProgramRun QuilletCli(const QStringList& args)
 {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ToolRun QuilletCli(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(QUILLET_CLI), args);
-    process.waitForFinished(120000);
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        process.readAllStandardOutput(), process.readAllStandardError() };
+    return RunProgram(QStringLiteral(QUILLET_CLI), args, { .timeoutMs = 120000 });
 }
 
 // The download dialog's code page box and the code page it means, for a ribbon's language.
@@ -89,15 +78,15 @@ TEST_P(TemplateDownload, EveryTemplateOfAPanelDownloadsIntoItsSlot)
         SCOPED_TRACE(t.resource);
         ++downloaded;
         const QString file = dir.filePath(QStringLiteral("%1.klt").arg(t.resource));
-        const ToolRun written = QuilletCli({ "template", QString::number(t.resource), "--out", file });
+        const ProgramRun written = QuilletCli({ "template", QString::number(t.resource), "--out", file });
         ASSERT_EQ(written.exitCode, 0) << written.err.constData();
 
         const CodePageChoice choice = ChoiceOf(t.ribbon);
-        const ToolRun run = QuilletCli({ "download", file, "--port", scale.Port(), "--slot",
+        const ProgramRun run = QuilletCli({ "download", file, "--port", scale.Port(), "--slot",
             QString::number(t.button), "--codepage", choice.box });
         EXPECT_EQ(run.exitCode, 0) << run.err.constData();
         EXPECT_EQ(run.out, "Please wait\nLabel download Succeed\n");
-        const ToolRun compiled = QuilletCli({ "compile", file, "--bytes", "download", "--label-number",
+        const ProgramRun compiled = QuilletCli({ "compile", file, "--bytes", "download", "--label-number",
             QString::number(t.button - 1), "--codepage", choice.number });
         ASSERT_EQ(compiled.exitCode, 0) << compiled.err.constData();
         const int stored = t.button - 1;
@@ -146,7 +135,7 @@ TEST(TemplateDownloadWithPictures, TheLogoAndTheFixedQrCodeReachThePrinter)
         ASSERT_FALSE(scale.Port().isEmpty());
         const QString file = dir.filePath("template.klt");
         ASSERT_EQ(QuilletCli({ "template", QString::number(c.resource), "--out", file }).exitCode, 0);
-        const ToolRun run = QuilletCli(
+        const ProgramRun run = QuilletCli(
             { "download", file, "--port", scale.Port(), "--codepage", c.codePage, "--pictures" });
         EXPECT_EQ(run.exitCode, 0) << run.err.constData();
         EXPECT_TRUE(run.out.endsWith("Label download Succeed,Picture downloadSucceed\n"))
