@@ -1,4 +1,5 @@
 #include "label/Release.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 
 #include <QBuffer>
@@ -7,10 +8,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -191,15 +188,11 @@ TEST(Release, AFailedReleaseSaysSoAndLeavesTheEarlierProgram)
     EXPECT_TRUE(result.message.startsWith(target + QStringLiteral(": "))) << result.message.toStdString();
 
     // The file system refuses the bytes halfway: a file size limit below the program's size.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit before {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit limit = before;
-    limit.rlim_cur = 2048;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    result = WriteReleasedProgram(kProgram, Payload(), target);
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, SIG_DFL);
+    {
+        const FileSizeLimit limit(2048);
+        ASSERT_TRUE(limit.Active());
+        result = WriteReleasedProgram(kProgram, Payload(), target);
+    }
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.message.startsWith(target + QStringLiteral(": "))) << result.message.toStdString();
     EXPECT_GT(result.message.size(), target.size() + 2);
