@@ -41,12 +41,6 @@ CliRun QuilletCli(const QStringList& args, int timeoutMs = 30000)
     return { run.exitCode, QString::fromUtf8(run.out), QString::fromUtf8(run.err) };
 }
 
-QByteArray Utf16WithMark(const QString& text)
-{
-    return QByteArray("\xFF\xFE", 2)
-        + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-}
-
 TEST(QuilletCli, InfoListsThePaperAndEveryObject)
 {
     const CliRun run = QuilletCli({ "info", FixturePath("label/all_kinds.klt") });
