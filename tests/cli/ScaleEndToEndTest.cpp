@@ -1,5 +1,6 @@
 // quillet-cli against the virtual scale over a real pseudo-terminal.
 
+#include "comm/TestPicture.h"
 #include "label/QuilletDoc.h"
 #include "label/Release.h"
 #include "printer/LabelCompiler.h"
@@ -211,18 +212,7 @@ TEST(ScaleEndToEnd, OverTcpAClosedOrSilentPeerEndsInFail)
 // A label for a printer model with a text and a picture, saved as a .klb file.
 QString SaveLabel(const QString& path, int model, const QByteArray& bmp)
 {
-    CQuilletDoc doc;
-    doc.m_paper.m_nPrinter = model;
-    CPrintContentType text;
-    text.m_strText = QStringLiteral("TEXT");
-    text.m_nFont = 3;
-    doc.AddObject(text);
-    CPrintContentType picture;
-    picture.m_nKind = KIND_PICTURE;
-    picture.m_strText = QStringLiteral("LOGO");
-    picture.m_pData = bmp;
-    doc.AddObject(picture);
-    EXPECT_TRUE(doc.Save(path).ok);
+    EXPECT_TRUE(PictureLabel(model, bmp).Save(path).ok);
     return path;
 }
 
@@ -556,8 +546,8 @@ TEST(ScaleEndToEnd, APluDownloadFailsOnRefusalSilenceAndABadRow)
 
 namespace {
 
-// A model-1 label with one picture of `bmp`, saved into `dir`.
-QString PictureLabel(const QTemporaryDir& dir, const QByteArray& bmp)
+// A model-1 label with one picture of `bmp` and nothing else, saved into `dir`.
+QString SavePictureOnlyLabel(const QTemporaryDir& dir, const QByteArray& bmp)
 {
     CQuilletDoc doc;
     doc.m_paper.m_nPrinter = 1;
@@ -602,7 +592,7 @@ TEST(ScaleEndToEnd, AScaleThatStopsReadingEndsThePicturesInFail)
     QImage image(480, 1000, QImage::Format_Mono);
     image.fill(1);
     QTemporaryDir dir;
-    const QString label = PictureLabel(dir, MakeOneBitBmp(image));
+    const QString label = SavePictureOnlyLabel(dir, MakeOneBitBmp(image));
     ASSERT_FALSE(label.isEmpty());
 
     VirtualScale scale(kScaleSim, { "--stall-after", "2000" });
@@ -619,7 +609,7 @@ TEST(ScaleEndToEnd, AScaleThatStopsReadingEndsThePicturesInFail)
 TEST(ScaleEndToEnd, APictureThatDoesNotDecodeIsNotSent)
 {
     QTemporaryDir dir;
-    const QString label = PictureLabel(dir, "BM");
+    const QString label = SavePictureOnlyLabel(dir, "BM");
     ASSERT_FALSE(label.isEmpty());
     VirtualScale scale(kScaleSim, {});
     const ProgramRun run = QuilletCli({ "download", label, "--port", scale.Port(), "--pictures" });
