@@ -28,8 +28,10 @@ void BM_OurEncoder(benchmark::State& state)
     const QByteArray content(c.content);
     for (auto _ : state) {
         BarcodeEncoding encoding = EncodeBarcode(c.type, content);
-        if (!encoding.ok)
+        if (!encoding.ok) {
             state.SkipWithError("not encoded");
+            break;
+        }
         benchmark::DoNotOptimize(encoding.pattern.data());
     }
     state.SetLabel(c.content);
@@ -41,8 +43,10 @@ void BM_PeerEncoder(benchmark::State& state)
     const Case& c = kCases[state.range(0)];
     const std::string content(c.content);
     for (auto _ : state) {
-        if (!PeerEncode(c.peer, content))
+        if (!PeerEncode(c.peer, content)) {
             state.SkipWithError("not encoded");
+            break;
+        }
     }
     state.SetLabel(c.content);
 }

@@ -73,8 +73,10 @@ void BM_BlockDownload1300Bytes(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         if (!RunLabelDownload(
-                doc, line, { 0, 65001, false, false }, wait, {}, TransferTextsFor(UiLanguage::English)))
+                doc, line, { 0, 65001, false, false }, wait, {}, TransferTextsFor(UiLanguage::English))) {
             state.SkipWithError("the download failed");
+            break;
+        }
         measuredMs = double(timer.nsecsElapsed()) / 1e6;
         // A pseudo-terminal does not pace bytes: their time at the baud rate (10 bits each) is
         // counted into the floor, and measured time never includes it.

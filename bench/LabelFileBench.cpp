@@ -48,8 +48,10 @@ void BM_ReadLabel(benchmark::State& state)
     const QByteArray bytes = source.Write(LabelForm::Template);
     for (auto _ : state) {
         CQuilletDoc doc;
-        if (doc.Read(bytes, LabelForm::Template) != ReadStatus::Ok)
+        if (doc.Read(bytes, LabelForm::Template) != ReadStatus::Ok) {
             state.SkipWithError("the label did not read back");
+            break;
+        }
         benchmark::DoNotOptimize(doc.m_objects.data());
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
@@ -63,8 +65,10 @@ void BM_SaveAndOpenFile(benchmark::State& state)
     const QString path = dir.filePath(QStringLiteral("large.klt"));
     CQuilletDoc doc = LargeLabel();
     for (auto _ : state) {
-        if (!doc.Save(path).ok || !doc.Open(path).ok)
+        if (!doc.Save(path).ok || !doc.Open(path).ok) {
             state.SkipWithError("save or open failed");
+            break;
+        }
     }
 }
 BENCHMARK(BM_SaveAndOpenFile)->Unit(benchmark::kMillisecond);

@@ -15,28 +15,39 @@
 
 namespace {
 
+const QString kBusiestLabel = QStringLiteral(FIXTURE_DIR "/label/all_kinds.klb");
+
 struct Prepared
 {
     int model;
     QByteArray stored; // the program as the scale keeps it
     std::vector<CompiledPicture> pictures;
     QSize size;
+    QString error; // why there is no program to interpret; empty when there is one
 };
 
 Prepared Prepare(int model)
 {
     CQuilletDoc doc;
-    doc.Open(QStringLiteral(FIXTURE_DIR "/label/all_kinds.klb"));
+    const Result opened = doc.Open(kBusiestLabel);
+    if (!opened.ok)
+        return { model, {}, {}, {}, kBusiestLabel + QStringLiteral(": ") + opened.message };
     doc.m_paper.m_nPrinter = model;
     LayoutLabel(doc);
     const CompiledLabel compiled = CompileLabel(doc, 0, 65001);
+    if (!compiled.refusal.isEmpty())
+        return { model, {}, {}, {}, QStringLiteral("the compile refused: ") + compiled.refusal };
     return { model, ProgramToDownloadBytes(compiled.program, 65001), compiled.pictures,
-        QSize(doc.m_paper.m_nWidth, doc.m_paper.m_nHeight) };
+        QSize(doc.m_paper.m_nWidth, doc.m_paper.m_nHeight), {} };
 }
 
 void BM_InterpretBusiestLabel(benchmark::State& state)
 {
     const Prepared label = Prepare(int(state.range(0)));
+    if (!label.error.isEmpty()) {
+        state.SkipWithError(qPrintable(label.error));
+        return;
+    }
     const VariableValues values = PreviewValues();
     for (auto _ : state) {
         CVirtualPrinter printer({ label.model, 8, label.size, 65001 });
@@ -60,9 +71,17 @@ BENCHMARK(BM_InterpretBusiestLabel)
 void BM_SimulateBusiestLabel(benchmark::State& state)
 {
     CQuilletDoc doc;
-    doc.Open(QStringLiteral(FIXTURE_DIR "/label/all_kinds.klb"));
+    const Result opened = doc.Open(kBusiestLabel);
+    if (!opened.ok) {
+        state.SkipWithError(qPrintable(kBusiestLabel + QStringLiteral(": ") + opened.message));
+        return;
+    }
     LayoutLabel(doc);
     const CompiledLabel compiled = CompileLabel(doc, 0, 65001);
+    if (!compiled.refusal.isEmpty()) {
+        state.SkipWithError(qPrintable(QStringLiteral("the compile refused: ") + compiled.refusal));
+        return;
+    }
     const SimulationOptions options = SimulationOptionsFor(doc.m_paper);
     for (auto _ : state)
         benchmark::DoNotOptimize(SimulateLabel(compiled, 0, options));

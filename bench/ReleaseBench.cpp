@@ -27,8 +27,10 @@ void BM_Release(benchmark::State& state)
     const QString target = dir.filePath(QStringLiteral("Shop"));
     for (auto _ : state) {
         const Result result = ReleaseProgram(bytes, target, QStringLiteral("Shop"), 2052);
-        if (!result.ok)
+        if (!result.ok) {
             state.SkipWithError(qPrintable(result.message));
+            break;
+        }
     }
     state.SetBytesProcessed(state.iterations() * (CarriedUserLabelProgram().size() + bytes.size()));
     state.counters["program_bytes"] = double(CarriedUserLabelProgram().size());
@@ -48,8 +50,10 @@ void BM_ReadCarriedTemplate(benchmark::State& state)
         const PayloadRead read = ReadPayload(target);
         CQuilletDoc doc;
         if (read.status != PayloadRead::Found
-            || doc.Read(read.payload.templateBytes, LabelForm::Template) != ReadStatus::Ok)
+            || doc.Read(read.payload.templateBytes, LabelForm::Template) != ReadStatus::Ok) {
             state.SkipWithError("the template did not read back");
+            break;
+        }
         benchmark::DoNotOptimize(doc.m_objects.data());
     }
 }

@@ -53,7 +53,8 @@ BENCHMARK(BM_OpenAndDrawTemplate)
     ->Arg(717)
     ->Unit(benchmark::kMillisecond);
 
-// All 50 in turn; the time is given for one of them.
+// All 50 in turn: an iteration's time is that of all of them, and the counter
+// seconds_per_template gives the time of one.
 void BM_OpenAndDrawEveryTemplate(benchmark::State& state)
 {
     const QTemporaryDir dir;
@@ -66,7 +67,10 @@ void BM_OpenAndDrawEveryTemplate(benchmark::State& state)
             }
         }
     }
-    state.SetItemsProcessed(state.iterations() * qint64(BuiltInTemplates().size()));
+    const qint64 templates = state.iterations() * qint64(BuiltInTemplates().size());
+    state.SetItemsProcessed(templates);
+    state.counters["seconds_per_template"]
+        = benchmark::Counter(double(templates), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_OpenAndDrawEveryTemplate)->Unit(benchmark::kMillisecond);
 

@@ -44,8 +44,10 @@ void Export(benchmark::State& state, const char* name)
     const CPluTable table = PricingTable();
     const QString path = dir.filePath(QLatin1String(name));
     for (auto _ : state) {
-        if (ExportWorkbook(table, path, kHeaders).isEmpty())
+        if (ExportWorkbook(table, path, kHeaders).isEmpty()) {
             state.SkipWithError("export failed");
+            break;
+        }
     }
 }
 
@@ -55,8 +57,10 @@ void Import(benchmark::State& state, const char* name)
     const QString path = ExportWorkbook(PricingTable(), dir.filePath(QLatin1String(name)), kHeaders);
     for (auto _ : state) {
         CPluTable table(CPluTable::PRICING);
-        if (!ImportWorkbook(path, table).ok || table.RowCount() != kPlus + 1)
+        if (!ImportWorkbook(path, table).ok || table.RowCount() != kPlus + 1) {
             state.SkipWithError("import failed");
+            break;
+        }
     }
 }
 
@@ -95,8 +99,10 @@ void BM_ImportCsv(benchmark::State& state)
     file.close();
     for (auto _ : state) {
         CPluTable table(CPluTable::PRICING);
-        if (!ImportCsv(path, table).ok || table.RowCount() != kPlus + 1)
+        if (!ImportCsv(path, table).ok || table.RowCount() != kPlus + 1) {
             state.SkipWithError("import failed");
+            break;
+        }
     }
 }
 
@@ -148,11 +154,15 @@ void BM_CsvImportExport(benchmark::State& state)
     for (auto _ : state) {
         const double before = HeapInUse();
         CPluTable table(CPluTable::PRICING);
-        if (!ImportCsv(path, table).ok || table.RowCount() != rows + 1)
+        if (!ImportCsv(path, table).ok || table.RowCount() != rows + 1) {
             state.SkipWithError("import failed");
+            break;
+        }
         tableBytes = HeapInUse() - before;
-        if (ExportWorkbook(table, book, kHeaders).isEmpty())
+        if (ExportWorkbook(table, book, kHeaders).isEmpty()) {
             state.SkipWithError("export failed");
+            break;
+        }
     }
     state.SetComplexityN(rows);
     state.counters["file_MB"] = fileBytes / 1e6;

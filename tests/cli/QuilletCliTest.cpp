@@ -1,6 +1,7 @@
 // quillet-cli driven from outside, as scripts use it.
 
 #include "label/TemplateResources.h"
+#include "support/RunProgram.h"
 #include "support/TestFiles.h"
 #include "variables/TextEncoding.h"
 
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -30,32 +30,15 @@ struct CliRun
     QString err;
 };
 
-struct CliBytes
+ProgramRun QuilletCliBytes(const QStringList& args, int timeoutMs = 30000)
 {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliBytes QuilletCliBytes(const QStringList& args, int timeoutMs = 30000)
-{
-    QProcess process;
-    process.start(QStringLiteral(QUILLET_CLI), args);
-    process.waitForFinished(timeoutMs);
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        process.readAllStandardOutput(), process.readAllStandardError() };
+    return RunProgram(QStringLiteral(QUILLET_CLI), args, { .timeoutMs = timeoutMs });
 }
 
 CliRun QuilletCli(const QStringList& args, int timeoutMs = 30000)
 {
-    const CliBytes run = QuilletCliBytes(args, timeoutMs);
+    const ProgramRun run = QuilletCliBytes(args, timeoutMs);
     return { run.exitCode, QString::fromUtf8(run.out), QString::fromUtf8(run.err) };
-}
-
-QByteArray Utf16WithMark(const QString& text)
-{
-    return QByteArray("\xFF\xFE", 2)
-        + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 
 TEST(QuilletCli, InfoListsThePaperAndEveryObject)
@@ -145,12 +128,12 @@ TEST(QuilletCli, CompilePrintsTheProgramAndTheBytesThatWouldBeSent)
         const CliRun text = QuilletCli({ "compile", label, "--codepage", cp, "--label-number", "4" });
         ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
         EXPECT_TRUE(text.out.contains(u"PUTBMP 340,180,\"I4BP1\"")) << text.out.toStdString();
-        const CliBytes download = QuilletCliBytes(
+        const ProgramRun download = QuilletCliBytes(
             { "compile", label, "--codepage", cp, "--label-number", "4", "--bytes", "download" });
         ASSERT_EQ(download.exitCode, 0);
         EXPECT_EQ(download.out, ProgramToDownloadBytes(text.out, codePage, kDownloadCapacity)) << codePage;
         EXPECT_TRUE(download.out.endsWith(QByteArray("\x00\xFF", 2)));
-        const CliBytes print = QuilletCliBytes(
+        const ProgramRun print = QuilletCliBytes(
             { "compile", label, "--codepage", cp, "--label-number", "4", "--bytes", "print" });
         ASSERT_EQ(print.exitCode, 0);
         EXPECT_EQ(print.out, ProgramToPrintBytes(text.out, codePage)) << codePage;
@@ -356,19 +339,14 @@ TEST(QuilletCli, LabelsThatAreNoRegularFilesAreRefusedAtOnce)
 
 // Runs quillet-cli through the shell, in folder, with a UTF-8 locale and TMPDIR tmp: the
 // arguments are shell words, so that printf can give file names bytes that are not UTF-8.
-CliBytes QuilletCliInShell(const QString& words, const QString& folder, const QString& tmp)
+ProgramRun QuilletCliInShell(const QString& words, const QString& folder, const QString& tmp)
 {
-    QProcess process;
-    process.setWorkingDirectory(folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("LANG", "C.UTF-8");
     environment.insert("LC_ALL", "C.UTF-8");
     environment.insert("TMPDIR", tmp);
-    process.setProcessEnvironment(environment);
-    process.start("/bin/sh", { "-c", "exec \"$0\" " + words, QStringLiteral(QUILLET_CLI) });
-    process.waitForFinished(30000);
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        process.readAllStandardOutput(), process.readAllStandardError() };
+    return RunProgram("/bin/sh", { "-c", "exec \"$0\" " + words, QStringLiteral(QUILLET_CLI) },
+        { .workingFolder = folder, .environment = environment, .timeoutMs = 30000 });
 }
 
 // File names in latin-1 (0xE9 for "é") under a UTF-8 locale: the file is found and read, and
@@ -391,11 +369,11 @@ TEST(QuilletCli, FileNamesThatAreNotUtf8AreOpened)
     ASSERT_TRUE(writeRaw(folder + "/d\xE9p\xF4t/label.KLT", ReadFixture("label/all_kinds.klt")));
     ASSERT_TRUE(writeRaw(folder + "/cut\xE9.klb", label.first(100)));
 
-    const CliBytes plainInfo = QuilletCliInShell("info plain.klb", dir.path(), tmp.path());
-    const CliBytes plainBytes
+    const ProgramRun plainInfo = QuilletCliInShell("info plain.klb", dir.path(), tmp.path());
+    const ProgramRun plainBytes
         = QuilletCliInShell("compile plain.klb --bytes download", dir.path(), tmp.path());
     ASSERT_EQ(plainInfo.exitCode, 0);
-    const CliBytes templateInfo = QuilletCliBytes({ "info", FixturePath("label/all_kinds.klt") });
+    const ProgramRun templateInfo = QuilletCliBytes({ "info", FixturePath("label/all_kinds.klt") });
 
     const struct
     {
@@ -422,7 +400,7 @@ TEST(QuilletCli, FileNamesThatAreNotUtf8AreOpened)
             "out\xE9: a file whose name is not UTF-8 cannot be written\n" },
     };
     for (const auto& c : cases) {
-        const CliBytes run = QuilletCliInShell(c.words, dir.path(), tmp.path());
+        const ProgramRun run = QuilletCliInShell(c.words, dir.path(), tmp.path());
         EXPECT_EQ(run.exitCode, c.exitCode) << c.words << "\n" << run.err.constData();
         EXPECT_EQ(run.out, c.out) << c.words;
         EXPECT_EQ(run.err, c.err) << c.words;

@@ -1,21 +1,21 @@
 // quillet-cli against the virtual scale over a real pseudo-terminal.
 
+#include "comm/TestPicture.h"
 #include "label/QuilletDoc.h"
 #include "label/Release.h"
 #include "printer/LabelCompiler.h"
 #include "printer/Pictures.h"
+#include "support/RunProgram.h"
+#include "support/ScalePrint.h"
 #include "support/TestFiles.h"
 #include "support/VirtualScale.h"
 #include "userlabel/UserLabel.h"
 #include "variables/TextEncoding.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -32,32 +32,13 @@ namespace {
 
 const QString kScaleSim = QStringLiteral(SCALESIM);
 
-struct ToolRun
+ProgramRun QuilletCli(const QStringList& args)
 {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-    qint64 milliseconds = 0;
-};
-
-ToolRun RunTool(const QString& tool, const QStringList& args)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QProcess process;
-    process.start(tool, args);
-    process.waitForFinished(60000);
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        process.readAllStandardOutput(), process.readAllStandardError(), timer.elapsed() };
+    return RunProgram(QStringLiteral(QUILLET_CLI), args, { .timeoutMs = 60000 });
 }
-
-ToolRun QuilletCli(const QStringList& args)
+ProgramRun DalvexCli(const QStringList& args)
 {
-    return RunTool(QStringLiteral(QUILLET_CLI), args);
-}
-ToolRun DalvexCli(const QStringList& args)
-{
-    return RunTool(QStringLiteral(DALVEX_CLI), args);
+    return RunProgram(QStringLiteral(DALVEX_CLI), args, { .timeoutMs = 60000 });
 }
 
 TEST(ScaleEndToEnd, ALabelDownloadsInBlocksAndDirectly)
@@ -73,11 +54,11 @@ TEST(ScaleEndToEnd, ALabelDownloadsInBlocksAndDirectly)
         SCOPED_TRACE(c.dm);
         VirtualScale scale(kScaleSim, { "--dm", c.dm });
         ASSERT_FALSE(scale.Port().isEmpty());
-        const ToolRun run
+        const ProgramRun run
             = QuilletCli({ "download", label, "--port", scale.Port(), "--slot", QString::number(c.slot) });
         EXPECT_EQ(run.exitCode, 0) << run.err.constData();
         EXPECT_EQ(run.out, "Please wait\nLabel download Succeed\n");
-        const ToolRun bytes = QuilletCli(
+        const ProgramRun bytes = QuilletCli(
             { "compile", label, "--bytes", "download", "--label-number", QString::number(c.slot - 1) });
         ASSERT_EQ(bytes.exitCode, 0);
         EXPECT_EQ(
@@ -88,7 +69,7 @@ TEST(ScaleEndToEnd, ALabelDownloadsInBlocksAndDirectly)
 TEST(ScaleEndToEnd, ASilentScaleFails)
 {
     VirtualScale scale(kScaleSim, { "--silent" });
-    const ToolRun run = QuilletCli({ "download", FixturePath("label/empty.klb"), "--port", scale.Port() });
+    const ProgramRun run = QuilletCli({ "download", FixturePath("label/empty.klb"), "--port", scale.Port() });
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "Please wait\nLabel download Fail\n");
     EXPECT_TRUE(run.err.contains(scale.Port().toUtf8()));
@@ -100,7 +81,7 @@ TEST(ScaleEndToEnd, ASilentScaleFails)
 TEST(ScaleEndToEnd, APortLostMidTransferEndsTheRun)
 {
     VirtualScale scale(kScaleSim, { "--close-after", "20" });
-    const ToolRun run
+    const ProgramRun run
         = QuilletCli({ "download", FixturePath("label/all_kinds.klb"), "--port", scale.Port() });
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(run.err.isEmpty());
@@ -110,16 +91,17 @@ TEST(ScaleEndToEnd, APortLostMidTransferEndsTheRun)
 TEST(ScaleEndToEnd, SetTimeAndAMissingPort)
 {
     VirtualScale scale(kScaleSim, {});
-    const ToolRun run = QuilletCli({ "set-time", "--port", scale.Port(), "--time", "2026-02-03 09:05:07" });
+    const ProgramRun run
+        = QuilletCli({ "set-time", "--port", scale.Port(), "--time", "2026-02-03 09:05:07" });
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_EQ(run.out, "Please wait\nSucceed\n");
     EXPECT_EQ(scale.Stored("clock.txt").trimmed(), "260203090507");
 
-    const ToolRun missing
+    const ProgramRun missing
         = QuilletCli({ "download", FixturePath("label/empty.klb"), "--port", "/dev/no-such-port" });
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains("/dev/no-such-port"));
-    const ToolRun usage
+    const ProgramRun usage
         = QuilletCli({ "download", FixturePath("label/empty.klb"), "--port", scale.Port(), "--slot", "11" });
     EXPECT_EQ(usage.exitCode, 2);
 }
@@ -129,10 +111,11 @@ TEST(ScaleEndToEnd, PrintToAUsbPrinterDevice)
     QTemporaryDir dir;
     const QString device = dir.filePath("lp0");
     ASSERT_TRUE(WriteBytes(device, {}));
-    const ToolRun run = QuilletCli({ "print", FixturePath("label/all_kinds.klb"), "--usb", device });
+    const ProgramRun run = QuilletCli({ "print", FixturePath("label/all_kinds.klb"), "--usb", device });
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     const QByteArray printed = ReadBytes(device);
-    const ToolRun bytes = QuilletCli({ "compile", FixturePath("label/all_kinds.klb"), "--bytes", "print" });
+    const ProgramRun bytes
+        = QuilletCli({ "compile", FixturePath("label/all_kinds.klb"), "--bytes", "print" });
     EXPECT_EQ(printed, bytes.out);
 }
 
@@ -160,15 +143,17 @@ TEST(ScaleEndToEnd, OverTcpTheLabelTheClockAndThePlusGoThrough)
         SCOPED_TRACE(dm);
         VirtualScale scale(kScaleSim, { "--tcp", "0", "--dm", dm });
         ASSERT_TRUE(scale.Port().startsWith(u"tcp://127.0.0.1:")) << scale.Port().toStdString();
-        const ToolRun run = QuilletCli({ "download", label, "--port", scale.Port(), "--slot", "2" });
+        const ProgramRun run = QuilletCli({ "download", label, "--port", scale.Port(), "--slot", "2" });
         EXPECT_EQ(run.exitCode, 0) << run.err.constData();
         EXPECT_EQ(run.out, "Please wait\nLabel download Succeed\n");
-        const ToolRun bytes = QuilletCli({ "compile", label, "--bytes", "download", "--label-number", "1" });
+        const ProgramRun bytes
+            = QuilletCli({ "compile", label, "--bytes", "download", "--label-number", "1" });
         EXPECT_EQ(scale.Stored("label-01.bin"), bytes.out);
     }
 
     VirtualScale scale(kScaleSim, { "--tcp", "0" });
-    const ToolRun clock = QuilletCli({ "set-time", "--port", scale.Port(), "--time", "2026-02-03 09:05:07" });
+    const ProgramRun clock
+        = QuilletCli({ "set-time", "--port", scale.Port(), "--time", "2026-02-03 09:05:07" });
     EXPECT_EQ(clock.exitCode, 0) << clock.err.constData();
     EXPECT_EQ(clock.out, "Please wait\nSucceed\n");
     EXPECT_EQ(scale.Stored("clock.txt").trimmed(), "260203090507");
@@ -176,7 +161,7 @@ TEST(ScaleEndToEnd, OverTcpTheLabelTheClockAndThePlusGoThrough)
     QTemporaryDir dir;
     const QString csv = dir.filePath("table.csv");
     ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\r\n12,3.5,A1,Apple,Red\r\n13,1,B2,Pear,Green\r\n"));
-    const ToolRun plus = DalvexCli({ "download", csv, "--port", scale.Port() });
+    const ProgramRun plus = DalvexCli({ "download", csv, "--port", scale.Port() });
     EXPECT_EQ(plus.exitCode, 0) << plus.err.constData();
     EXPECT_EQ(plus.out, " 0%\n33%\nSuccess\n");
     EXPECT_EQ(scale.Stored("plu-records.txt").trimmed().split('\n').size(), 2);
@@ -191,7 +176,7 @@ TEST(ScaleEndToEnd, OverTcpAClosedOrSilentPeerEndsInFail)
 
     // A server that takes the connection and drops it mid-transfer.
     VirtualScale closing(kScaleSim, { "--tcp", "0", "--close-after", "20" });
-    const ToolRun dropped = QuilletCli({ "download", label, "--port", closing.Port() });
+    const ProgramRun dropped = QuilletCli({ "download", label, "--port", closing.Port() });
     EXPECT_EQ(dropped.exitCode, 1);
     // the status, then the system's text as the message box would show it
     EXPECT_TRUE(dropped.out.startsWith("Please wait\nLabel download Fail\n")) << dropped.out.constData();
@@ -200,25 +185,25 @@ TEST(ScaleEndToEnd, OverTcpAClosedOrSilentPeerEndsInFail)
 
     // A scale that never answers: the waits of a serial line, then "Fail".
     VirtualScale silent(kScaleSim, { "--tcp", "0", "--silent" });
-    const ToolRun unanswered = QuilletCli({ "download", label, "--port", silent.Port() });
+    const ProgramRun unanswered = QuilletCli({ "download", label, "--port", silent.Port() });
     EXPECT_EQ(unanswered.exitCode, 1);
     EXPECT_EQ(unanswered.out, "Please wait\nLabel download Fail\n");
     EXPECT_GE(unanswered.milliseconds, 3000);
     EXPECT_LT(unanswered.milliseconds, 20000);
-    const ToolRun noClock = QuilletCli({ "set-time", "--port", silent.Port() });
+    const ProgramRun noClock = QuilletCli({ "set-time", "--port", silent.Port() });
     EXPECT_EQ(noClock.exitCode, 1);
     EXPECT_EQ(noClock.out, "Please wait\nFail\n");
-    const ToolRun noPlus = DalvexCli({ "download", csv, "--port", silent.Port() });
+    const ProgramRun noPlus = DalvexCli({ "download", csv, "--port", silent.Port() });
     EXPECT_EQ(noPlus.exitCode, 1);
     EXPECT_EQ(noPlus.out, " 0%\nFail\n");
 
     // Nobody listening: the port would not open, and stderr says why.
     const QString closed = ClosedTcpPort();
-    const ToolRun refused = QuilletCli({ "download", label, "--port", closed });
+    const ProgramRun refused = QuilletCli({ "download", label, "--port", closed });
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.out, "Open fail\n");
     EXPECT_EQ(refused.err, (closed + QStringLiteral(": Open fail: Connection refused\n")).toUtf8());
-    const ToolRun noTable = DalvexCli({ "download", csv, "--port", closed });
+    const ProgramRun noTable = DalvexCli({ "download", csv, "--port", closed });
     EXPECT_EQ(noTable.exitCode, 1);
     EXPECT_EQ(noTable.out, "Open fail\n");
     EXPECT_EQ(noTable.err, (closed + QStringLiteral(": Open fail: Connection refused\n")).toUtf8());
@@ -227,18 +212,7 @@ TEST(ScaleEndToEnd, OverTcpAClosedOrSilentPeerEndsInFail)
 // A label for a printer model with a text and a picture, saved as a .klb file.
 QString SaveLabel(const QString& path, int model, const QByteArray& bmp)
 {
-    CQuilletDoc doc;
-    doc.m_paper.m_nPrinter = model;
-    CPrintContentType text;
-    text.m_strText = QStringLiteral("TEXT");
-    text.m_nFont = 3;
-    doc.AddObject(text);
-    CPrintContentType picture;
-    picture.m_nKind = KIND_PICTURE;
-    picture.m_strText = QStringLiteral("LOGO");
-    picture.m_pData = bmp;
-    doc.AddObject(picture);
-    EXPECT_TRUE(doc.Save(path).ok);
+    EXPECT_TRUE(PictureLabel(model, bmp).Save(path).ok);
     return path;
 }
 
@@ -248,7 +222,7 @@ TEST(ScaleEndToEnd, ModelOnePrintsToAUsbPrinterModelFiveDoesNot)
     const QByteArray bmp = ReadFixture("pictures/mono.bmp");
     ASSERT_FALSE(bmp.isEmpty());
     const QString label = SaveLabel(dir.filePath("model1.klb"), 1, bmp);
-    const ToolRun program = QuilletCli({ "compile", label, "--bytes", "print" });
+    const ProgramRun program = QuilletCli({ "compile", label, "--bytes", "print" });
     ASSERT_EQ(program.exitCode, 0) << program.err.constData();
     ASSERT_FALSE(program.out.isEmpty());
     const QByteArray announced = "DOWNLOAD \"LOGO\"," + QByteArray::number(bmp.size()) + "\r\n";
@@ -259,7 +233,7 @@ TEST(ScaleEndToEnd, ModelOnePrintsToAUsbPrinterModelFiveDoesNot)
         QStringList args { "print", label, "--usb", device };
         if (pictures)
             args << "--pictures";
-        const ToolRun run = QuilletCli(args);
+        const ProgramRun run = QuilletCli(args);
         EXPECT_EQ(run.exitCode, 0) << run.err.constData();
         EXPECT_EQ(ReadBytes(device), (pictures ? announced + bmp : QByteArray()) + program.out);
     }
@@ -268,7 +242,7 @@ TEST(ScaleEndToEnd, ModelOnePrintsToAUsbPrinterModelFiveDoesNot)
     const QString throughScale = SaveLabel(dir.filePath("model5.klb"), 5, bmp);
     const QString device = dir.filePath("lp5");
     ASSERT_TRUE(WriteBytes(device, {}));
-    const ToolRun refused = QuilletCli({ "print", throughScale, "--usb", device, "--pictures" });
+    const ProgramRun refused = QuilletCli({ "print", throughScale, "--usb", device, "--pictures" });
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.out.contains("COM port")) << refused.out.constData();
     EXPECT_TRUE(ReadBytes(device).isEmpty());
@@ -280,7 +254,7 @@ TEST(ScaleEndToEnd, APluTableDownloadsRecordByRecord)
     const QString csv = dir.filePath("table.csv");
     ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\r\n12,3.5,A1,Apple,Red\r\n13,1,B2,Pear,Green\r\n"));
     VirtualScale scale(kScaleSim, {});
-    const ToolRun run = DalvexCli({ "download", csv, "--port", scale.Port() });
+    const ProgramRun run = DalvexCli({ "download", csv, "--port", scale.Port() });
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_EQ(run.out, " 0%\n33%\nSuccess\n");
     const QList<QByteArray> records = scale.Stored("plu-records.txt").split('\n');
@@ -291,30 +265,30 @@ TEST(ScaleEndToEnd, APluTableDownloadsRecordByRecord)
 
     // the same table through an xlsx book
     const QString book = dir.filePath("table.xlsx");
-    const ToolRun converted = DalvexCli({ "convert", csv, book });
+    const ProgramRun converted = DalvexCli({ "convert", csv, book });
     ASSERT_EQ(converted.exitCode, 0) << converted.err.constData();
     VirtualScale again(kScaleSim, {});
-    const ToolRun fromBook = DalvexCli({ "download", book, "--port", again.Port() });
+    const ProgramRun fromBook = DalvexCli({ "download", book, "--port", again.Port() });
     EXPECT_EQ(fromBook.exitCode, 0) << fromBook.err.constData();
     EXPECT_EQ(again.Stored("plu-records.txt").split('\n').mid(0, 2), records.mid(0, 2));
 
     // and through an xls book, converted from the xlsx one
     const QString xlsBook = dir.filePath("table.xls");
-    const ToolRun xls = DalvexCli({ "convert", book, xlsBook });
+    const ProgramRun xls = DalvexCli({ "convert", book, xlsBook });
     ASSERT_EQ(xls.exitCode, 0) << xls.err.constData();
     VirtualScale third(kScaleSim, {});
-    const ToolRun fromXls = DalvexCli({ "download", xlsBook, "--port", third.Port() });
+    const ProgramRun fromXls = DalvexCli({ "download", xlsBook, "--port", third.Port() });
     EXPECT_EQ(fromXls.exitCode, 0) << fromXls.err.constData();
     EXPECT_EQ(third.Stored("plu-records.txt").split('\n').mid(0, 2), records.mid(0, 2));
     // a damaged book is refused with the reason
     ASSERT_TRUE(WriteBytes(dir.filePath("noise.xls"), "no book"));
-    const ToolRun noise = DalvexCli({ "convert", dir.filePath("noise.xls"), dir.filePath("out.xlsx") });
+    const ProgramRun noise = DalvexCli({ "convert", dir.filePath("noise.xls"), dir.filePath("out.xlsx") });
     EXPECT_EQ(noise.exitCode, 1);
     EXPECT_TRUE(noise.err.contains("noise.xls: The file is no xls book")) << noise.err.constData();
     EXPECT_FALSE(QFile::exists(dir.filePath("out.xlsx")));
 
     VirtualScale refusing(kScaleSim, { "--error" });
-    const ToolRun refused = DalvexCli({ "download", csv, "--port", refusing.Port() });
+    const ProgramRun refused = DalvexCli({ "download", csv, "--port", refusing.Port() });
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.out.endsWith("Fail\n"));
 }
@@ -479,7 +453,7 @@ TEST(ScaleEndToEnd, A1008RowPricingTableArrivesFieldByField)
     const std::vector<QStringList> rows = PricingRows();
     ASSERT_TRUE(WriteBytes(csv, Csv("PLU,Price,Id,Name,Spec,Remark,Days,ByCount", rows)));
     VirtualScale scale(kScaleSim, {});
-    const ToolRun run = DalvexCli({ "download", csv, "--port", scale.Port(), "--baud", "115200", "--mode",
+    const ProgramRun run = DalvexCli({ "download", csv, "--port", scale.Port(), "--baud", "115200", "--mode",
         "pricing", "--codepage", "GBK" });
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     const QList<QByteArray> lines = run.out.split('\n');
@@ -518,7 +492,7 @@ TEST(ScaleEndToEnd, ACountingTableWithLimitsArrivesFieldByField)
     }
     ASSERT_TRUE(WriteBytes(csv, Csv("PLU,Weight,Id,Name,Spec,Hi,Lo", rows)));
     VirtualScale scale(kScaleSim, {});
-    const ToolRun run = DalvexCli(
+    const ProgramRun run = DalvexCli(
         { "download", csv, "--port", scale.Port(), "--mode", "counting", "--limits", "--codepage", "GBK" });
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_TRUE(run.out.endsWith("\n96%\nSuccess\n")) << run.out.right(40).constData(); // 59 * 100 / 61
@@ -540,7 +514,7 @@ TEST(ScaleEndToEnd, APluDownloadFailsOnRefusalSilenceAndABadRow)
     ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\r\n12,3.5,A1,Apple,Red\r\n13,1,B2,Pear,Green\r\n"));
 
     VirtualScale refusing(kScaleSim, { "--error" });
-    const ToolRun refused = DalvexCli({ "download", csv, "--port", refusing.Port() });
+    const ProgramRun refused = DalvexCli({ "download", csv, "--port", refusing.Port() });
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.out, " 0%\nFail\n");
     EXPECT_TRUE(refused.err.contains(refusing.Port().toUtf8()));
@@ -548,7 +522,7 @@ TEST(ScaleEndToEnd, APluDownloadFailsOnRefusalSilenceAndABadRow)
     EXPECT_TRUE(StoredRecords(refusing).isEmpty());
 
     VirtualScale silent(kScaleSim, { "--silent" });
-    const ToolRun unanswered = DalvexCli({ "download", csv, "--port", silent.Port() });
+    const ProgramRun unanswered = DalvexCli({ "download", csv, "--port", silent.Port() });
     EXPECT_EQ(unanswered.exitCode, 1);
     EXPECT_EQ(unanswered.out, " 0%\nFail\n");
     EXPECT_GE(unanswered.milliseconds, 3000);
@@ -559,7 +533,7 @@ TEST(ScaleEndToEnd, APluDownloadFailsOnRefusalSilenceAndABadRow)
     ASSERT_TRUE(
         WriteBytes(bad, "PLU,Weight,Id,Name,Spec\r\n12,3.5,A1,Apple,Red\r\n2000,1,B2,Pear,Green\r\n"));
     VirtualScale scale(kScaleSim, {});
-    const ToolRun stopped = DalvexCli({ "download", bad, "--port", scale.Port() });
+    const ProgramRun stopped = DalvexCli({ "download", bad, "--port", scale.Port() });
     EXPECT_EQ(stopped.exitCode, 1);
     EXPECT_EQ(stopped.out, " 0%\n33%\nRow 2: the PLU number \"2000\" is not a number from 0 to 1008\nFail\n");
     EXPECT_GE(stopped.milliseconds, 3000);
@@ -572,8 +546,8 @@ TEST(ScaleEndToEnd, APluDownloadFailsOnRefusalSilenceAndABadRow)
 
 namespace {
 
-// A model-1 label with one picture of `bmp`, saved into `dir`.
-QString PictureLabel(const QTemporaryDir& dir, const QByteArray& bmp)
+// A model-1 label with one picture of `bmp` and nothing else, saved into `dir`.
+QString SavePictureOnlyLabel(const QTemporaryDir& dir, const QByteArray& bmp)
 {
     CQuilletDoc doc;
     doc.m_paper.m_nPrinter = 1;
@@ -601,7 +575,7 @@ TEST(ScaleEndToEnd, APathThatIsNoSerialLineFailsToOpenWithItsReason)
         for (const QStringList& command : { QStringList { "download", label }, QStringList { "set-time" },
                  QStringList { "print", label } }) {
             SCOPED_TRACE((command.first() + " " + port).toStdString());
-            const ToolRun run = QuilletCli(command + QStringList { "--port", port });
+            const ProgramRun run = QuilletCli(command + QStringList { "--port", port });
             EXPECT_EQ(run.exitCode, 1) << run.err.constData();
             const QString err = QString::fromUtf8(run.err);
             EXPECT_TRUE(err.startsWith(port + ": Open fail: ")) << run.err.constData();
@@ -618,11 +592,11 @@ TEST(ScaleEndToEnd, AScaleThatStopsReadingEndsThePicturesInFail)
     QImage image(480, 1000, QImage::Format_Mono);
     image.fill(1);
     QTemporaryDir dir;
-    const QString label = PictureLabel(dir, MakeOneBitBmp(image));
+    const QString label = SavePictureOnlyLabel(dir, MakeOneBitBmp(image));
     ASSERT_FALSE(label.isEmpty());
 
     VirtualScale scale(kScaleSim, { "--stall-after", "2000" });
-    const ToolRun run
+    const ProgramRun run
         = QuilletCli({ "download", label, "--port", scale.Port(), "--pictures", "--baud", "921600" });
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.startsWith("Please wait\nLabel download Succeed\n")) << run.out.constData();
@@ -635,10 +609,10 @@ TEST(ScaleEndToEnd, AScaleThatStopsReadingEndsThePicturesInFail)
 TEST(ScaleEndToEnd, APictureThatDoesNotDecodeIsNotSent)
 {
     QTemporaryDir dir;
-    const QString label = PictureLabel(dir, "BM");
+    const QString label = SavePictureOnlyLabel(dir, "BM");
     ASSERT_FALSE(label.isEmpty());
     VirtualScale scale(kScaleSim, {});
-    const ToolRun run = QuilletCli({ "download", label, "--port", scale.Port(), "--pictures" });
+    const ProgramRun run = QuilletCli({ "download", label, "--port", scale.Port(), "--pictures" });
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.contains("The picture is damaged and was not sent.picture name:LOGO\n"))
         << run.out.constData();
@@ -655,26 +629,22 @@ TEST(ScaleEndToEnd, TheScaleDrawsTheLabelItKeepsAsSimulateDoes)
     const QString label = FixturePath("label/all_kinds.klb");
     VirtualScale scale(kScaleSim, { "--print-dir", prints.path() });
     ASSERT_FALSE(scale.Port().isEmpty());
-    const ToolRun run = QuilletCli({ "download", label, "--port", scale.Port(), "--pictures" });
+    const ProgramRun run = QuilletCli({ "download", label, "--port", scale.Port(), "--pictures" });
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
     const QString simulated = prints.filePath("simulated.png");
     ASSERT_EQ(QuilletCli({ "simulate", label, "--out", simulated }).exitCode, 0);
     const QImage expected = QImage(simulated).convertToFormat(QImage::Format_RGB32);
 
     // The last picture may still be on its way through the scale.
-    QElapsedTimer waited;
-    waited.start();
-    QImage printed;
-    while (waited.elapsed() < 10000) {
-        printed = QImage(prints.filePath("label-00.png")).convertToFormat(QImage::Format_RGB32);
-        if (printed == expected)
-            break;
-        QThread::msleep(50);
-    }
+    const std::optional<ScalePrint> print
+        = WaitForScalePrint(QDir(prints.path()), 0, [&expected](const ScalePrint& p) {
+              return p.image.convertToFormat(QImage::Format_RGB32) == expected;
+          });
+    ASSERT_TRUE(print) << "no label-00.png and .txt in the print folder";
+    const QImage printed = print->image.convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(printed, expected);
-    QFile reports(prints.filePath("label-00.txt"));
-    ASSERT_TRUE(reports.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(reports.readAll().contains("not sent to the printer"));
+    for (const QString& report : print->reports)
+        EXPECT_FALSE(report.contains(u"not sent to the printer")) << report.toStdString();
 }
 
 } // namespace
@@ -682,16 +652,9 @@ TEST(ScaleEndToEnd, TheScaleDrawsTheLabelItKeepsAsSimulateDoes)
 namespace {
 
 // A released program run from a working folder of its own (by default the test's).
-ToolRun Program(const QString& path, const QStringList& args, const QString& workingFolder = {})
+ProgramRun Program(const QString& path, const QStringList& args, const QString& workingFolder = {})
 {
-    QElapsedTimer timer;
-    timer.start();
-    QProcess process;
-    process.setWorkingDirectory(workingFolder);
-    process.start(path, args);
-    process.waitForFinished(60000);
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        process.readAllStandardOutput(), process.readAllStandardError(), timer.elapsed() };
+    return RunProgram(path, args, { .workingFolder = workingFolder, .timeoutMs = 60000 });
 }
 
 // A released program, and what it is told.
@@ -699,7 +662,7 @@ TEST(ScaleEndToEnd, AReleasedProgramShowsItsFieldsAndDownloadsTheLabelWithTheVal
 {
     QTemporaryDir dir;
     const QString shop = dir.filePath("Shop");
-    const ToolRun release
+    const ProgramRun release
         = QuilletCli({ "release", FixturePath("label/all_kinds.klt"), "--out", shop, "--locale", "2052" });
     ASSERT_EQ(release.exitCode, 0) << release.err.constData();
     EXPECT_EQ(release.out, ("导出成功:" + shop + "\n").toUtf8());
@@ -709,13 +672,13 @@ TEST(ScaleEndToEnd, AReleasedProgramShowsItsFieldsAndDownloadsTheLabelWithTheVal
 
     // The program writes nothing where it runs.
     QTemporaryDir work;
-    const ToolRun fields = Program(shop, { "--fields" }, work.path());
+    const ProgramRun fields = Program(shop, { "--fields" }, work.path());
     EXPECT_EQ(fields.exitCode, 0) << fields.err.constData();
     EXPECT_EQ(fields.out, "Net weight=净重:\nBarcode=123456789012\nName=Käse € 1,99\n");
 
     VirtualScale scale(kScaleSim, {});
     ASSERT_FALSE(scale.Port().isEmpty());
-    const ToolRun download = Program(shop,
+    const ProgramRun download = Program(shop,
         { "--download", "--set", "Net weight=ACME", "--port", scale.Port(), "--locale", "1033" },
         work.path());
     EXPECT_EQ(download.exitCode, 0) << download.err.constData();
@@ -754,20 +717,20 @@ TEST(ScaleEndToEnd, ABuiltInTemplateReleasedFilledInAndDownloaded)
 {
     QTemporaryDir dir;
     const QString klt = dir.filePath("Weighing1.klt");
-    const ToolRun written = QuilletCli({ "template", "Weighing 1", "--out", klt });
+    const ProgramRun written = QuilletCli({ "template", "Weighing 1", "--out", klt });
     ASSERT_EQ(written.exitCode, 0) << written.err.constData();
     const QString shop = dir.filePath("Shop");
-    const ToolRun release = QuilletCli({ "release", klt, "--out", shop, "--locale", "1033" });
+    const ProgramRun release = QuilletCli({ "release", klt, "--out", shop, "--locale", "1033" });
     ASSERT_EQ(release.exitCode, 0) << release.err.constData();
 
     QTemporaryDir work;
-    const ToolRun fields = Program(shop, { "--fields" }, work.path());
+    const ProgramRun fields = Program(shop, { "--fields" }, work.path());
     ASSERT_EQ(fields.exitCode, 0) << fields.err.constData();
     EXPECT_TRUE(fields.out.contains("Company Name=")) << fields.out.constData();
 
     VirtualScale scale(kScaleSim, {});
     ASSERT_FALSE(scale.Port().isEmpty());
-    const ToolRun download = Program(shop,
+    const ProgramRun download = Program(shop,
         { "--download", "--set", "Company Name=ACME", "--port", scale.Port(), "--locale", "1033" },
         work.path());
     EXPECT_EQ(download.exitCode, 0) << download.err.constData();
@@ -793,16 +756,16 @@ TEST(ScaleEndToEnd, AReleasedProgramRefusesBadValuesAndPorts)
     const QString shop = dir.filePath("Shop");
     ASSERT_EQ(QuilletCli({ "release", FixturePath("label/all_kinds.klt"), "--out", shop }).exitCode, 0);
 
-    const ToolRun unknown = Program(shop, { "--download", "--set", "Weight=1", "--port", "/dev/null" });
+    const ProgramRun unknown = Program(shop, { "--download", "--set", "Weight=1", "--port", "/dev/null" });
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_EQ(unknown.err, "--set Weight=1: the template has no field named \"Weight\"\n");
     EXPECT_TRUE(unknown.out.isEmpty());
 
-    const ToolRun noPort = Program(shop, { "--download", "--port", "/dev/no-such-port" });
+    const ProgramRun noPort = Program(shop, { "--download", "--port", "/dev/no-such-port" });
     EXPECT_EQ(noPort.exitCode, 1);
     EXPECT_EQ(noPort.err, "/dev/no-such-port: no such port\n");
 
-    const ToolRun notALine = Program(shop, { "--download", "--port", "/dev/null" });
+    const ProgramRun notALine = Program(shop, { "--download", "--port", "/dev/null" });
     EXPECT_EQ(notALine.exitCode, 1);
     EXPECT_TRUE(notALine.err.startsWith("/dev/null: ")) << notALine.err.constData();
     EXPECT_TRUE(notALine.out.isEmpty());
@@ -843,7 +806,7 @@ TEST(ScaleEndToEnd, AProgramWithoutOrWithADamagedTemplateSaysSoAndExits1)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program.toStdString());
-        const ToolRun run = Program(c.program, { "--fields", "--locale", "1033" });
+        const ProgramRun run = Program(c.program, { "--fields", "--locale", "1033" });
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(QString::fromUtf8(run.err), c.err);
         EXPECT_TRUE(run.out.isEmpty());
@@ -868,7 +831,7 @@ TEST(ScaleEndToEnd, ASecondReleaseReplacesTheProgramAndItsTemplate)
     doc.AddObject(text);
     const QString small = dir.filePath("small.klt");
     ASSERT_TRUE(doc.Save(small).ok);
-    const ToolRun again
+    const ProgramRun again
         = QuilletCli({ "release", small, "--out", shop, "--title", "Fish counter", "--locale", "1031" });
     ASSERT_EQ(again.exitCode, 0) << again.err.constData();
     EXPECT_EQ(again.out, "Exporterfolg:" + shop.toUtf8() + "\n");
@@ -882,12 +845,12 @@ TEST(ScaleEndToEnd, ASecondReleaseReplacesTheProgramAndItsTemplate)
         ReadBytes(QStringLiteral(OSTREL)).size() + EncodePayload(carried.payload).size());
 
     // A label file is no template to release; nothing is written then.
-    const ToolRun label
+    const ProgramRun label
         = QuilletCli({ "release", FixturePath("label/all_kinds.klb"), "--out", dir.filePath("Other") });
     EXPECT_EQ(label.exitCode, 1);
     EXPECT_TRUE(label.err.endsWith("all_kinds.klb: the program carries a template: give a .klt file\n"));
     EXPECT_FALSE(QFile::exists(dir.filePath("Other")));
-    const ToolRun nowhere = QuilletCli({ "release", small, "--out", dir.filePath("no-such-folder/Shop") });
+    const ProgramRun nowhere = QuilletCli({ "release", small, "--out", dir.filePath("no-such-folder/Shop") });
     EXPECT_EQ(nowhere.exitCode, 1);
     EXPECT_TRUE(nowhere.err.startsWith(dir.filePath("no-such-folder/Shop: ").toUtf8()))
         << nowhere.err.constData();

@@ -30,15 +30,6 @@ CQuilletDoc Label(int model, const QString& text = QStringLiteral("TEXT"))
     return doc;
 }
 
-void AddPicture(CQuilletDoc& doc, const QByteArray& bmp)
-{
-    CPrintContentType picture;
-    picture.m_nKind = KIND_PICTURE;
-    picture.m_strText = QStringLiteral("LOGO");
-    picture.m_pData = bmp;
-    doc.AddObject(picture);
-}
-
 struct PrintRun
 {
     ScriptedLine line;
@@ -96,8 +87,7 @@ TEST(DirectPrint, PicturesTakeThePrintForms)
         { 7, {} },
     };
     for (const auto& c : cases) {
-        CQuilletDoc doc = Label(c.model);
-        AddPicture(doc, bmp);
+        CQuilletDoc doc = PictureLabel(c.model, bmp);
         PrintRun run;
         ASSERT_TRUE(run.Print(doc, false, true)) << c.model;
         const std::vector<LineEvent> start(run.line.events.begin(), run.line.events.end() - 2);
@@ -106,8 +96,7 @@ TEST(DirectPrint, PicturesTakeThePrintForms)
 
     // the PCX forms: models 2 to 5
     for (int model : { 2, 3, 4, 5 }) {
-        CQuilletDoc doc = Label(model);
-        AddPicture(doc, bmp);
+        CQuilletDoc doc = PictureLabel(model, bmp);
         PrintRun run;
         ASSERT_TRUE(run.Print(doc, false, true)) << model;
         const QByteArray written = run.line.Written();
@@ -117,8 +106,7 @@ TEST(DirectPrint, PicturesTakeThePrintForms)
         EXPECT_EQ(written.contains("MOVE\r\n"), model == 4 || model == 5) << model;
     }
 
-    CQuilletDoc unticked = Label(3);
-    AddPicture(unticked, bmp);
+    CQuilletDoc unticked = PictureLabel(3, bmp);
     PrintRun plain;
     ASSERT_TRUE(plain.Print(unticked, false, false));
     EXPECT_FALSE(plain.line.Written().contains("GK\"LOGO\""));
@@ -136,8 +124,7 @@ TEST(DirectPrint, FailuresSendNothing)
 
     // Model 5's program is a frame for the scale to pass on: a USB printer cannot take it.
     for (bool pictures : { false, true }) {
-        CQuilletDoc throughScale = Label(5);
-        AddPicture(throughScale, SmallBmp());
+        CQuilletDoc throughScale = PictureLabel(5);
         PrintRun usb;
         EXPECT_FALSE(usb.Print(throughScale, true, pictures)) << pictures;
         EXPECT_EQ(usb.messages, (std::vector<QString> { UsbNeedsComPortText() }));
@@ -285,8 +272,7 @@ TEST(DirectPrint, ModelOnePrintsToAUsbPrinterWithItsPictures)
                 ASSERT_TRUE(reader->IsOpen());
             }
 
-            CQuilletDoc doc = Label(1);
-            AddPicture(doc, SmallBmp());
+            CQuilletDoc doc = PictureLabel(1);
             UsbPrinterLine printer(device);
             std::vector<QString> messages;
             const TransferReport report { {}, [&](const QString& m) { messages.push_back(m); }, {} };
@@ -296,8 +282,7 @@ TEST(DirectPrint, ModelOnePrintsToAUsbPrinterWithItsPictures)
             EXPECT_TRUE(messages.empty());
             const QByteArray printed = fifo ? reader->ReadAll() : ReadBytes(device);
 
-            CQuilletDoc same = Label(1);
-            AddPicture(same, SmallBmp());
+            CQuilletDoc same = PictureLabel(1);
             PrintRun com;
             ASSERT_TRUE(com.Print(same, false, pictures));
             EXPECT_EQ(printed, com.line.Written());
@@ -324,8 +309,7 @@ TEST(DirectPrint, APictureThatDoesNotDecodeStopsThePrintBeforeAnythingIsSent)
     for (const QByteArray& broken : { QByteArray("BM"), SmallBmp().left(60), SmallBmp().left(69) }) {
         for (int model : { 1, 2, 4 }) {
             SCOPED_TRACE(model);
-            CQuilletDoc doc = Label(model);
-            AddPicture(doc, broken);
+            CQuilletDoc doc = PictureLabel(model, broken);
             doc.m_objects.back().m_strText = QStringLiteral("BROKEN");
             PrintRun run;
             EXPECT_FALSE(run.Print(doc, false, true));
@@ -335,8 +319,7 @@ TEST(DirectPrint, APictureThatDoesNotDecodeStopsThePrintBeforeAnythingIsSent)
         }
     }
     // The built-in printer takes no pictures from the print dialog: its label still prints.
-    CQuilletDoc builtIn = Label(0);
-    AddPicture(builtIn, "BM");
+    CQuilletDoc builtIn = PictureLabel(0, "BM");
     PrintRun run;
     EXPECT_TRUE(run.Print(builtIn, false, true));
 }

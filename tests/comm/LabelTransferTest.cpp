@@ -344,23 +344,6 @@ TEST(LabelTransfer, PicturesTakeTheFormOfTheirPrinter)
     EXPECT_TRUE(big.events.empty());
 }
 
-// A label with one text and one picture, for the whole run.
-CQuilletDoc PictureLabel(int model)
-{
-    CQuilletDoc doc;
-    doc.m_paper.m_nPrinter = model;
-    CPrintContentType text;
-    text.m_strText = QStringLiteral("TEXT");
-    text.m_nFont = 3;
-    doc.AddObject(text);
-    CPrintContentType picture;
-    picture.m_nKind = KIND_PICTURE;
-    picture.m_strText = QStringLiteral("LOGO");
-    picture.m_pData = SmallBmp();
-    doc.AddObject(picture);
-    return doc;
-}
-
 struct DownloadRun
 {
     ScriptedLine line;

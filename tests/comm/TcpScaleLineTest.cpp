@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <vector>
 
@@ -255,8 +256,17 @@ TEST(TcpScaleLine, AClosedLineWritesNothingAndClosesPromptly)
     ASSERT_TRUE(open.Open());
     ASSERT_TRUE(server.Accept());
     const Clock::time_point start = Clock::now();
-    open.Close();
-    EXPECT_LT(Clock::now() - start, 1s);
+    auto closing = std::async(std::launch::async, [&open] { open.Close(); });
+    if (closing.wait_for(Patience) == std::future_status::timeout) {
+        // Still closing: the peer hanging up ends any read it waits for, then fail.
+        server.Hangup();
+        closing.wait();
+        ADD_FAILURE() << "Close() blocked";
+        return;
+    }
+    const Clock::duration took = Clock::now() - start;
+    EXPECT_NO_THROW(closing.get());
+    EXPECT_LT(took, 1s);
 }
 
 TEST(TcpScaleLine, TheWriteTimeLimitFollowsTheByteCount)

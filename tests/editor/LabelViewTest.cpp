@@ -4,16 +4,15 @@
 #include "editor/LabelDocument.h"
 #include "editor/widgets/MainFrame.h"
 #include "editor/widgets/QuilletView.h"
+#include "support/RunProgram.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -74,10 +73,7 @@ void Drag(CQuilletView& view, QPoint from, QPoint to)
 
 QJsonArray SavedObjects(const QString& path)
 {
-    QProcess cli;
-    cli.start(QStringLiteral(QUILLET_CLI), { QStringLiteral("info"), path, QStringLiteral("--json") });
-    cli.waitForFinished(20000);
-    return QJsonDocument::fromJson(cli.readAllStandardOutput()).object()["objects"].toArray();
+    return LabelInfo(QStringLiteral(QUILLET_CLI), path)["objects"].toArray();
 }
 
 // Shows the window at a size where every ribbon panel is open and makes it the active one, so

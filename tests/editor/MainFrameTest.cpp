@@ -378,10 +378,15 @@ TEST_F(LocaleFrame, EveryTextTheWindowAsksForHasAnEnglishText)
 } // namespace
 
 // The text and barcode buttons' drop-downs arm the view with the pick the new object's content
-// comes from; the composite dates in "All" arm nothing.
+// comes from; the composite dates in "All" arm nothing. A click on the label then places an
+// object with that content (a barcode's first character is its code type, 0 for Code 128).
 TEST(MainFrame, TheInsertButtonsDropDownsArmTheView)
 {
     CMainFrame frame(QuilletSettings {});
+    frame.resize(1400, 900);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    CQuilletView& view = *frame.View();
     // The entry with the command, or for a command from 35074 on the first composite entry.
     const auto find = [&frame](const char* menu, int command) -> QAction* {
         for (QAction* action : frame.findChild<QMenu*>(menu)->findChildren<QAction*>()) {
@@ -399,34 +404,56 @@ TEST(MainFrame, TheInsertButtonsDropDownsArmTheView)
         int kind; // -1: nothing armed
         int pick;
         QString content;
+        QString placed; // the text of the object a click places
     } cases[] = {
         { "ID_BUTTON_BARCODE_MENU", kBarcodeAllCommand + unitPrice, KIND_BARCODE, 50 + unitPrice,
-            QStringLiteral("0\\x00\\x3C") },
+            QStringLiteral("0\\x00\\x3C"), QStringLiteral("\\x00\\x3C") },
         { "ID_BUTTON_TEXT_MENU", kTextAllCommand + unitPrice, KIND_TEXT, 50 + unitPrice,
-            QStringLiteral("\\x00\\x3C") },
-        { "ID_BUTTON_TEXT_MENU", kTextQuickCommand, KIND_TEXT, 0, TextPickContent(0) },
-        { "ID_BUTTON_BARCODE_MENU", kBarcodeQuickCommand + 1, KIND_BARCODE, 1, BarcodePickContent(1) },
-        { "ID_BUTTON_TEXT_MENU", kTextAllCommand + 1024, -1, -1, {} },
+            QStringLiteral("\\x00\\x3C"), QStringLiteral("\\x00\\x3C") },
+        // the serial number, the first of the text button's own list
+        { "ID_BUTTON_TEXT_MENU", kTextQuickCommand, KIND_TEXT, 0, QStringLiteral("\\x00\\x11"),
+            QStringLiteral("\\x00\\x11") },
+        // the net weight of automatic length, the second of the barcode button's own list
+        { "ID_BUTTON_BARCODE_MENU", kBarcodeQuickCommand + 1, KIND_BARCODE, 1, QStringLiteral("0\\x00\\x70"),
+            QStringLiteral("\\x00\\x70") },
+        { "ID_BUTTON_TEXT_MENU", kTextAllCommand + 1024, -1, -1, {}, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
-        frame.View()->Arm(-1);
+        view.Arm(-1);
         QAction* action = find(c.menu, c.command);
         ASSERT_TRUE(action);
         action->trigger();
-        EXPECT_EQ(frame.View()->ArmedKind(), c.kind);
-        EXPECT_EQ(frame.View()->ArmedPick(), c.pick);
+        EXPECT_EQ(view.ArmedKind(), c.kind);
+        EXPECT_EQ(view.ArmedPick(), c.pick);
         if (c.kind == KIND_TEXT) {
             EXPECT_EQ(TextPickContent(c.pick), c.content);
         }
         if (c.kind == KIND_BARCODE) {
             EXPECT_EQ(BarcodePickContent(c.pick), c.content);
         }
+
+        const size_t before = frame.Document().m_objects.size();
+        const QPoint dot(20, 20);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+            view.ToViewport(dot) + QPoint(view.Zoom() / 200, view.Zoom() / 200));
+        const std::vector<CPrintContentType>& objects = frame.Document().m_objects;
+        if (c.kind < 0) {
+            EXPECT_EQ(objects.size(), before);
+            continue;
+        }
+        ASSERT_EQ(objects.size(), before + 1);
+        EXPECT_EQ(objects.back().m_nKind, c.kind);
+        EXPECT_EQ(objects.back().m_strText, c.placed);
+        if (c.kind == KIND_BARCODE) {
+            EXPECT_EQ(objects.back().m_nCodeType, 0);
+        }
     }
     // A plain click on the button arms the kind's defaults.
     frame.Action("ID_BUTTON_TEXT")->trigger();
-    EXPECT_EQ(frame.View()->ArmedKind(), KIND_TEXT);
-    EXPECT_EQ(frame.View()->ArmedPick(), -1);
+    EXPECT_EQ(view.ArmedKind(), KIND_TEXT);
+    EXPECT_EQ(view.ArmedPick(), -1);
+    frame.Document().m_bModified = false;
 }
 
 // Variable edit opens the values dialog; its OK keeps the value for the preview.

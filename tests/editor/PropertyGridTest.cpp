@@ -5,16 +5,16 @@
 #include "editor/widgets/PropertyGrid.h"
 #include "editor/widgets/MainFrame.h"
 #include "editor/widgets/PropertyPane.h"
+#include "label/PrintPaperType.h"
+#include "support/RunProgram.h"
 #include "support/TestFiles.h"
 #include "variables/widgets/PrintEdit.h"
 
 #include <QComboBox>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -110,10 +110,7 @@ std::vector<PropertyRow> ChangeEveryRow(PropertyGrid* grid, int group)
 
 QJsonObject Info(const QString& path)
 {
-    QProcess cli;
-    cli.start(QStringLiteral(QUILLET_CLI), { QStringLiteral("info"), path, QStringLiteral("--json") });
-    cli.waitForFinished(20000);
-    return QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+    return LabelInfo(QStringLiteral(QUILLET_CLI), path);
 }
 
 // The label's field that a row writes, as quillet-cli prints it.
@@ -165,8 +162,9 @@ QJsonValue PaperField(const QJsonObject& paper, PropertyKey key)
     case PropertyKey::Printer:
         return paper["printer"];
     case PropertyKey::Dpi300:
+        return paper["flags"].toInt() & CPrintPaperType::FLAG_300DPI;
     case PropertyKey::BlackLine:
-        return paper["flags"];
+        return paper["flags"].toInt() & CPrintPaperType::FLAG_BLACKLINE;
     case PropertyKey::PaperWidth:
         return paper["width"];
     case PropertyKey::PaperHeight:
@@ -216,7 +214,10 @@ TEST(PropertyGrid, EveryRowOfEveryKindChangedThroughTheGridIsSaved)
     const QJsonObject after = Info(saved);
     const QJsonArray objectsBefore = before["objects"].toArray();
     const QJsonArray objectsAfter = after["objects"].toArray();
+    ASSERT_EQ(objectsBefore.size(), 10);
     ASSERT_EQ(objectsAfter.size(), objectsBefore.size());
+    ASSERT_EQ(edited.size(), size_t(objectsAfter.size()));
+    ASSERT_FALSE(paperRows.empty());
     for (qsizetype i = 0; i < objectsAfter.size(); ++i) {
         const QJsonObject b = objectsBefore[i].toObject();
         const QJsonObject a = objectsAfter[i].toObject();
@@ -252,6 +253,9 @@ TEST(PropertyGrid, TemplateModeChangesThePaperAndTheFields)
     ASSERT_TRUE(frame.Label().Save(saved).ok);
 
     const QJsonObject after = Info(saved);
+    const QJsonArray objects = after["objects"].toArray();
+    ASSERT_EQ(objects.size(), 10);
+    ASSERT_FALSE(rows.empty());
     int fields = 0;
     for (const PropertyRow& row : rows) {
         if (row.key != PropertyKey::TemplateField) {
@@ -261,12 +265,16 @@ TEST(PropertyGrid, TemplateModeChangesThePaperAndTheFields)
             continue;
         }
         ++fields;
-        for (const QJsonValue& object : after["objects"].toArray()) {
-            if (object["editName"].toString() == row.name) {
-                EXPECT_TRUE(object["text"].toString().startsWith(row.value + "Z"))
-                    << row.name.toStdString() << ": " << object["text"].toString().toStdString();
-            }
+        // The field's one object took the value the grid was given.
+        int matched = 0;
+        for (const QJsonValue& object : objects) {
+            if (object["editName"].toString() != row.name)
+                continue;
+            ++matched;
+            EXPECT_TRUE(object["text"].toString().startsWith(row.value + "Z"))
+                << row.name.toStdString() << ": " << object["text"].toString().toStdString();
         }
+        EXPECT_EQ(matched, 1) << row.name.toStdString();
     }
     EXPECT_EQ(fields, 3); // the weight, the barcode and the name
     frame.Document().m_bModified = false;

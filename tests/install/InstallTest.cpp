@@ -1,13 +1,13 @@
 // `cmake --install` into a temporary DESTDIR, and `cpack -G DEB`, as a Linux desktop and dpkg
 // take what they make.
 
+#include "support/RunProgram.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -20,23 +20,10 @@ namespace {
 
 const QStringList kPrograms = { "quillet", "dalvex", "quillet-cli", "dalvex-cli", "ostrel", "scalesim" };
 
-struct ToolRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ToolRun Execute(const QString& program, const QStringList& args,
+ProgramRun Execute(const QString& program, const QStringList& args,
     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, args);
-    if (!process.waitForFinished(120000))
-        process.kill();
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        process.readAllStandardOutput(), process.readAllStandardError() };
+    return RunProgram(program, args, { .environment = environment, .timeoutMs = 120000 });
 }
 
 // A desktop entry's keys of its [Desktop Entry] group.
@@ -63,7 +50,7 @@ protected:
         s_root = std::make_unique<QTemporaryDir>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DESTDIR"), s_root->path());
-        s_install = std::make_unique<ToolRun>(Execute(QStringLiteral(CMAKE_COMMAND),
+        s_install = std::make_unique<ProgramRun>(Execute(QStringLiteral(CMAKE_COMMAND),
             { "--install", QStringLiteral(BUILD_DIR), "--prefix", "/usr" }, environment));
     }
     static void TearDownTestSuite()
@@ -78,7 +65,7 @@ protected:
     }
 
     static inline std::unique_ptr<QTemporaryDir> s_root;
-    static inline std::unique_ptr<ToolRun> s_install;
+    static inline std::unique_ptr<ProgramRun> s_install;
 };
 
 TEST_F(Installed, TheProgramsAreUnderThePrefixAndRun)
@@ -88,11 +75,11 @@ TEST_F(Installed, TheProgramsAreUnderThePrefixAndRun)
         const QFileInfo info(Usr("bin/" + program));
         EXPECT_TRUE(info.isFile() && info.isExecutable()) << program.toStdString();
     }
-    const ToolRun info = Execute(Usr("bin/quillet-cli"), { "info", FixturePath("label/all_kinds.klb") });
+    const ProgramRun info = Execute(Usr("bin/quillet-cli"), { "info", FixturePath("label/all_kinds.klb") });
     EXPECT_EQ(info.exitCode, 0) << info.err.constData();
     EXPECT_EQ(Execute(Usr("bin/scalesim"), { "--help" }).exitCode, 0);
     // The user-label program as installed carries no template: it says so and ends.
-    const ToolRun bare = Execute(Usr("bin/ostrel"), { "--fields" });
+    const ProgramRun bare = Execute(Usr("bin/ostrel"), { "--fields" });
     EXPECT_EQ(bare.exitCode, 1);
     EXPECT_FALSE(bare.err.isEmpty());
 }
@@ -104,7 +91,7 @@ TEST_F(Installed, DesktopEntriesAreValidAndNameWhatIsInstalled)
         SCOPED_TRACE(program.toStdString());
         const QString entry = Usr("share/applications/" + program + ".desktop");
         ASSERT_TRUE(QFileInfo::exists(entry));
-        const ToolRun validated = Execute(QStringLiteral("desktop-file-validate"), { entry });
+        const ProgramRun validated = Execute(QStringLiteral("desktop-file-validate"), { entry });
         EXPECT_EQ(validated.exitCode, 0);
         EXPECT_EQ(validated.out + validated.err, QByteArray()); // not even a hint
 
@@ -126,7 +113,7 @@ TEST_F(Installed, LabelFilesOfAnyCaseAreQuilletsTypes)
     const QString mime = Usr("share/mime");
     ASSERT_TRUE(QFileInfo::exists(mime + "/packages/quillet.xml"));
     // The package as the desktop's trigger takes it: the database builds from it without a word.
-    const ToolRun updated = Execute(QStringLiteral("update-mime-database"), { mime });
+    const ProgramRun updated = Execute(QStringLiteral("update-mime-database"), { mime });
     EXPECT_EQ(updated.exitCode, 0) << updated.err.constData();
     const QByteArray globs = ReadBytes(mime + "/globs2");
     EXPECT_TRUE(globs.contains(":application/x-quillet-label:*.klb\n")) << globs.constData();
@@ -162,7 +149,7 @@ TEST_F(Installed, EveryProgramHasItsManualPage)
         const QString page = Usr("share/man/man1/" + program + ".1.gz");
         ASSERT_TRUE(QFileInfo::exists(page));
         // troff reads it without a warning, and its name line names the program.
-        const ToolRun formatted = Execute(QStringLiteral("sh"),
+        const ProgramRun formatted = Execute(QStringLiteral("sh"),
             { "-c", QStringLiteral("gzip -dc '%1' | groff -man -ww -Tutf8 -P-cbou").arg(page) });
         EXPECT_EQ(formatted.exitCode, 0);
         EXPECT_EQ(formatted.err, QByteArray());
@@ -174,7 +161,7 @@ TEST_F(Installed, EveryProgramHasItsManualPage)
 TEST(DebianPackage, TakesItsDependenciesFromThePrograms)
 {
     QTemporaryDir out;
-    const ToolRun packed = Execute(QStringLiteral(CPACK_COMMAND),
+    const ProgramRun packed = Execute(QStringLiteral(CPACK_COMMAND),
         { "-G", "DEB", "-B", out.path(), "--config", QStringLiteral(BUILD_DIR "/CPackConfig.cmake") });
     ASSERT_EQ(packed.exitCode, 0) << packed.out.constData() << packed.err.constData();
     const QStringList debs = QDir(out.path()).entryList({ "quillet_*.deb" }, QDir::Files);

@@ -1,4 +1,5 @@
 #include "label/QuilletDoc.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -8,13 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <future>
 
@@ -500,15 +499,12 @@ TEST(LabelFile, ASaveTheFileSystemCutsShortFailsAndKeepsTheEarlierFile)
     ASSERT_LT(doc.Write(LabelForm::Label).size(), 16384); // below the file's buffer
     ASSERT_GT(doc.Write(LabelForm::Label).size(), 2048);
 
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit before {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit limit = before;
-    limit.rlim_cur = 2048;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    const Result saved = doc.Save(path);
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, SIG_DFL);
+    Result saved;
+    {
+        const FileSizeLimit limit(2048);
+        ASSERT_TRUE(limit.Active());
+        saved = doc.Save(path);
+    }
 
     EXPECT_FALSE(saved.ok);
     EXPECT_FALSE(saved.message.isEmpty());

@@ -1,16 +1,13 @@
 #include "label/Release.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -31,18 +28,6 @@ PayloadRead Read(const QByteArray& file)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     return ReadPayload(buffer);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 TEST(Release, APayloadReadsBackFromTheEndOfTheProgram)
@@ -172,7 +157,7 @@ TEST(Release, ASecondReleaseReplacesTheProgramAndItsTemplateCompletely)
     const QString target = dir.filePath(QStringLiteral("Shop"));
     const ReleasePayload first = Payload();
     ASSERT_TRUE(WriteReleasedProgram(kProgram, first, target).ok);
-    EXPECT_EQ(ReadFile(target), kProgram + EncodePayload(first));
+    EXPECT_EQ(ReadBytes(target), kProgram + EncodePayload(first));
     const QFileInfo info(target);
     EXPECT_TRUE(info.isExecutable());
     EXPECT_TRUE(info.permissions() & QFileDevice::ExeOwner);
@@ -185,7 +170,7 @@ TEST(Release, ASecondReleaseReplacesTheProgramAndItsTemplateCompletely)
     const ReleasePayload second { QByteArray("\x01\x00\x00\x00", 4), QStringLiteral("0"),
         QStringLiteral("Shop") };
     ASSERT_TRUE(WriteReleasedProgram(smaller, second, target).ok);
-    EXPECT_EQ(ReadFile(target), smaller + EncodePayload(second));
+    EXPECT_EQ(ReadBytes(target), smaller + EncodePayload(second));
     EXPECT_EQ(ReadPayload(target).payload, second);
     EXPECT_TRUE(QFileInfo(target).isExecutable());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "Shop" });
@@ -195,7 +180,7 @@ TEST(Release, AFailedReleaseSaysSoAndLeavesTheEarlierProgram)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("Shop"));
-    ASSERT_TRUE(WriteFile(target, "the earlier program"));
+    ASSERT_TRUE(WriteBytes(target, "the earlier program"));
 
     // No program to carry the template.
     Result result = WriteReleasedProgram({}, Payload(), target);
@@ -203,15 +188,11 @@ TEST(Release, AFailedReleaseSaysSoAndLeavesTheEarlierProgram)
     EXPECT_TRUE(result.message.startsWith(target + QStringLiteral(": "))) << result.message.toStdString();
 
     // The file system refuses the bytes halfway: a file size limit below the program's size.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit before {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit limit = before;
-    limit.rlim_cur = 2048;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    result = WriteReleasedProgram(kProgram, Payload(), target);
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, SIG_DFL);
+    {
+        const FileSizeLimit limit(2048);
+        ASSERT_TRUE(limit.Active());
+        result = WriteReleasedProgram(kProgram, Payload(), target);
+    }
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.message.startsWith(target + QStringLiteral(": "))) << result.message.toStdString();
     EXPECT_GT(result.message.size(), target.size() + 2);
@@ -222,7 +203,7 @@ TEST(Release, AFailedReleaseSaysSoAndLeavesTheEarlierProgram)
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.message.startsWith(nowhere + QStringLiteral(": "))) << result.message.toStdString();
 
-    EXPECT_EQ(ReadFile(target), "the earlier program");
+    EXPECT_EQ(ReadBytes(target), "the earlier program");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "Shop" });
 }
 

@@ -2,6 +2,7 @@
 // conversion killed while it writes, limits that do not fit their fields.
 
 #include "plu/Workbook.h"
+#include "support/RunProgram.h"
 #include "support/TestFiles.h"
 #include "support/VirtualScale.h"
 
@@ -17,20 +18,9 @@
 
 namespace {
 
-struct ToolRun
+ProgramRun DalvexCli(const QStringList& args)
 {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ToolRun DalvexCli(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(DALVEX_CLI), args);
-    process.waitForFinished(60000);
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        process.readAllStandardOutput(), process.readAllStandardError() };
+    return RunProgram(QStringLiteral(DALVEX_CLI), args, { .timeoutMs = 60000 });
 }
 
 QStringList Entries(const QString& folder)
@@ -57,7 +47,7 @@ TEST(DalvexCliConvert, CraftedBooksEndInOneLineAndNoOutput)
     for (const auto& c : cases) {
         QTemporaryDir dir;
         const QString input = FixturePath(QStringLiteral("plu/") + QLatin1String(c.name));
-        const ToolRun run = DalvexCli({ "convert", input, dir.filePath("out.xlsx") });
+        const ProgramRun run = DalvexCli({ "convert", input, dir.filePath("out.xlsx") });
         EXPECT_EQ(run.exitCode, 1) << c.name;
         EXPECT_EQ(run.err, (input + QStringLiteral(": ") + QLatin1String(c.message) + u'\n').toUtf8())
             << c.name;
@@ -67,7 +57,7 @@ TEST(DalvexCliConvert, CraftedBooksEndInOneLineAndNoOutput)
     // An xls sheet's last cell is within the bound, but out of the table's columns: its rows are
     // empty rows to the table and take none.
     QTemporaryDir dir;
-    const ToolRun run
+    const ProgramRun run
         = DalvexCli({ "convert", FixturePath("plu/crafted_far_cell.xls"), dir.filePath("out.xlsx") });
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     const std::optional<WorkbookDetail::Sheet> sheet = WorkbookDetail::ReadXlsx(dir.filePath("out.xlsx"));
@@ -160,7 +150,7 @@ TEST(DalvexCliDownload, ALimitThatDoesNotFitItsFieldEndsTheRun)
 {
     VirtualScale scale(QStringLiteral(SCALESIM), {});
     ASSERT_FALSE(scale.Port().isEmpty());
-    const ToolRun run
+    const ProgramRun run
         = DalvexCli({ "download", FixturePath("plu/counting_bad_limits.csv"), "--port", scale.Port() });
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, " 0%\n20%\nRow 2: the limit \"1e300\" is not a number that fits 8 characters\nFail\n");

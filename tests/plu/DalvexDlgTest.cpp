@@ -472,6 +472,15 @@ TEST_F(DalvexWindow, ALanguageCommandWritesTheSettingAndRestarts)
     EXPECT_FALSE(window.isVisible());
 }
 
+// Waits for a download of the window to end.
+void WaitForTheDownload(const CDalvexDlg& window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (window.IsDownloading() && waited.elapsed() < 10000)
+        QTest::qWait(20);
+}
+
 TEST_F(DalvexWindow, DownloadsToTheVirtualScale)
 {
     VirtualScale scale(QStringLiteral(SCALESIM), {});
@@ -490,22 +499,10 @@ TEST_F(DalvexWindow, DownloadsToTheVirtualScale)
     window.Download();
     EXPECT_TRUE(window.IsDownloading());
     window.Download(); // refused while the first one runs
-    QElapsedTimer waited;
-    waited.start();
-    while (window.IsDownloading() && waited.elapsed() < 10000)
-        QTest::qWait(20);
+    WaitForTheDownload(window);
     EXPECT_EQ(window.StatusText(), u"Success");
     EXPECT_EQ(DalvexSettings::Load(DalvexProfile()).baud, 6);
     EXPECT_EQ(scale.Stored("plu-records.txt").trimmed().split('\n').size(), 2);
-}
-
-// Waits for a download of the window to end.
-void WaitForTheDownload(const CDalvexDlg& window)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (window.IsDownloading() && waited.elapsed() < 10000)
-        QTest::qWait(20);
 }
 
 TEST_F(DalvexWindow, ATypedPortDownloadsAndIsSelectedAgainAfterARestart)

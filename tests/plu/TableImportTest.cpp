@@ -9,12 +9,6 @@
 
 namespace {
 
-QByteArray Utf16(const QString& text)
-{
-    return QByteArray("\xFF\xFE", 2)
-        + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-}
-
 class CsvImport : public testing::Test
 {
 protected:
@@ -78,7 +72,7 @@ TEST_F(CsvImport, TextFormsByTheirMark)
         QByteArray bytes;
         int lcid;
     } cases[] = {
-        { "UTF-16", Utf16(QString::fromUtf8("PLU,Price,Id,Name\r\n1,2,X,螺丝\r\n")), 1033 },
+        { "UTF-16", Utf16WithMark(QString::fromUtf8("PLU,Price,Id,Name\r\n1,2,X,螺丝\r\n")), 1033 },
         { "UTF-8 with mark", "\xEF\xBB\xBF" + QString::fromUtf8("PLU,Price,Id,Name\n1,2,X,螺丝\n").toUtf8(),
             1033 },
         { "ANSI 936", QByteArray("PLU,Price,Id,Name\n1,2,X,\xC2\xDD\xCB\xBF\n"), 2052 },

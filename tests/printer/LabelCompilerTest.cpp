@@ -583,7 +583,12 @@ TEST_F(LabelCompiler, ExtremePositionsAndSizesCompileAsNumbers)
         { 7,
             { "Lo163840,163840,327680,327680\r\n", "Le-163840,-163840,-327680,-327680\r\n",
                 "AA,163840,163840,163840,163840,1,163840,AB\r\n" } },
-        { 20, { "^ADB,2949120,1638400^FDAB^FS", "^ADB,-2949120,-1638400^FDAB^FS", "^FO-163840,-163840^" } },
+        // A turned text is placed by the top left corner of the rectangle the layout gave it:
+        // 163840,163840 to 327680,327680 for the text at the positive extreme, -327680,-327680
+        // to -163840,-163840 for the one at the negative extreme.
+        { 20,
+            { "^FO163840,163840^ADB,2949120,1638400^FDAB^FS",
+                "^FO-327680,-327680^ADB,-2949120,-1638400^FDAB^FS", "^FO-163840,-163840^" } },
         { 6,
             { // the box: x and y 0x28000, x + width and y + height 0x50000, thickness 0x28000, two bytes each
                 "\\x1A\\x26\\x01\\x00\\x00\\x80\\x00\\x00\\x80\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\"

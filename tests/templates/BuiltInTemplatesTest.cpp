@@ -559,13 +559,20 @@ const KnownDifference kKnownDifferences[] = {
     { { 707, 717 }, 0.02, "font 5 of the GPXXXX printer is 32 dots wide, the font table gives 34" },
 };
 
-double MaxShare(int resource)
+// The row of a template's known difference; nullptr when its print differs by less than 1 %.
+const KnownDifference* KnownDifferenceOf(int resource)
 {
     for (const KnownDifference& known : kKnownDifferences) {
         if (known.resources.contains(resource))
-            return known.maxShare;
+            return &known;
     }
-    return 0.01;
+    return nullptr;
+}
+
+double MaxShare(int resource)
+{
+    const KnownDifference* known = KnownDifferenceOf(resource);
+    return known ? known->maxShare : 0.01;
 }
 
 // Compiled for its printer model as a download compiles it and run through the virtual printer
@@ -586,6 +593,9 @@ TEST_F(Templates, CompileAndPrintOnTheirPrinterAsTheViewShowsThem)
         ASSERT_FALSE(print.image.isNull());
         const ImageDiff diff = DiffImages(print.image, RenderLabel(doc, { false, std::nullopt }));
         EXPECT_LT(diff.Share(), MaxShare(t.resource));
+        if (const KnownDifference* known = KnownDifferenceOf(t.resource)) {
+            EXPECT_GT(diff.Share(), 0.01) << "mended (" << known->cause << "): the row can go";
+        }
     }
 }
 

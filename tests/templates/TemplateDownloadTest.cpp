@@ -3,12 +3,12 @@
 
 #include "label/TemplateResources.h"
 #include "support/BarcodeReader.h"
-#include "support/TestFiles.h"
+#include "support/RunProgram.h"
+#include "support/ScalePrint.h"
 #include "support/VirtualScale.h"
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,20 +17,9 @@ namespace {
 
 const QString kScaleSim = QStringLiteral(SCALESIM);
 
-struct ToolRun
+ProgramRun QuilletCli(const QStringList& args)
 {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ToolRun QuilletCli(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(QUILLET_CLI), args);
-    process.waitForFinished(120000);
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        process.readAllStandardOutput(), process.readAllStandardError() };
+    return RunProgram(QStringLiteral(QUILLET_CLI), args, { .timeoutMs = 120000 });
 }
 
 // The download dialog's code page box and the code page it means, for a ribbon's language.
@@ -51,14 +40,6 @@ CodePageChoice ChoiceOf(TemplateRibbon ribbon)
         break;
     }
     return { "default", "65001" };
-}
-
-// The reports of the label the scale printed into the print folder, one a line.
-QStringList PrintReports(const QDir& prints, int stored)
-{
-    const QString text = QString::fromUtf8(
-        ReadBytes(prints.filePath(QStringLiteral("label-%1.txt").arg(stored, 2, 10, QChar(u'0')))));
-    return text.split(u'\n', Qt::SkipEmptyParts);
 }
 
 struct Panel
@@ -97,21 +78,23 @@ TEST_P(TemplateDownload, EveryTemplateOfAPanelDownloadsIntoItsSlot)
         SCOPED_TRACE(t.resource);
         ++downloaded;
         const QString file = dir.filePath(QStringLiteral("%1.klt").arg(t.resource));
-        const ToolRun written = QuilletCli({ "template", QString::number(t.resource), "--out", file });
+        const ProgramRun written = QuilletCli({ "template", QString::number(t.resource), "--out", file });
         ASSERT_EQ(written.exitCode, 0) << written.err.constData();
 
         const CodePageChoice choice = ChoiceOf(t.ribbon);
-        const ToolRun run = QuilletCli({ "download", file, "--port", scale.Port(), "--slot",
+        const ProgramRun run = QuilletCli({ "download", file, "--port", scale.Port(), "--slot",
             QString::number(t.button), "--codepage", choice.box });
         EXPECT_EQ(run.exitCode, 0) << run.err.constData();
         EXPECT_EQ(run.out, "Please wait\nLabel download Succeed\n");
-        const ToolRun compiled = QuilletCli({ "compile", file, "--bytes", "download", "--label-number",
+        const ProgramRun compiled = QuilletCli({ "compile", file, "--bytes", "download", "--label-number",
             QString::number(t.button - 1), "--codepage", choice.number });
         ASSERT_EQ(compiled.exitCode, 0) << compiled.err.constData();
         const int stored = t.button - 1;
         EXPECT_EQ(scale.Stored(QStringLiteral("label-%1.bin").arg(stored, 2, 10, QChar(u'0'))), compiled.out);
 
-        for (const QString& report : PrintReports(prints, stored))
+        const std::optional<ScalePrint> print = WaitForScalePrint(prints, stored);
+        ASSERT_TRUE(print) << "no label-" << stored << ".png and .txt in the print folder";
+        for (const QString& report : print->reports)
             EXPECT_TRUE(report.contains(u"not sent to the printer")) << report.toStdString();
     }
     EXPECT_GE(downloaded, 4);
@@ -152,14 +135,18 @@ TEST(TemplateDownloadWithPictures, TheLogoAndTheFixedQrCodeReachThePrinter)
         ASSERT_FALSE(scale.Port().isEmpty());
         const QString file = dir.filePath("template.klt");
         ASSERT_EQ(QuilletCli({ "template", QString::number(c.resource), "--out", file }).exitCode, 0);
-        const ToolRun run = QuilletCli(
+        const ProgramRun run = QuilletCli(
             { "download", file, "--port", scale.Port(), "--codepage", c.codePage, "--pictures" });
         EXPECT_EQ(run.exitCode, 0) << run.err.constData();
         EXPECT_TRUE(run.out.endsWith("Label download Succeed,Picture downloadSucceed\n"))
             << run.out.constData();
 
-        EXPECT_EQ(PrintReports(prints, 0).join(u'\n').toStdString(), "");
-        const QImage printed(prints.filePath("label-00.png"));
+        // printed again as each picture arrives, at last with nothing to report
+        const std::optional<ScalePrint> print
+            = WaitForScalePrint(prints, 0, [](const ScalePrint& p) { return p.reports.isEmpty(); });
+        ASSERT_TRUE(print) << "no label-00.png and .txt in the print folder";
+        EXPECT_EQ(print->reports.join(u'\n').toStdString(), "");
+        const QImage& printed = print->image;
         ASSERT_FALSE(printed.isNull());
         const std::optional<DecodedBarcode> read = ReadBarcode(printed, c.symbol);
         ASSERT_TRUE(read.has_value());

@@ -25,12 +25,6 @@
 
 namespace {
 
-QByteArray Utf16File(const QString& text)
-{
-    return QByteArray("\xFF\xFE", 2)
-        + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-}
-
 QString U(const char* text)
 {
     return QString::fromUtf8(text);
@@ -66,7 +60,7 @@ protected:
     // Starts the program's store from a file holding these lines.
     static void StartWithStoreFile(const QString& lines)
     {
-        ASSERT_TRUE(WriteBytes(StoreFile(), Utf16File(lines)));
+        ASSERT_TRUE(WriteBytes(StoreFile(), Utf16WithMark(lines)));
         StoreLoad();
     }
 
@@ -177,7 +171,7 @@ TEST_F(EditValueDlgTest, UnderSimplifiedChineseTheNamesAndTheStoreKeysAreChinese
                       ClickOk(dialog);
                   }),
         QDialog::Accepted);
-    EXPECT_EQ(ReadBytes(StoreFile()), Utf16File(U("PLUID=1\r\n物品名称=螺母\r\n输入ID=甲1\r\n")));
+    EXPECT_EQ(ReadBytes(StoreFile()), Utf16WithMark(U("PLUID=1\r\n物品名称=螺母\r\n输入ID=甲1\r\n")));
 }
 
 TEST_F(EditValueDlgTest, OkSavesTheValuesWhetherOrNotTheEditWasCommitted)
@@ -207,7 +201,7 @@ TEST_F(EditValueDlgTest, OkSavesTheValuesWhetherOrNotTheEditWasCommitted)
                               dialog.OkButton()->click();
                       }),
             QDialog::Accepted);
-        EXPECT_EQ(ReadBytes(StoreFile()), Utf16File("PLUID=12345678\r\nSKU ID=55\r\n"));
+        EXPECT_EQ(ReadBytes(StoreFile()), Utf16WithMark("PLUID=12345678\r\nSKU ID=55\r\n"));
         EXPECT_EQ(StoreLookup("PLUID", "none"), u"12345678");
         EXPECT_EQ(StoreLookup("Unit", "none"), u"none");
         EXPECT_EQ(PreviewValue(0x5D), u"12345678");
@@ -236,7 +230,7 @@ TEST_F(EditValueDlgTest, CancelLeavesTheStoreAndItsFileAlone)
                           c.cancel(dialog);
                       }),
             QDialog::Rejected);
-        EXPECT_EQ(ReadBytes(StoreFile()), Utf16File(lines));
+        EXPECT_EQ(ReadBytes(StoreFile()), Utf16WithMark(lines));
         EXPECT_EQ(StoreLookup("PLUID", ""), u"7");
         EXPECT_EQ(StoreLookup("Unit", ""), u"lb");
     }
@@ -264,7 +258,7 @@ TEST_F(EditValueDlgTest, EmptiedValuesLeaveTheStore)
                           ClickOk(dialog);
                       }),
             QDialog::Accepted);
-        EXPECT_EQ(ReadBytes(StoreFile()), Utf16File(c.file));
+        EXPECT_EQ(ReadBytes(StoreFile()), Utf16WithMark(c.file));
         EXPECT_EQ(StoreLookup("PLUID", "none"), u"none");
         EXPECT_EQ(StoreLookup("Unit", "none"), u"none"); // not listed: dropped with the rest
     }
@@ -301,7 +295,7 @@ TEST_F(EditValueDlgTest, AStoreThatCannotBeSavedIsReportedAndTheDialogStaysOpen)
     // With the way free, OK again saves what the dialog still holds.
     ASSERT_TRUE(QDir().rmdir(StoreFile()));
     EXPECT_EQ(Run(dialog, [&] { ClickOk(dialog); }), QDialog::Accepted);
-    EXPECT_EQ(ReadBytes(StoreFile()), Utf16File("PLUID=12345678\r\n"));
+    EXPECT_EQ(ReadBytes(StoreFile()), Utf16WithMark("PLUID=12345678\r\n"));
     EXPECT_EQ(StoreLookup("PLUID", ""), u"12345678");
 }
 

@@ -9,12 +9,6 @@
 
 namespace {
 
-QByteArray Utf16File(const QString& text)
-{
-    return QByteArray("\xFF\xFE", 2)
-        + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-}
-
 class UserValueStore : public testing::Test
 {
 protected:
@@ -27,7 +21,7 @@ protected:
 TEST_F(UserValueStore, ReadsNameValueLines)
 {
     ASSERT_TRUE(WriteBytes(Path("EditValue.ini"),
-        Utf16File(QString::fromUtf8(
+        Utf16WithMark(QString::fromUtf8(
             "PLUID=1=2\r\n=5\r\nno equals sign\r\nSKU Name=螺丝\r\nEmpty=\r\nPLUID=9\r\nlast=x"))));
     CUserValueStore store;
     store.Load(Path("EditValue.ini"));
@@ -64,7 +58,7 @@ TEST_F(UserValueStore, AFileWithoutMarkIsAnsiAndGetsTheMarkWhenSaved)
         EXPECT_EQ(store.Lookup("NAME", ""), QString::fromUtf8(c.value)) << c.lcid;
 
         ASSERT_TRUE(store.Save(Path("ansi.ini")));
-        EXPECT_EQ(ReadBytes(Path("ansi.ini")), Utf16File("Name=" + QString::fromUtf8(c.value) + "\r\n"));
+        EXPECT_EQ(ReadBytes(Path("ansi.ini")), Utf16WithMark("Name=" + QString::fromUtf8(c.value) + "\r\n"));
     }
 }
 
@@ -77,7 +71,7 @@ TEST_F(UserValueStore, SetChangesTheFirstMatchOrAppends)
     EXPECT_EQ(store.Entries(), (std::vector<CParameterPair> { { "Unit", "lb" }, { "PLUID", "1" } }));
 
     ASSERT_TRUE(store.Save(Path("EditValue.ini")));
-    EXPECT_EQ(ReadBytes(Path("EditValue.ini")), Utf16File("Unit=lb\r\nPLUID=1\r\n"));
+    EXPECT_EQ(ReadBytes(Path("EditValue.ini")), Utf16WithMark("Unit=lb\r\nPLUID=1\r\n"));
     CUserValueStore reread;
     reread.Load(Path("EditValue.ini"));
     EXPECT_EQ(reread.Entries(), store.Entries());
@@ -103,13 +97,13 @@ TEST_F(UserValueStore, TheProgramStoreLivesInTheWorkingDirectory)
 {
     const QString saved = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
-    ASSERT_TRUE(WriteBytes("EditValue.ini", Utf16File("Unit=lb\r\n")));
+    ASSERT_TRUE(WriteBytes("EditValue.ini", Utf16WithMark("Unit=lb\r\n")));
     StoreLoad();
     EXPECT_EQ(StoreFile(), u"EditValue.ini");
     EXPECT_EQ(StoreLookup("UNIT", ""), u"lb");
     StoreSet("PLUID", "7");
     EXPECT_TRUE(StoreSave());
-    EXPECT_EQ(ReadBytes("EditValue.ini"), Utf16File("Unit=lb\r\nPLUID=7\r\n"));
+    EXPECT_EQ(ReadBytes("EditValue.ini"), Utf16WithMark("Unit=lb\r\nPLUID=7\r\n"));
     StoreClear();
     EXPECT_EQ(StoreLookup("UNIT", "none"), u"none");
     QDir::setCurrent(saved);
