@@ -33,8 +33,7 @@ const Symbol kSymbols[] = {
         KIND_FIXEDQR },
 };
 
-// The models whose printers draw barcodes on the label (the EPL labels are 50 x 30 dots).
-constexpr int kModels[] = { 0, 1, 4, 5, 6, 7, 20 };
+constexpr int kModels[] = { 0, 1, 2, 3, 4, 5, 6, 7, 20 };
 
 CQuilletDoc LabelWith(const Symbol& symbol, int model)
 {
@@ -58,11 +57,10 @@ CQuilletDoc LabelWith(const Symbol& symbol, int model)
 }
 
 // Whether the symbol reaches the model's paper. A fixed QR code is a picture: the byte protocol
-// (6) and ZPL (20) have no command for it, and models 5 and 7 get it in a form their picture
-// command cannot read (the fixture comparison names both faults).
+// (6) and ZPL (20) have no command for it.
 bool Printable(const Symbol& symbol, int model)
 {
-    return symbol.objectKind != KIND_FIXEDQR || (model != 5 && model != 6 && model != 7 && model != 20);
+    return symbol.objectKind != KIND_FIXEDQR || (model != 6 && model != 20);
 }
 
 TEST(SymbolDecode, EverySymbolThePrinterPrintsReadsAsTheViewsDoes)
@@ -70,14 +68,16 @@ TEST(SymbolDecode, EverySymbolThePrinterPrintsReadsAsTheViewsDoes)
     InstallFontSubstitutions();
     for (const Symbol& symbol : kSymbols) {
         for (int model : kModels) {
-            if (!Printable(symbol, model))
-                continue;
             SCOPED_TRACE(testing::Message() << symbol.content << " (type " << symbol.codeType << ", kind "
                                             << symbol.objectKind << ") in model " << model);
             const CQuilletDoc doc = LabelWith(symbol, model);
             const CompiledLabel compiled = CompileLabel(doc, 0, 65001);
             const SimulatedPrint print = SimulateLabel(compiled, model, SimulationOptionsFor(doc.m_paper));
             const auto printed = ReadBarcode(print.image, symbol.format);
+            if (!Printable(symbol, model)) {
+                EXPECT_FALSE(printed.has_value()) << "mended: it prints now";
+                continue;
+            }
             const auto viewed = ReadBarcode(RenderLabel(doc, { false, std::nullopt }), symbol.format);
             ASSERT_TRUE(viewed.has_value());
             ASSERT_TRUE(printed.has_value());
