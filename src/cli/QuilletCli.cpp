@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ScaleCommands.h"
+#include "common/AtomicFile.h"
 #include "label/LabelDescription.h"
 #include "label/QuilletDoc.h"
 #include "label/Release.h"
@@ -309,10 +310,9 @@ int Template(const Cli::Arguments& args)
         Cli::Err(QStringLiteral("template %1: not in this program's resources").arg(*resource));
         return Cli::kFailure;
     }
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.flush()
-        || !file.commit()) {
-        Cli::Err(QStringLiteral("%1: %2").arg(out, file.errorString()));
+    const Result written = WriteFileAtomically(out, *bytes);
+    if (!written.ok) {
+        Cli::Err(QStringLiteral("%1: %2").arg(out, written.message));
         return Cli::kFailure;
     }
     return Cli::kSuccess;

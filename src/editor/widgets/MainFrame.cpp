@@ -3,6 +3,7 @@
 #include "comm/PortDiscovery.h"
 #include "comm/widgets/DownloadFormat.h"
 #include "comm/widgets/PrintFormatDlg.h"
+#include "common/AtomicFile.h"
 #include "editor/ApplicationLook.h"
 #include "editor/TemplateButtons.h"
 #include "editor/widgets/PrinterPreviewDlg.h"
@@ -38,7 +39,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -418,12 +418,14 @@ bool CMainFrame::OpenBuiltInTemplate(int id)
 {
     const QString path = QDir(TemplateFolder()).filePath(TemplateFileName(id));
     const std::optional<QByteArray> bytes = TemplateBytes(id - 35001 + 500);
-    QSaveFile file(path);
-    if (!bytes || !QDir().mkpath(TemplateFolder()) || !file.open(QIODevice::WriteOnly)
-        || file.write(*bytes) != bytes->size() || !file.flush() || !file.commit()) {
-        QMessageBox::warning(this, QStringLiteral("Quillet"),
-            QStringLiteral("%1: %2").arg(
-                path, bytes ? file.errorString() : QStringLiteral("no such template")));
+    // A folder that cannot be made shows as the write's failure.
+    if (bytes)
+        QDir().mkpath(TemplateFolder());
+    const Result written
+        = bytes ? WriteFileAtomically(path, *bytes) : Result::Failure(QStringLiteral("no such template"));
+    if (!written.ok) {
+        QMessageBox::warning(
+            this, QStringLiteral("Quillet"), QStringLiteral("%1: %2").arg(path, written.message));
         return false;
     }
     // The label being edited gives way without a question.
