@@ -73,12 +73,31 @@ static void InitTemplateResources()
     Q_INIT_RESOURCE(builtin_templates);
 }
 
+namespace {
+
+QLatin1String KindWord(TemplateKind kind)
+{
+    return kind == Weighing ? QLatin1String("Weighing")
+        : kind == Counting  ? QLatin1String("Counting")
+                            : QLatin1String("Pricing");
+}
+
+} // namespace
+
 QString BuiltInTemplate::EnglishText() const
 {
-    const QLatin1String word = kind == Weighing ? QLatin1String("Weighing")
-        : kind == Counting                      ? QLatin1String("Counting")
-                                                : QLatin1String("Pricing");
-    return word + u' ' + QString::number(button);
+    return KindWord(kind) + u' ' + QString::number(button);
+}
+
+QString BuiltInTemplate::ButtonName() const
+{
+    const QLatin1String letter(kind == Weighing ? "W" : kind == Counting ? "C" : "P");
+    return QStringLiteral("ID_BUTTON_KLT") + letter + QString::number(resource % 100 + 1);
+}
+
+QString BuiltInTemplate::FileName() const
+{
+    return KindWord(kind) + QString::number(resource - 500) + QStringLiteral(".klt");
 }
 
 std::span<const BuiltInTemplate> BuiltInTemplates()

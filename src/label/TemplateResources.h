@@ -29,6 +29,16 @@ struct BuiltInTemplate
     // The button's English text: "Weighing 1", "Counting 4", "Pricing 8". Only the Western
     // ribbon shows it; the Chinese ribbons show their own words under the same numbers.
     QString EnglishText() const;
+
+    // The identifier name of the ribbon button that opens it, from the resource number's last
+    // two digits plus one: "ID_BUTTON_KLTW11" for 510, "ID_BUTTON_KLTP18" for 717. The button's
+    // text in a language is the window text "quillet." and that name.
+    QString ButtonName() const;
+
+    // The file the button writes the template to before opening it: the kind's English word and
+    // the resource number less 500 ("Weighing10.klt" for 510, "Counting110.klt" for 610,
+    // "Pricing224.klt" for 724).
+    QString FileName() const;
 };
 
 // Every built-in template, in resource order.

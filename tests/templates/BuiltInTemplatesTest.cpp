@@ -146,14 +146,11 @@ TEST_F(Templates, AreTheOnesTheRibbonButtonsOpen)
         { UiLanguage::SimplifiedChinese, TemplateRibbon::SimplifiedChinese },
         { UiLanguage::English, TemplateRibbon::Western }, { UiLanguage::German, TemplateRibbon::Western },
         { UiLanguage::Spanish, TemplateRibbon::Western } };
-    const std::pair<TemplateGroup, TemplateKind> groups[]
-        = { { TemplateGroup::Weighing, TemplateKind::Weighing },
-              { TemplateGroup::Counting, TemplateKind::Counting },
-              { TemplateGroup::Pricing, TemplateKind::Pricing } };
+    const TemplateKind kinds[] = { TemplateKind::Weighing, TemplateKind::Counting, TemplateKind::Pricing };
     for (const auto& r : ribbons) {
-        for (const auto& [group, kind] : groups) {
+        for (const TemplateKind kind : kinds) {
             std::vector<int> opened, offered;
-            for (const TemplateButton& button : TemplateButtons(r.language, group)) {
+            for (const TemplateButton& button : TemplateButtons(r.language, kind)) {
                 opened.push_back(button.resource);
                 const BuiltInTemplate* t = FindBuiltInTemplate(button.resource);
                 ASSERT_NE(t, nullptr) << button.resource;

@@ -389,19 +389,20 @@ void CMainFrame::BuildTemplatePanels(int category)
     struct Group
     {
         const char* panel;
-        TemplateGroup group;
+        TemplateKind kind;
     };
     static constexpr Group kGroups[] = {
-        { "PANEL_WEIGHING", TemplateGroup::Weighing },
-        { "PANEL_COUNTING", TemplateGroup::Counting },
-        { "PANEL_PRICING", TemplateGroup::Pricing },
+        { "PANEL_WEIGHING", TemplateKind::Weighing },
+        { "PANEL_COUNTING", TemplateKind::Counting },
+        { "PANEL_PRICING", TemplateKind::Pricing },
     };
     for (const Group& g : kGroups) {
         RibbonPanel* panel = m_ribbon->AddPanel(category, Text(g.panel));
-        for (const TemplateButton& button : TemplateButtons(m_language, g.group)) {
+        for (const TemplateButton& button : TemplateButtons(m_language, g.kind)) {
             QAction* action = AddAction(button.name, button.text, RibbonIcon("TEMPLATE"));
             action->setData(button.id);
-            connect(action, &QAction::triggered, this, [this, id = button.id] { OpenBuiltInTemplate(id); });
+            connect(action, &QAction::triggered, this,
+                [this, resource = button.resource] { OpenBuiltInTemplate(resource); });
             panel->AddButton(action);
         }
     }
@@ -414,10 +415,16 @@ QString CMainFrame::TemplateFolder()
         .filePath(QStringLiteral("template"));
 }
 
-bool CMainFrame::OpenBuiltInTemplate(int id)
+bool CMainFrame::OpenBuiltInTemplate(int resource)
 {
-    const QString path = QDir(TemplateFolder()).filePath(TemplateFileName(id));
-    const std::optional<QByteArray> bytes = TemplateBytes(id - 35001 + 500);
+    const BuiltInTemplate* t = FindBuiltInTemplate(resource);
+    if (!t) {
+        QMessageBox::warning(
+            this, QStringLiteral("Quillet"), QStringLiteral("template %1: no such template").arg(resource));
+        return false;
+    }
+    const QString path = QDir(TemplateFolder()).filePath(t->FileName());
+    const std::optional<QByteArray> bytes = TemplateBytes(resource);
     // A folder that cannot be made shows as the write's failure.
     if (bytes)
         QDir().mkpath(TemplateFolder());
