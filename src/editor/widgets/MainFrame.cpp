@@ -12,7 +12,6 @@
 #include "editor/widgets/QuilletView.h"
 #include "editor/widgets/Ribbon.h"
 #include "editor/widgets/RibbonIcons.h"
-#include "label/RegularFile.h"
 #include "label/Release.h"
 #include "label/TemplateResources.h"
 #include "printer/PrinterProfile.h"
@@ -458,13 +457,12 @@ bool CMainFrame::ReleaseTo(const QString& chosen)
                this, Text("IDS_65"), target + Text("IDS_64"), QMessageBox::Yes | QMessageBox::No)
             != QMessageBox::Yes)
         return false;
-    // The program carries the template as it is saved.
+    // The program carries the template as it is saved: the save succeeded, so the path names
+    // a form, and writing the document again gives the bytes just saved.
     if (!SaveTo(DocumentPath()))
         return false;
-    QString error;
-    const std::optional<QByteArray> saved = RegularFile::ReadAll(DocumentPath(), &error);
-    const Result result = saved ? ReleaseProgram(*saved, target, ReleaseTitle(target), Locale::Current())
-                                : Result::Failure(QStringLiteral("%1: %2").arg(DocumentPath(), error));
+    const QByteArray saved = Document().Write(*FormFromPath(DocumentPath()));
+    const Result result = ReleaseProgram(saved, target, ReleaseTitle(target), Locale::Current());
     if (result.ok)
         QMessageBox::information(this, QString(), result.message);
     else
