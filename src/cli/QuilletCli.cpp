@@ -2,7 +2,6 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ScaleCommands.h"
-#include "common/AtomicFile.h"
 #include "label/LabelDescription.h"
 #include "label/QuilletDoc.h"
 #include "label/Release.h"
@@ -305,14 +304,9 @@ int Template(const Cli::Arguments& args)
                 .arg(name));
     if (!WritableName(out))
         return Cli::kFailure;
-    const std::optional<QByteArray> bytes = TemplateBytes(*resource);
-    if (!bytes) {
-        Cli::Err(QStringLiteral("template %1: not in this program's resources").arg(*resource));
-        return Cli::kFailure;
-    }
-    const Result written = WriteFileAtomically(out, *bytes);
+    const Result written = WriteBuiltInTemplate(*resource, out);
     if (!written.ok) {
-        Cli::Err(QStringLiteral("%1: %2").arg(out, written.message));
+        Cli::Err(written.message);
         return Cli::kFailure;
     }
     return Cli::kSuccess;

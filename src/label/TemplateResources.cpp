@@ -1,5 +1,7 @@
 #include "label/TemplateResources.h"
 
+#include "common/AtomicFile.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -143,4 +145,15 @@ std::optional<QByteArray> TemplateBytes(int resource)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
+}
+
+Result WriteBuiltInTemplate(int resource, const QString& path)
+{
+    const std::optional<QByteArray> bytes = TemplateBytes(resource);
+    if (!bytes)
+        return Result::Failure(QStringLiteral("template %1: not in this program's resources").arg(resource));
+    const Result written = WriteFileAtomically(path, *bytes);
+    if (!written.ok)
+        return Result::Failure(QStringLiteral("%1: %2").arg(path, written.message));
+    return written;
 }

@@ -6,6 +6,8 @@
 // languages 510-514, 610-613 and 720, 721, 724, 725, 726). The files are made at build time
 // from their descriptions under resources/templates.
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -56,3 +58,8 @@ std::optional<int> TemplateResourceNamed(const QString& name);
 
 // The bytes of a template's .KLT file; nullopt for a number that is no template.
 std::optional<QByteArray> TemplateBytes(int resource);
+
+// Writes a template's .KLT file to path, whole or not at all; path's folder must be there. A
+// failure names what failed: "template 722: not in this program's resources", or path and the
+// system's reason.
+Result WriteBuiltInTemplate(int resource, const QString& path);

@@ -3,7 +3,6 @@
 #include "comm/PortDiscovery.h"
 #include "comm/widgets/DownloadFormat.h"
 #include "comm/widgets/PrintFormatDlg.h"
-#include "common/AtomicFile.h"
 #include "editor/ApplicationLook.h"
 #include "editor/TemplateButtons.h"
 #include "editor/widgets/PrinterPreviewDlg.h"
@@ -423,15 +422,11 @@ bool CMainFrame::OpenBuiltInTemplate(int resource)
         return false;
     }
     const QString path = QDir(TemplateFolder()).filePath(t->FileName());
-    const std::optional<QByteArray> bytes = TemplateBytes(resource);
     // A folder that cannot be made shows as the write's failure.
-    if (bytes)
-        QDir().mkpath(TemplateFolder());
-    const Result written
-        = bytes ? WriteFileAtomically(path, *bytes) : Result::Failure(QStringLiteral("no such template"));
+    QDir().mkpath(TemplateFolder());
+    const Result written = WriteBuiltInTemplate(resource, path);
     if (!written.ok) {
-        QMessageBox::warning(
-            this, QStringLiteral("Quillet"), QStringLiteral("%1: %2").arg(path, written.message));
+        QMessageBox::warning(this, QStringLiteral("Quillet"), written.message);
         return false;
     }
     // The label being edited gives way without a question.
