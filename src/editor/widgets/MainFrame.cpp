@@ -475,7 +475,7 @@ void CMainFrame::BuildStatusBar(int zoom)
     m_zoomBox->setObjectName(QStringLiteral("ZoomBox"));
     m_zoomBox->setEditable(true);
     m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
-    for (const int percent : { 25, 50, 75, 100, 150, 200, 300, 400, 600, 800 })
+    for (const int percent : CQuilletView::kZoomSteps)
         m_zoomBox->addItem(QStringLiteral("%1 %").arg(percent), percent);
     m_zoomBox->addItem(Text("ZOOM_FIT"), 0);
     statusBar()->addPermanentWidget(m_zoomBox);
