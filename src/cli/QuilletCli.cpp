@@ -304,15 +304,9 @@ int Template(const Cli::Arguments& args)
                 .arg(name));
     if (!WritableName(out))
         return Cli::kFailure;
-    const std::optional<QByteArray> bytes = TemplateBytes(*resource);
-    if (!bytes) {
-        Cli::Err(QStringLiteral("template %1: not in this program's resources").arg(*resource));
-        return Cli::kFailure;
-    }
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.flush()
-        || !file.commit()) {
-        Cli::Err(QStringLiteral("%1: %2").arg(out, file.errorString()));
+    const Result written = WriteBuiltInTemplate(*resource, out);
+    if (!written.ok) {
+        Cli::Err(written.message);
         return Cli::kFailure;
     }
     return Cli::kSuccess;

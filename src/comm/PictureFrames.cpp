@@ -14,21 +14,6 @@ QByteArray Narrow(const QString& name)
 
 const QByteArray kClosing(5, '\x02');
 
-// The EPL printers' picture: the old one deleted (twice), then the PCX stored; the Argo clears its
-// memory first.
-std::vector<LineStep> EplFrames(int model, const QByteArray& name, const QByteArray& form, qsizetype settle)
-{
-    std::vector<LineStep> steps;
-    if (model == MODEL_ARGO)
-        steps.push_back(WriteStep("ZS\n"));
-    for (const LineStep& step :
-        { WriteStep("GK\"" + name + "\"\n"), FlushStep(), WriteStep("GK\"" + name + "\"\n"), FlushStep(),
-            WriteStep("GM\"" + name + "\"" + QByteArray::number(form.size()) + "\n"), WriteStep(form),
-            FlushStep(), WaitStep(settle) })
-        steps.push_back(step);
-    return steps;
-}
-
 std::vector<LineStep> DownloadFrames(
     int model, const QByteArray& name, const QByteArray& bmp, const QByteArray& form)
 {
@@ -92,6 +77,19 @@ std::vector<LineStep> PrintFrames(
 }
 
 } // namespace
+
+std::vector<LineStep> EplFrames(int model, const QByteArray& name, const QByteArray& pcx, qsizetype settle)
+{
+    std::vector<LineStep> steps;
+    if (model == MODEL_ARGO)
+        steps.push_back(WriteStep("ZS\n"));
+    for (const LineStep& step :
+        { WriteStep("GK\"" + name + "\"\n"), FlushStep(), WriteStep("GK\"" + name + "\"\n"), FlushStep(),
+            WriteStep("GM\"" + name + "\"" + QByteArray::number(pcx.size()) + "\n"), WriteStep(pcx),
+            FlushStep(), WaitStep(settle) })
+        steps.push_back(step);
+    return steps;
+}
 
 QByteArray PassThroughFrame(qsizetype length)
 {

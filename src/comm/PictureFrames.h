@@ -45,6 +45,11 @@ enum class PictureRoute { Download, Print };
 // The built-in printer stores pictures of at most this many bytes.
 constexpr qsizetype kMaxBuiltInPicture = 65490;
 
+// The steps that store a picture in an EPL printer (models 2 and 3) under its narrow name: the old
+// one deleted (twice), then the PCX stored, then a wait of `settle` ms; the Argo clears its
+// memory first.
+std::vector<LineStep> EplFrames(int model, const QByteArray& name, const QByteArray& pcx, qsizetype settle);
+
 // The frame that announces `length` bytes the scale relays to its printer.
 QByteArray PassThroughFrame(qsizetype length);
 

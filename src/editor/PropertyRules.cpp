@@ -395,13 +395,8 @@ public:
         }
         // The template's fields, by their edit names as typed.
         for (CPrintContentType& object : m_doc.m_objects) {
-            if (!object.m_bEditable || object.m_strEditName != m_name)
-                continue;
-            if (object.m_nKind == KIND_PICTURE) {
-                LoadPicture(object);
-                continue;
-            }
-            object.m_strText = TemplateFieldText(object.m_strText, m_value);
+            if (object.m_bEditable && object.m_strEditName == m_name)
+                GiveBackOnFailure(object, ApplyTemplateFieldValue(object, m_value));
         }
     }
 
@@ -416,12 +411,13 @@ private:
     static void SetFlag(qint32& flags, qint32 flag, bool on) { flags = on ? flags | flag : flags & ~flag; }
 
     // A picture file that does not load leaves the picture as it was and gives its path back.
-    void LoadPicture(CPrintContentType& object)
+    void LoadPicture(CPrintContentType& object) { GiveBackOnFailure(object, LoadBmpFile(object, m_value)); }
+
+    void GiveBackOnFailure(const CPrintContentType& picture, const ::Result& load)
     {
-        const ::Result load = LoadBmpFile(object, m_value);
         if (load.ok)
             return;
-        m_edit.giveBack = object.m_strFont;
+        m_edit.giveBack = picture.m_strFont;
         m_edit.message = load.message;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "label/TemplateResources.h"
 #include "variables/Locale.h"
 
 #include <QString>
@@ -15,13 +16,6 @@ struct TemplateButton
     QString text;
 };
 
-enum class TemplateGroup { Weighing, Counting, Pricing };
-
-// The template buttons a language's ribbon offers in a group, in order, with their texts in that
-// language ("quillet.ID_BUTTON_KLTW1" ...).
-std::vector<TemplateButton> TemplateButtons(UiLanguage language, TemplateGroup group);
-
-// The file a template button writes its template to before opening it, in the template folder:
-// "Weighing%d.klt", "Counting%d.klt" or "Pricing%d.klt" with the button's identifier less 35001
-// (35011 writes "Weighing10.klt", 35111 "Counting110.klt").
-QString TemplateFileName(int buttonId);
+// The template buttons a language's ribbon offers for a kind, in order: the built-in templates
+// of that ribbon, with their texts in that language ("quillet.ID_BUTTON_KLTW1" ...).
+std::vector<TemplateButton> TemplateButtons(UiLanguage language, TemplateKind kind);

@@ -1,8 +1,7 @@
 #include "label/QuilletDoc.h"
 
+#include "common/AtomicFile.h"
 #include "label/RegularFile.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 #include <climits>
@@ -276,10 +275,9 @@ Result CQuilletDoc::Save(const QString& path)
     m_bTemplate = *form == LabelForm::Template ? 1 : 0;
     const QByteArray bytes = Write(*form);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
-        || !file.commit())
-        return Result::Failure(file.errorString());
+    const Result written = WriteFileAtomically(path, bytes);
+    if (!written.ok)
+        return written;
     m_bModified = false;
     return Result::Success();
 }

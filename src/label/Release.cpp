@@ -1,5 +1,8 @@
 #include "label/Release.h"
 
+#include "variables/CodePage.h"
+#include "variables/TextEncoding.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -129,17 +132,9 @@ PayloadRead ReadPayload(const QString& programPath)
 
 QString ReleaseCodePageText(int lcid)
 {
-    switch (lcid) {
-    case 2052:
-    case 4100:
-        return QStringLiteral("936");
-    case 1028:
-    case 3076:
-    case 5124:
-        return QStringLiteral("950");
-    default:
-        return QStringLiteral("0");
-    }
+    // The locales whose texts take a Chinese code page; "0" leaves the rest to the program.
+    const int codePage = LocaleTextCodePage(lcid);
+    return codePage == CodePage::kUtf8 ? QStringLiteral("0") : QString::number(codePage);
 }
 
 QString ReleaseTargetPath(const QString& chosen)

@@ -48,8 +48,9 @@ struct PayloadRead
 PayloadRead ReadPayload(QIODevice& program);
 PayloadRead ReadPayload(const QString& programPath);
 
-// The code page text of a locale: "936" for the simplified Chinese locales (2052, 4100), "950"
-// for the traditional ones (1028, 3076, 5124), "0" (the locale's ANSI code page) for the rest.
+// The code page text of a locale: its text code page (LocaleTextCodePage), "936" for the
+// simplified Chinese locales (2052, 4100) and "950" for the traditional ones (1028, 3076, 5124),
+// or "0" (the locale's ANSI code page) for the rest.
 QString ReleaseCodePageText(int lcid);
 
 // The file a release writes for the name the user chose. Programs on this platform take no

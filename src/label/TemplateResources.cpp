@@ -1,5 +1,7 @@
 #include "label/TemplateResources.h"
 
+#include "common/AtomicFile.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -73,12 +75,31 @@ static void InitTemplateResources()
     Q_INIT_RESOURCE(builtin_templates);
 }
 
+namespace {
+
+QLatin1String KindWord(TemplateKind kind)
+{
+    return kind == Weighing ? QLatin1String("Weighing")
+        : kind == Counting  ? QLatin1String("Counting")
+                            : QLatin1String("Pricing");
+}
+
+} // namespace
+
 QString BuiltInTemplate::EnglishText() const
 {
-    const QLatin1String word = kind == Weighing ? QLatin1String("Weighing")
-        : kind == Counting                      ? QLatin1String("Counting")
-                                                : QLatin1String("Pricing");
-    return word + u' ' + QString::number(button);
+    return KindWord(kind) + u' ' + QString::number(button);
+}
+
+QString BuiltInTemplate::ButtonName() const
+{
+    const QLatin1String letter(kind == Weighing ? "W" : kind == Counting ? "C" : "P");
+    return QStringLiteral("ID_BUTTON_KLT") + letter + QString::number(resource % 100 + 1);
+}
+
+QString BuiltInTemplate::FileName() const
+{
+    return KindWord(kind) + QString::number(resource - 500) + QStringLiteral(".klt");
 }
 
 std::span<const BuiltInTemplate> BuiltInTemplates()
@@ -124,4 +145,15 @@ std::optional<QByteArray> TemplateBytes(int resource)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
+}
+
+Result WriteBuiltInTemplate(int resource, const QString& path)
+{
+    const std::optional<QByteArray> bytes = TemplateBytes(resource);
+    if (!bytes)
+        return Result::Failure(QStringLiteral("template %1: not in this program's resources").arg(resource));
+    const Result written = WriteFileAtomically(path, *bytes);
+    if (!written.ok)
+        return Result::Failure(QStringLiteral("%1: %2").arg(path, written.message));
+    return written;
 }

@@ -6,6 +6,8 @@
 // languages 510-514, 610-613 and 720, 721, 724, 725, 726). The files are made at build time
 // from their descriptions under resources/templates.
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -29,6 +31,16 @@ struct BuiltInTemplate
     // The button's English text: "Weighing 1", "Counting 4", "Pricing 8". Only the Western
     // ribbon shows it; the Chinese ribbons show their own words under the same numbers.
     QString EnglishText() const;
+
+    // The identifier name of the ribbon button that opens it, from the resource number's last
+    // two digits plus one: "ID_BUTTON_KLTW11" for 510, "ID_BUTTON_KLTP18" for 717. The button's
+    // text in a language is the window text "quillet." and that name.
+    QString ButtonName() const;
+
+    // The file the button writes the template to before opening it: the kind's English word and
+    // the resource number less 500 ("Weighing10.klt" for 510, "Counting110.klt" for 610,
+    // "Pricing224.klt" for 724).
+    QString FileName() const;
 };
 
 // Every built-in template, in resource order.
@@ -46,3 +58,8 @@ std::optional<int> TemplateResourceNamed(const QString& name);
 
 // The bytes of a template's .KLT file; nullopt for a number that is no template.
 std::optional<QByteArray> TemplateBytes(int resource);
+
+// Writes a template's .KLT file to path, whole or not at all; path's folder must be there. A
+// failure names what failed: "template 722: not in this program's resources", or path and the
+// system's reason.
+Result WriteBuiltInTemplate(int resource, const QString& path);

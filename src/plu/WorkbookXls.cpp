@@ -1,9 +1,9 @@
 #include "plu/Workbook.h"
 
+#include "common/AtomicFile.h"
 #include "plu/Biff8Records.h"
 
 #include <QHash>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -217,7 +217,7 @@ QByteArray XlsWorkbookStream(const SheetRows& rows)
 }
 
 // The book opens in FreeXL and in LibreOffice Calc as well as in our reader. It is made in memory
-// (it has at most 65,536 rows) and then written through QSaveFile.
+// (it has at most 65,536 rows) and then written in one piece.
 bool WriteXls(const QString& path, const SheetRows& rows)
 {
     // A table that does not fit a sheet is not cut short.
@@ -227,9 +227,6 @@ bool WriteXls(const QString& path, const SheetRows& rows)
         if (rows.row(i).size() > kMaxColumns)
             return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray stream = XlsWorkbookStream(rows);
     gsf_init();
     GsfOutput* sink = gsf_output_memory_new();
@@ -252,7 +249,7 @@ bool WriteXls(const QString& path, const SheetRows& rows)
         const qint64 size = gsf_output_size(sink);
         const auto* bytes
             = reinterpret_cast<const char*>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink)));
-        ok = bytes && file.write(bytes, size) == size && file.flush() && file.commit();
+        ok = bytes && WriteFileAtomically(path, QByteArrayView(bytes, size)).ok;
     }
     g_object_unref(sink);
     return ok;

@@ -2,6 +2,7 @@
 
 #include "label/QuilletDoc.h"
 #include "label/RegularFile.h"
+#include "label/TemplateFields.h"
 #include "preview/BarcodeDrawing.h"
 #include "preview/LabelDrawing.h"
 
@@ -221,6 +222,14 @@ Result LoadBmpFile(CPrintContentType& picture, const QString& path)
     picture.m_strFont = path;
     picture.m_pData = std::move(bmp);
     g_bPicturesChanged = true;
+    return Result::Success();
+}
+
+Result ApplyTemplateFieldValue(CPrintContentType& object, const QString& value)
+{
+    if (object.m_nKind == KIND_PICTURE)
+        return LoadBmpFile(object, value);
+    object.m_strText = TemplateFieldText(object.m_strText, value);
     return Result::Success();
 }
 

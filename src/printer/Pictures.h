@@ -54,6 +54,11 @@ constexpr int PcxBytesPerLine(int width)
 // failure the object is left as it was.
 Result LoadBmpFile(CPrintContentType& picture, const QString& path);
 
+// Sets a template field's object to the value a shop owner gave it, as Quillet's property grid
+// and the user-label program both do: a picture loads the BMP file the value names
+// (LoadBmpFile, whose failure leaves it as it was), any other object takes TemplateFieldText.
+Result ApplyTemplateFieldValue(CPrintContentType& object, const QString& value);
+
 // The one-bit BMP of an image: each pixel becomes black or white, whichever is nearer to its
 // colour (alpha plays no part). A null image gives an empty array.
 QByteArray MakeOneBitBmp(const QImage& image);

@@ -1,10 +1,9 @@
 #include "printer/ProgramExport.h"
 
+#include "common/AtomicFile.h"
 #include "printer/LabelCompiler.h"
 #include "variables/CodePage.h"
 #include "variables/TextEncoding.h"
-
-#include <QSaveFile>
 
 QString ExportPath(const QString& chosen, bool byteFilter)
 {
@@ -36,9 +35,8 @@ Result ExportProgram(CQuilletDoc& doc, const QString& path, int lcid)
         if (bytes.isEmpty())
             return Result::Failure(QStringLiteral("the label compiles to no bytes"));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
-        || !file.commit())
-        return Result::Failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    const Result written = WriteFileAtomically(path, bytes);
+    if (!written.ok)
+        return Result::Failure(QStringLiteral("%1: %2").arg(path, written.message));
     return Result::Success(text ? QStringLiteral("Export success : ") + path : path);
 }

@@ -60,13 +60,9 @@ Result UserLabel::SetField(int index, const QString& text)
     if (index < 0 || size_t(index) >= m_doc.m_objects.size())
         return Result::Failure();
     CPrintContentType& object = m_doc.m_objects[size_t(index)];
-    if (object.m_nKind == KIND_PICTURE) {
-        const Result load = LoadBmpFile(object, text);
-        if (!load.ok)
-            return load;
-    } else {
-        object.m_strText = TemplateFieldText(object.m_strText, text);
-    }
+    const Result applied = ApplyTemplateFieldValue(object, text);
+    if (!applied.ok)
+        return applied;
     LayoutLabel(m_doc);
     return Result::Success();
 }

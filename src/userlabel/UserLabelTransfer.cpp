@@ -99,7 +99,7 @@ std::optional<std::vector<LineStep>> UserLabelPictureFrames(
     const qsizetype settle = size / 100;
     switch (model) {
     case MODEL_BUILTIN: {
-        if (size > kMaxUserLabelPicture)
+        if (size > kMaxBuiltInPicture)
             return std::nullopt;
         const QByteArray line = "DOWNLOAD \"" + narrow + "\"," + QByteArray::number(size) + "\r\n";
         return std::vector<LineStep> { WriteStep(PassThroughFrame(size + line.size())), FlushStep(),
@@ -111,18 +111,8 @@ std::optional<std::vector<LineStep>> UserLabelPictureFrames(
                                            "DOWNLOAD \"" + narrow + "\"," + QByteArray::number(size) + ","),
             WriteStep(bmp), FlushStep(), WriteStep("MOVE\r\n"), FlushStep(), WaitStep(settle + 500) };
     case MODEL_ARGO:
-    case MODEL_ZEBRA: {
-        const QByteArray pcx = BmpToPcx(bmp).value_or(QByteArray());
-        std::vector<LineStep> steps;
-        if (model == MODEL_ARGO)
-            steps.push_back(WriteStep("ZS\n"));
-        const QByteArray erase = "GK\"" + narrow + "\"\n";
-        for (const LineStep& step : { WriteStep(erase), FlushStep(), WriteStep(erase), FlushStep(),
-                 WriteStep("GM\"" + narrow + "\"" + QByteArray::number(pcx.size()) + "\n"), WriteStep(pcx),
-                 FlushStep(), WaitStep(settle + 300) })
-            steps.push_back(step);
-        return steps;
-    }
+    case MODEL_ZEBRA:
+        return EplFrames(model, narrow, BmpToPcx(bmp).value_or(QByteArray()), settle + 300);
     default:
         return std::vector<LineStep> {};
     }

@@ -50,11 +50,9 @@ private:
 bool SendUserLabel(ScaleLine& line, CUserLabelReplyParser& replies, const WaitFunction& wait,
     QByteArrayView program, int slot);
 
-// The largest picture the scale's own printer takes.
-constexpr qsizetype kMaxUserLabelPicture = 65490;
-
 // The steps that send one picture (its one-bit BMP) under name to a printer model: through the
 // scale for the built-in printer (model 0), straight to the printer for models 1 to 3; none for
-// the others. Nothing (nullopt) when the picture is too big for the built-in printer.
+// the others. Nothing (nullopt) when the picture is larger than kMaxBuiltInPicture for the
+// built-in printer.
 std::optional<std::vector<LineStep>> UserLabelPictureFrames(
     int model, const QString& name, const QByteArray& bmp);

@@ -3,17 +3,12 @@
 #include "variables/Catalogue.h"
 #include "variables/TextEncoding.h"
 
-int TokenCodeAt(QStringView text, qsizetype at)
-{
-    return VariableCodeAt(text, at);
-}
-
 QList<DisplayPiece> SplitDisplayPieces(QStringView text)
 {
     QList<DisplayPiece> pieces;
     qsizetype at = 0;
     while (at < text.size()) {
-        DisplayPiece piece { at, 1, TokenCodeAt(text, at) };
+        DisplayPiece piece { at, 1, VariableCodeAt(text, at) };
         if (piece.isToken())
             piece.length = kTokenLength;
         else if (at + 1 < text.size()

@@ -10,11 +10,8 @@
 // the caret moves over and deletion removes as a whole. The text is walked from its start, so
 // every character belongs to exactly one display position.
 
+// A token starts wherever VariableCodeAt (variables/TextEncoding.h) finds a variable's code.
 constexpr qsizetype kTokenLength = 8;
-
-// The code of the token that starts at text[at], or -1. The first six characters may be written
-// in either case ("\X00\x4a" is a token).
-int TokenCodeAt(QStringView text, qsizetype at);
 
 // One display position: a token, a carriage return with its line feed, a surrogate pair or a
 // single character.

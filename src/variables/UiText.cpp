@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 // The tables are compiled into this static library (resources/texts.qrc). A resource in a static
 // library reaches a program only when something there names its initialiser: this does, so every
@@ -115,8 +116,12 @@ AskedRecord& Asked()
     return record;
 }
 
+std::atomic<bool> g_recordAsked = false;
+
 void NoteAsked(std::string_view id, UiLanguage language)
 {
+    if (!g_recordAsked.load(std::memory_order_relaxed))
+        return;
     AskedRecord& record = Asked();
     const QMutexLocker lock(&record.mutex);
     record.ids[int(language)].insert(ToQString(id));
@@ -166,6 +171,11 @@ QStringList UiTextIds(UiLanguage language)
         ids.append(QString::fromUtf8(it.key()));
     ids.sort();
     return ids;
+}
+
+void RecordAskedUiTexts(bool record)
+{
+    g_recordAsked.store(record, std::memory_order_relaxed);
 }
 
 QStringList AskedUiTextIds(UiLanguage language)

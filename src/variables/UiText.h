@@ -29,8 +29,13 @@ bool HasUiText(std::string_view id);
 // The identifiers of the language's own table, without the English ones it falls back to.
 QStringList UiTextIds(UiLanguage language);
 
-// The identifiers UiText was asked for in a language, sorted: what the windows show in it, for
-// the tests that check that every language has its own text for them.
+// Whether UiText notes the identifiers it is asked for, for AskedUiTextIds. Off until turned on:
+// the noting takes a lock on every text, which only the tests that check that every language
+// has its own text for what the windows show need.
+void RecordAskedUiTexts(bool record);
+
+// The identifiers UiText was asked for in a language while recording was on, sorted: what the
+// windows show in it.
 QStringList AskedUiTextIds(UiLanguage language);
 
 // The identifiers UiText was asked for that English has no text for, each once, in the order

@@ -1,9 +1,9 @@
 #include "variables/UserValueStore.h"
 
+#include "common/AtomicFile.h"
 #include "variables/CodePage.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 const QString kStoreBaseName = QStringLiteral("EditValue");
@@ -50,9 +50,7 @@ bool CUserValueStore::Save(const QString& path) const
     bytes += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the store is written as UTF-16LE");
 
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
-        && file.commit();
+    return WriteFileAtomically(path, bytes).ok;
 }
 
 CParameterPair* CUserValueStore::Find(const QString& name)

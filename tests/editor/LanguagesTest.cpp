@@ -75,6 +75,7 @@ void OpenEveryWindow(const Language& l)
 
 TEST(Languages, EveryTextAWindowShowsIsInEveryLanguage)
 {
+    RecordAskedUiTexts(true);
     for (const Language& l : kLanguages) {
         SCOPED_TRACE(l.name);
         OpenEveryWindow(l);

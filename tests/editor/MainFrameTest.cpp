@@ -551,7 +551,7 @@ TEST(MainFrame, ReleaseWritesTheProgramWithTheTemplate)
     QuilletSettings templates;
     templates.editMode = 1;
     CMainFrame frame(templates, [](const QString&, const QStringList&) { return true; });
-    ASSERT_TRUE(frame.OpenBuiltInTemplate(35011));
+    ASSERT_TRUE(frame.OpenBuiltInTemplate(510));
     EXPECT_TRUE(frame.Action("ID_BUTTON_RELEASE")->isEnabled());
     const QString target = dir.filePath(QStringLiteral("Shop"));
 

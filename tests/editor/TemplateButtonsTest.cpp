@@ -12,32 +12,32 @@ TEST(TemplateButtons, EachRibbonOpensItsOwnTemplates)
     struct Case
     {
         UiLanguage language;
-        TemplateGroup group;
+        TemplateKind group;
         std::vector<int> ids;
         std::vector<int> resources;
         const char* firstName;
         const char* lastText;
     };
     const Case cases[] = {
-        { UiLanguage::English, TemplateGroup::Weighing, { 35011, 35012, 35013, 35014, 35015 },
+        { UiLanguage::English, TemplateKind::Weighing, { 35011, 35012, 35013, 35014, 35015 },
             { 510, 511, 512, 513, 514 }, "ID_BUTTON_KLTW11", "Weighing 5" },
-        { UiLanguage::English, TemplateGroup::Counting, { 35111, 35112, 35113, 35114 },
-            { 610, 611, 612, 613 }, "ID_BUTTON_KLTC11", "Counting 4" },
+        { UiLanguage::English, TemplateKind::Counting, { 35111, 35112, 35113, 35114 }, { 610, 611, 612, 613 },
+            "ID_BUTTON_KLTC11", "Counting 4" },
         // Pricing 3 to 5 skip 722 and 723.
-        { UiLanguage::English, TemplateGroup::Pricing, { 35221, 35222, 35225, 35226, 35227 },
+        { UiLanguage::English, TemplateKind::Pricing, { 35221, 35222, 35225, 35226, 35227 },
             { 720, 721, 724, 725, 726 }, "ID_BUTTON_KLTP21", "Pricing 5" },
-        { UiLanguage::French, TemplateGroup::Pricing, { 35221, 35222, 35225, 35226, 35227 },
+        { UiLanguage::French, TemplateKind::Pricing, { 35221, 35222, 35225, 35226, 35227 },
             { 720, 721, 724, 725, 726 }, "ID_BUTTON_KLTP21", "Prix 5" },
-        { UiLanguage::SimplifiedChinese, TemplateGroup::Weighing, { 35006, 35007, 35008, 35009, 35010 },
+        { UiLanguage::SimplifiedChinese, TemplateKind::Weighing, { 35006, 35007, 35008, 35009, 35010 },
             { 505, 506, 507, 508, 509 }, "ID_BUTTON_KLTW6", "计重中文5" },
-        { UiLanguage::SimplifiedChinese, TemplateGroup::Counting, { 35106, 35107, 35108, 35109 },
+        { UiLanguage::SimplifiedChinese, TemplateKind::Counting, { 35106, 35107, 35108, 35109 },
             { 605, 606, 607, 608 }, "ID_BUTTON_KLTC6", "计数中文4" },
-        { UiLanguage::SimplifiedChinese, TemplateGroup::Pricing,
+        { UiLanguage::SimplifiedChinese, TemplateKind::Pricing,
             { 35211, 35212, 35213, 35214, 35215, 35216, 35217, 35218, 35219 },
             { 710, 711, 712, 713, 714, 715, 716, 717, 718 }, "ID_BUTTON_KLTP11", "计价中文9" },
-        { UiLanguage::TraditionalChinese, TemplateGroup::Weighing, { 35001, 35002, 35003, 35004, 35005 },
+        { UiLanguage::TraditionalChinese, TemplateKind::Weighing, { 35001, 35002, 35003, 35004, 35005 },
             { 500, 501, 502, 503, 504 }, "ID_BUTTON_KLTW1", "計重中文5" },
-        { UiLanguage::TraditionalChinese, TemplateGroup::Pricing,
+        { UiLanguage::TraditionalChinese, TemplateKind::Pricing,
             { 35201, 35202, 35203, 35204, 35205, 35206, 35207, 35208, 35209 },
             { 700, 701, 702, 703, 704, 705, 706, 707, 708 }, "ID_BUTTON_KLTP1", "計價中文9" },
     };
@@ -55,9 +55,9 @@ TEST(TemplateButtons, EachRibbonOpensItsOwnTemplates)
         EXPECT_EQ(buttons.back().text, QString::fromUtf8(c.lastText));
     }
     // The eighth pricing template is the 60 x 40 one.
-    EXPECT_EQ(TemplateButtons(UiLanguage::SimplifiedChinese, TemplateGroup::Pricing)[7].text,
+    EXPECT_EQ(TemplateButtons(UiLanguage::SimplifiedChinese, TemplateKind::Pricing)[7].text,
         QString::fromUtf8("计价中文(60X40)"));
-    EXPECT_EQ(TemplateButtons(UiLanguage::TraditionalChinese, TemplateGroup::Pricing)[7].text,
+    EXPECT_EQ(TemplateButtons(UiLanguage::TraditionalChinese, TemplateKind::Pricing)[7].text,
         QString::fromUtf8("計價(外置60X40)"));
 }
 
@@ -67,8 +67,7 @@ TEST(TemplateButtons, EveryRibbonsButtonsHaveTexts)
         = { UiLanguage::English, UiLanguage::SimplifiedChinese, UiLanguage::TraditionalChinese,
               UiLanguage::German, UiLanguage::French, UiLanguage::Italian, UiLanguage::Spanish };
     for (UiLanguage language : languages) {
-        for (TemplateGroup group :
-            { TemplateGroup::Weighing, TemplateGroup::Counting, TemplateGroup::Pricing }) {
+        for (TemplateKind group : { TemplateKind::Weighing, TemplateKind::Counting, TemplateKind::Pricing }) {
             for (const TemplateButton& button : TemplateButtons(language, group))
                 EXPECT_TRUE(HasUiText(("quillet." + button.name).toStdString())) << button.name.toStdString();
         }
@@ -77,20 +76,25 @@ TEST(TemplateButtons, EveryRibbonsButtonsHaveTexts)
 
 } // namespace
 
+// Each button's template is written to a file of its own, named by its kind and its resource
+// number less 500.
 TEST(TemplateButtons, EachWritesItsOwnFile)
 {
     const struct
     {
-        int id;
+        int resource;
         const char* file;
     } cases[] = {
-        { 35001, "Weighing0.klt" },
-        { 35011, "Weighing10.klt" },
-        { 35101, "Counting100.klt" },
-        { 35111, "Counting110.klt" },
-        { 35221, "Pricing220.klt" },
-        { 35227, "Pricing226.klt" },
+        { 500, "Weighing0.klt" },
+        { 510, "Weighing10.klt" },
+        { 600, "Counting100.klt" },
+        { 610, "Counting110.klt" },
+        { 720, "Pricing220.klt" },
+        { 726, "Pricing226.klt" },
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(TemplateFileName(c.id), QString::fromLatin1(c.file)) << c.id;
+    for (const auto& c : cases) {
+        const BuiltInTemplate* t = FindBuiltInTemplate(c.resource);
+        ASSERT_NE(t, nullptr) << c.resource;
+        EXPECT_EQ(t->FileName(), QString::fromLatin1(c.file)) << c.resource;
+    }
 }

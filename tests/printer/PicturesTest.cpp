@@ -609,6 +609,34 @@ TEST_F(Pictures, FailedLoadsKeepTheOldPicture)
     }
 }
 
+// A template field's value: a picture loads the file it names, or stays as it was when the file
+// does not load; a text keeps its variables after the value.
+TEST_F(Pictures, ATemplateFieldsValueLoadsAPictureOrSetsATextsLeadingPart)
+{
+    CPrintContentType picture = OldPicture();
+    const QString mono = FixturePath(QStringLiteral("pictures/mono.bmp"));
+    ASSERT_TRUE(ApplyTemplateFieldValue(picture, mono).ok);
+    EXPECT_EQ(picture.m_strFont, mono);
+    EXPECT_EQ(picture.m_strText, "PIC001");
+    EXPECT_TRUE(g_bPicturesChanged);
+
+    CPrintContentType kept = OldPicture();
+    const CPrintContentType before = kept;
+    const Result notBmp = ApplyTemplateFieldValue(kept, FixturePath(QStringLiteral("pictures/not_bmp.bmp")));
+    EXPECT_FALSE(notBmp.ok);
+    EXPECT_EQ(notBmp.message, PictureMessages::kNotBmp);
+    EXPECT_TRUE(kept == before);
+
+    CPrintContentType text;
+    text.m_nKind = KIND_TEXT;
+    text.m_strText = QStringLiteral("Shop\\x00\\x3C");
+    ASSERT_TRUE(ApplyTemplateFieldValue(text, QStringLiteral("Market")).ok);
+    EXPECT_EQ(text.m_strText, "Market\\x00\\x3C");
+    ASSERT_TRUE(ApplyTemplateFieldValue(text, mono).ok); // a path is only a text here
+    EXPECT_EQ(text.m_strText, mono + "\\x00\\x3C");
+    EXPECT_TRUE(text.m_pData.isEmpty());
+}
+
 // A FIFO or a device chosen as the picture file is refused before it is read.
 TEST_F(Pictures, OnlyRegularFilesAreLoaded)
 {

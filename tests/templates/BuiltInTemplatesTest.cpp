@@ -10,6 +10,7 @@
 #include "printer/PrinterModels.h"
 #include "printersim/SimulateLabel.h"
 #include "support/BarcodeReader.h"
+#include "support/TestFiles.h"
 #include "variables/Catalogue.h"
 #include "variables/CodePage.h"
 #include "variables/Locale.h"
@@ -17,6 +18,7 @@
 
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,27 @@ TEST_F(Templates, AreTheFiftyOfTheRibbons)
         EXPECT_FALSE(TemplateBytes(missing).has_value()) << missing;
 }
 
+// A template is written byte for byte; a number that is no template, or a folder that is not
+// there, writes nothing and says so.
+TEST_F(Templates, AreWrittenWholeOrNotAtAll)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Weighing10.klt"));
+    ASSERT_TRUE(WriteBuiltInTemplate(510, path).ok);
+    EXPECT_EQ(ReadBytes(path), *TemplateBytes(510));
+
+    const Result none = WriteBuiltInTemplate(722, dir.filePath(QStringLiteral("none.klt")));
+    EXPECT_FALSE(none.ok);
+    EXPECT_EQ(none.message, u"template 722: not in this program's resources");
+    const QString nowhere = dir.filePath(QStringLiteral("no/dir/t.klt"));
+    const Result noFolder = WriteBuiltInTemplate(510, nowhere);
+    EXPECT_FALSE(noFolder.ok);
+    EXPECT_TRUE(noFolder.message.startsWith(nowhere + QStringLiteral(": ")))
+        << noFolder.message.toStdString();
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList { "Weighing10.klt" });
+}
+
 // Each ribbon's template buttons open the templates of that ribbon, in order; the English
 // texts name them as the Western ribbon does.
 TEST_F(Templates, AreTheOnesTheRibbonButtonsOpen)
@@ -146,14 +169,11 @@ TEST_F(Templates, AreTheOnesTheRibbonButtonsOpen)
         { UiLanguage::SimplifiedChinese, TemplateRibbon::SimplifiedChinese },
         { UiLanguage::English, TemplateRibbon::Western }, { UiLanguage::German, TemplateRibbon::Western },
         { UiLanguage::Spanish, TemplateRibbon::Western } };
-    const std::pair<TemplateGroup, TemplateKind> groups[]
-        = { { TemplateGroup::Weighing, TemplateKind::Weighing },
-              { TemplateGroup::Counting, TemplateKind::Counting },
-              { TemplateGroup::Pricing, TemplateKind::Pricing } };
+    const TemplateKind kinds[] = { TemplateKind::Weighing, TemplateKind::Counting, TemplateKind::Pricing };
     for (const auto& r : ribbons) {
-        for (const auto& [group, kind] : groups) {
+        for (const TemplateKind kind : kinds) {
             std::vector<int> opened, offered;
-            for (const TemplateButton& button : TemplateButtons(r.language, group)) {
+            for (const TemplateButton& button : TemplateButtons(r.language, kind)) {
                 opened.push_back(button.resource);
                 const BuiltInTemplate* t = FindBuiltInTemplate(button.resource);
                 ASSERT_NE(t, nullptr) << button.resource;

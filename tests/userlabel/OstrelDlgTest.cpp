@@ -156,6 +156,26 @@ TEST_F(OstrelWindow, EveryKeystrokeReachesTheLabelAndItsPicture)
     EXPECT_EQ(window.Label().Doc().m_objects[3].m_strFont, FixturePath("pictures/mono_inverted.bmp"));
 }
 
+// The preview keeps its drawing between paints; told that the label changed, it draws the label
+// as it now is.
+TEST_F(OstrelWindow, ThePreviewDrawsTheLabelAgainWhenToldItChanged)
+{
+    CQuilletDoc doc = FourFields();
+    CLabelPreview preview(doc);
+    preview.resize(preview.sizeHint());
+    const QImage before = preview.grab().toImage();
+
+    doc.m_objects[0].m_strText = QStringLiteral("Another shop");
+    EXPECT_EQ(preview.grab().toImage(), before);
+    preview.LabelChanged();
+    const QImage after = preview.grab().toImage();
+    EXPECT_NE(after, before);
+
+    CLabelPreview fresh(doc);
+    fresh.resize(preview.size());
+    EXPECT_EQ(after, fresh.grab().toImage());
+}
+
 TEST_F(OstrelWindow, ATemplateWithoutFieldsShowsOnlyTheControlsAndTheLabel)
 {
     CQuilletDoc doc = FourFields();

@@ -50,7 +50,7 @@ TEST_F(TokenTextTest, TokensAreEightCharactersWithTwoHexadecimalDigits)
         { "\\x00\\x04", -1, -1 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TokenCodeAt(T(c.text), c.at), c.code) << c.text << " at " << c.at;
+        EXPECT_EQ(VariableCodeAt(T(c.text), c.at), c.code) << c.text << " at " << c.at;
 }
 
 TEST_F(TokenTextTest, EachTokenShowsAsOnePositionWithTheVariablesName)

@@ -88,6 +88,20 @@ TEST(UiText, AnIdentifierWithoutAnyTextShowsAsItselfAndIsNoted)
     EXPECT_EQ(UiText("quillet"), u"quillet");
 }
 
+// The identifiers asked for are noted only while recording is on.
+TEST(UiText, TheAskedIdentifiersAreNotedOnlyWhenRecording)
+{
+    UiText("quillet.ID_FILE_NEW", UiLanguage::Italian);
+    EXPECT_FALSE(AskedUiTextIds(UiLanguage::Italian).contains(u"quillet.ID_FILE_NEW"_qs));
+    RecordAskedUiTexts(true);
+    UiText("quillet.ID_FILE_NEW", UiLanguage::Italian);
+    RecordAskedUiTexts(false);
+    UiText("quillet.ID_FILE_OPEN", UiLanguage::Italian);
+    const QStringList asked = AskedUiTextIds(UiLanguage::Italian);
+    EXPECT_TRUE(asked.contains(u"quillet.ID_FILE_NEW"_qs));
+    EXPECT_FALSE(asked.contains(u"quillet.ID_FILE_OPEN"_qs));
+}
+
 TEST_F(UiTextLocale, TheLocaleChoosesTheLanguage)
 {
     const struct

@@ -1,21 +1,10 @@
 #include "PrintDir.h"
 
+#include "common/AtomicFile.h"
 #include "printersim/ScaleStage.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QSaveFile>
-
-namespace {
-
-bool Save(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
-        && file.commit();
-}
-
-} // namespace
 
 CPrintDir::CPrintDir(QString dir, int model, Logger log)
     : m_dir(std::move(dir))
@@ -70,7 +59,8 @@ void CPrintDir::Print(int slot)
         m_log(QStringLiteral("label %1: the printer drew nothing").arg(slot));
         return;
     }
-    if (!Save(base + QStringLiteral(".png"), png) || !Save(base + QStringLiteral(".txt"), text)) {
+    if (!WriteFileAtomically(base + QStringLiteral(".png"), png).ok
+        || !WriteFileAtomically(base + QStringLiteral(".txt"), text).ok) {
         m_log(QStringLiteral("cannot write %1.png or .txt").arg(base));
         return;
     }

@@ -1,8 +1,9 @@
 #include "ScalePrinter.h"
 
+#include "common/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -125,17 +126,15 @@ void CScalePrinter::EndOfLine(bool atComma)
 void CScalePrinter::SavePicture()
 {
     const QString path = QDir(m_dir).filePath(PictureFileName(m_pictureName));
-    QSaveFile file(path);
-    const bool kept = file.open(QIODevice::WriteOnly) && file.write(m_picture) == m_picture.size()
-        && file.flush() && file.commit();
-    if (kept) {
+    const Result kept = WriteFileAtomically(path, m_picture);
+    if (kept.ok) {
         m_log(QStringLiteral("printer: picture \"%1\" saved, %2 bytes")
                   .arg(QString::fromLatin1(m_pictureName))
                   .arg(m_picture.size()));
         if (m_pictureObserver)
             m_pictureObserver(m_pictureName, m_picture);
     } else
-        m_log(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+        m_log(QStringLiteral("cannot write %1: %2").arg(path, kept.message));
     m_inPicture = false;
     m_pictureName.clear();
     m_pictureSize = 0;

@@ -1,8 +1,9 @@
 #include "VirtualScale.h"
 
+#include "common/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -114,11 +115,11 @@ void CVirtualScale::Answer(const QByteArray& reply)
 
 bool CVirtualScale::WriteFile(const QString& name, const QByteArray& bytes) const
 {
-    QSaveFile file(QDir(m_dir).filePath(name));
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
-        return true;
-    Log(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
-    return false;
+    const QString path = QDir(m_dir).filePath(name);
+    const Result written = WriteFileAtomically(path, bytes);
+    if (!written.ok)
+        Log(QStringLiteral("cannot write %1: %2").arg(path, written.message));
+    return written.ok;
 }
 
 // Frame parsing ------------------------------------------------------------------------------

@@ -163,8 +163,8 @@ bool DrawAll(
     ok &= Save(*templates.findChild<QDockWidget*>(), out, Named(u"grid-template", suffix));
     // Template mode with the first weighing template of the language's ribbon open.
     const std::vector<TemplateButton> weighing
-        = TemplateButtons(LanguageOfLocale(lcid), TemplateGroup::Weighing);
-    if (!weighing.empty() && templates.OpenBuiltInTemplate(weighing.front().id))
+        = TemplateButtons(LanguageOfLocale(lcid), TemplateKind::Weighing);
+    if (!weighing.empty() && templates.OpenBuiltInTemplate(weighing.front().resource))
         ok &= Save(templates, out, Named(u"template-mode", suffix));
 
     CDownloadFormat download(frame.Document(), EnumerateSerialPorts());

@@ -49,18 +49,12 @@ Ribbon RibbonOf(TemplateRibbon ribbon)
     return { Locale::kEnglishUS, UiLanguage::English };
 }
 
-// The ribbon button's identifier name: "ID_BUTTON_KLTW11" for 510, "ID_BUTTON_KLTP18" for 717.
-std::string ButtonName(const BuiltInTemplate& t)
-{
-    const char letter = t.kind == TemplateKind::Weighing ? 'W' : t.kind == TemplateKind::Counting ? 'C' : 'P';
-    return "quillet.ID_BUTTON_KLT" + std::string(1, letter) + std::to_string(t.resource % 100 + 1);
-}
-
 QString Caption(const BuiltInTemplate& t)
 {
     QString caption = QStringLiteral("%1  %2").arg(t.resource).arg(t.EnglishText());
     if (t.ribbon != TemplateRibbon::Western)
-        caption += QStringLiteral("  ") + UiText(ButtonName(t), RibbonOf(t.ribbon).language);
+        caption += QStringLiteral("  ")
+            + UiText(("quillet." + t.ButtonName()).toStdString(), RibbonOf(t.ribbon).language);
     return caption;
 }
 

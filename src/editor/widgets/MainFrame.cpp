@@ -11,7 +11,6 @@
 #include "editor/widgets/QuilletView.h"
 #include "editor/widgets/Ribbon.h"
 #include "editor/widgets/RibbonIcons.h"
-#include "label/RegularFile.h"
 #include "label/Release.h"
 #include "label/TemplateResources.h"
 #include "printer/PrinterProfile.h"
@@ -38,7 +37,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -389,19 +387,20 @@ void CMainFrame::BuildTemplatePanels(int category)
     struct Group
     {
         const char* panel;
-        TemplateGroup group;
+        TemplateKind kind;
     };
     static constexpr Group kGroups[] = {
-        { "PANEL_WEIGHING", TemplateGroup::Weighing },
-        { "PANEL_COUNTING", TemplateGroup::Counting },
-        { "PANEL_PRICING", TemplateGroup::Pricing },
+        { "PANEL_WEIGHING", TemplateKind::Weighing },
+        { "PANEL_COUNTING", TemplateKind::Counting },
+        { "PANEL_PRICING", TemplateKind::Pricing },
     };
     for (const Group& g : kGroups) {
         RibbonPanel* panel = m_ribbon->AddPanel(category, Text(g.panel));
-        for (const TemplateButton& button : TemplateButtons(m_language, g.group)) {
+        for (const TemplateButton& button : TemplateButtons(m_language, g.kind)) {
             QAction* action = AddAction(button.name, button.text, RibbonIcon("TEMPLATE"));
             action->setData(button.id);
-            connect(action, &QAction::triggered, this, [this, id = button.id] { OpenBuiltInTemplate(id); });
+            connect(action, &QAction::triggered, this,
+                [this, resource = button.resource] { OpenBuiltInTemplate(resource); });
             panel->AddButton(action);
         }
     }
@@ -414,16 +413,20 @@ QString CMainFrame::TemplateFolder()
         .filePath(QStringLiteral("template"));
 }
 
-bool CMainFrame::OpenBuiltInTemplate(int id)
+bool CMainFrame::OpenBuiltInTemplate(int resource)
 {
-    const QString path = QDir(TemplateFolder()).filePath(TemplateFileName(id));
-    const std::optional<QByteArray> bytes = TemplateBytes(id - 35001 + 500);
-    QSaveFile file(path);
-    if (!bytes || !QDir().mkpath(TemplateFolder()) || !file.open(QIODevice::WriteOnly)
-        || file.write(*bytes) != bytes->size() || !file.flush() || !file.commit()) {
-        QMessageBox::warning(this, QStringLiteral("Quillet"),
-            QStringLiteral("%1: %2").arg(
-                path, bytes ? file.errorString() : QStringLiteral("no such template")));
+    const BuiltInTemplate* t = FindBuiltInTemplate(resource);
+    if (!t) {
+        QMessageBox::warning(
+            this, QStringLiteral("Quillet"), QStringLiteral("template %1: no such template").arg(resource));
+        return false;
+    }
+    const QString path = QDir(TemplateFolder()).filePath(t->FileName());
+    // A folder that cannot be made shows as the write's failure.
+    QDir().mkpath(TemplateFolder());
+    const Result written = WriteBuiltInTemplate(resource, path);
+    if (!written.ok) {
+        QMessageBox::warning(this, QStringLiteral("Quillet"), written.message);
         return false;
     }
     // The label being edited gives way without a question.
@@ -449,13 +452,12 @@ bool CMainFrame::ReleaseTo(const QString& chosen)
                this, Text("IDS_65"), target + Text("IDS_64"), QMessageBox::Yes | QMessageBox::No)
             != QMessageBox::Yes)
         return false;
-    // The program carries the template as it is saved.
+    // The program carries the template as it is saved: the save succeeded, so the path names
+    // a form, and writing the document again gives the bytes just saved.
     if (!SaveTo(DocumentPath()))
         return false;
-    QString error;
-    const std::optional<QByteArray> saved = RegularFile::ReadAll(DocumentPath(), &error);
-    const Result result = saved ? ReleaseProgram(*saved, target, ReleaseTitle(target), Locale::Current())
-                                : Result::Failure(QStringLiteral("%1: %2").arg(DocumentPath(), error));
+    const QByteArray saved = Document().Write(*FormFromPath(DocumentPath()));
+    const Result result = ReleaseProgram(saved, target, ReleaseTitle(target), Locale::Current());
     if (result.ok)
         QMessageBox::information(this, QString(), result.message);
     else
@@ -473,7 +475,7 @@ void CMainFrame::BuildStatusBar(int zoom)
     m_zoomBox->setObjectName(QStringLiteral("ZoomBox"));
     m_zoomBox->setEditable(true);
     m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
-    for (const int percent : { 25, 50, 75, 100, 150, 200, 300, 400, 600, 800 })
+    for (const int percent : CQuilletView::kZoomSteps)
         m_zoomBox->addItem(QStringLiteral("%1 %").arg(percent), percent);
     m_zoomBox->addItem(Text("ZOOM_FIT"), 0);
     statusBar()->addPermanentWidget(m_zoomBox);

@@ -46,8 +46,8 @@ public:
     void ExportTo(const QString& path);
     void Download();
     void Print();
-    // Writes a built-in template (its button's identifier) into the template folder and opens it.
-    bool OpenBuiltInTemplate(int id);
+    // Writes a built-in template (its resource number) into the template folder and opens it.
+    bool OpenBuiltInTemplate(int resource);
     // The folder the built-in templates are written to: "template" in the user's data folder.
     static QString TemplateFolder();
     void Release();

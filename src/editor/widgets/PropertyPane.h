@@ -27,5 +27,4 @@ private:
     LabelDocument& m_document;
     PropertyContext m_context;
     PropertyGrid* m_grid;
-    bool m_showQueued = false;
 };

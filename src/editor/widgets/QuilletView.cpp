@@ -15,19 +15,17 @@
 
 namespace {
 
-// The zoom steps of Ctrl++ and Ctrl+-, and of the wheel.
-constexpr int kZoomSteps[] = { 25, 50, 75, 100, 150, 200, 300, 400, 600, 800 };
-
 // The zoom `steps` steps up (or down, when negative) from a zoom between the steps or on one.
 int SteppedZoom(int zoom, int steps)
 {
+    constexpr auto& kSteps = CQuilletView::kZoomSteps;
     for (; steps > 0; --steps) {
-        const auto next = std::upper_bound(std::begin(kZoomSteps), std::end(kZoomSteps), zoom);
-        zoom = next == std::end(kZoomSteps) ? CQuilletView::kMaxZoom : *next;
+        const auto next = std::upper_bound(kSteps.begin(), kSteps.end(), zoom);
+        zoom = next == kSteps.end() ? CQuilletView::kMaxZoom : *next;
     }
     for (; steps < 0; ++steps) {
-        const auto below = std::lower_bound(std::begin(kZoomSteps), std::end(kZoomSteps), zoom);
-        zoom = below == std::begin(kZoomSteps) ? CQuilletView::kMinZoom : *(below - 1);
+        const auto below = std::lower_bound(kSteps.begin(), kSteps.end(), zoom);
+        zoom = below == kSteps.begin() ? CQuilletView::kMinZoom : *(below - 1);
     }
     return zoom;
 }

@@ -5,6 +5,8 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 
+#include <array>
+
 class LabelDocument;
 
 // The label view: the label drawn at the top left with the window colour around it, scrolling
@@ -40,6 +42,9 @@ public:
     // Zoom in percent, from kMinZoom to kMaxZoom.
     static constexpr int kMinZoom = 25;
     static constexpr int kMaxZoom = 800;
+    // The zoom steps of Ctrl++ and Ctrl+-, of the wheel and of the zoom box.
+    static constexpr std::array<int, 10> kZoomSteps = { 25, 50, 75, 100, 150, 200, 300, 400, 600, 800 };
+    static_assert(kZoomSteps.front() == kMinZoom && kZoomSteps.back() == kMaxZoom);
     int Zoom() const { return m_nZoom; }
     // Sets the zoom, keeping the label point under the widget point `around` (default: the
     // viewport's centre) where it is.

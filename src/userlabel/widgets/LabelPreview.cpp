@@ -26,11 +26,21 @@ QSize CLabelPreview::sizeHint() const
     return label + QSize(2 * kMargin, 2 * kMargin);
 }
 
+void CLabelPreview::LabelChanged()
+{
+    m_stale = true;
+    update();
+}
+
 void CLabelPreview::paintEvent(QPaintEvent*)
 {
+    if (m_stale) {
+        m_image = RenderLabel(m_doc, { false, std::nullopt });
+        m_stale = false;
+    }
+    const QImage& image = m_image;
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Mid));
-    const QImage image = RenderLabel(m_doc, { false, std::nullopt });
     if (image.isNull())
         return;
     const QSize room = rect().marginsRemoved(QMargins(kMargin, kMargin, kMargin, kMargin)).size();

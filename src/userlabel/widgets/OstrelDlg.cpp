@@ -166,7 +166,7 @@ void COstrelDlg::Apply(int object, const QString& text, bool chosen)
             m_status->setText(applied.message);
         }
     }
-    m_preview->update();
+    m_preview->LabelChanged();
 }
 
 void COstrelDlg::Browse(int object)
@@ -204,6 +204,8 @@ void COstrelDlg::Download()
         },
     };
     RunUserLabelDownload(m_label.Doc(), m_label.CodePage(), line, Sleep, report, Texts());
+    // The download keeps the pictures it compiled in the label.
+    m_preview->LabelChanged();
     // Clicks made while the transfer held the window are taken while the button is still off.
     QApplication::processEvents();
     m_download->setEnabled(true);
