@@ -29,14 +29,15 @@ struct CompiledLabel
     // them, the one they hold). Only those ToSend() go to the printer.
     std::vector<CompiledPicture> pictures;
     // Why the label cannot be sent, naming the first object at fault: a picture whose name the
-    // program cannot carry (PictureNameProblem), or a text picture or fixed QR code larger than
-    // the label. Empty when it can.
+    // program cannot carry (PictureNameProblem), a text the language cannot carry, or a text
+    // picture or fixed QR code larger than the label. Empty when it can.
     QString refusal;
 };
 
 // Compiles a laid-out label into the printer program of its model: TSPL (models 0, 1, 4, 5),
-// EPL (2, 3), the Minyou byte protocol (6), GoDEX EZPL (7) or ZPL (20). Object texts go in as
-// stored, variables and all. The label is left as it is.
+// EPL (2, 3), the Minyou byte protocol (6), GoDEX EZPL (7) or ZPL (20). Object texts go in with
+// their variables, each character written so that the printer reads it as typed (QuoteText); a
+// text the language cannot carry refuses the compile. The label is left as it is.
 //
 // The label number names the generated pictures ("I%dTP%d" for text pictures, "I%dBP%d" for
 // fixed QR codes); the code page is the one the program will be sent in (the GoDEX QR length

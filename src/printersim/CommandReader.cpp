@@ -7,7 +7,7 @@ void CCommandReader::Bad(const Command& c, const QString& why)
 
 bool CCommandReader::Fields(const Command& c, qsizetype low, qsizetype high, std::vector<Field>& fields)
 {
-    SplitResult split = SplitFields(c.args, c.argsAt);
+    SplitResult split = SplitFields(c.args, c.argsAt, m_escapes);
     if (!split.problem.isEmpty()) {
         Bad(c, split.problem);
         return false;

@@ -25,9 +25,11 @@ class CCommandReader
 {
 protected:
     // `noun` is what the language's manual calls an argument ("argument", "parameter").
-    CCommandReader(CPrinterSession& session, const char* noun)
+    // `escapes`: how its quoted arguments hold a double quote.
+    CCommandReader(CPrinterSession& session, const char* noun, QuoteEscapes escapes = QuoteEscapes::None)
         : s(session)
         , m_noun(QString::fromLatin1(noun))
+        , m_escapes(escapes)
     {
     }
     virtual ~CCommandReader() = default;
@@ -51,4 +53,5 @@ protected:
 
 private:
     QString m_noun;
+    QuoteEscapes m_escapes;
 };

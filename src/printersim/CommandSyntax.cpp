@@ -2,12 +2,42 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
+}
+
+// The escape that starts at args[i] inside a quoted argument: its length and the byte it
+// stands for; length 0 when none starts there.
+std::pair<qsizetype, char> QuoteEscapeAt(QByteArrayView args, qsizetype i, QuoteEscapes escapes)
+{
+    if (args[i] != '\\')
+        return { 0, 0 };
+    const QByteArrayView rest = args.sliced(i);
+    if (escapes == QuoteEscapes::Tspl && rest.startsWith("\\[\"]"))
+        return { 4, '"' };
+    if (escapes == QuoteEscapes::Epl && rest.size() >= 2 && (rest[1] == '"' || rest[1] == '\\'))
+        return { 2, rest[1] };
+    return { 0, 0 };
+}
+
+// The quoted argument that starts after the opening quote at args[open]: its text with the
+// escapes read, and where its closing quote stands (-1 when none does).
+std::pair<QByteArray, qsizetype> ReadQuoted(QByteArrayView args, qsizetype open, QuoteEscapes escapes)
+{
+    QByteArray text;
+    for (qsizetype i = open + 1; i < args.size();) {
+        if (args[i] == '"')
+            return { text, i };
+        const auto [length, byte] = QuoteEscapeAt(args, i, escapes);
+        text += length > 0 ? byte : args[i];
+        i += std::max<qsizetype>(length, 1);
+    }
+    return { text, -1 };
 }
 
 } // namespace
@@ -43,7 +73,7 @@ QByteArrayView Trimmed(QByteArrayView text)
     return text;
 }
 
-SplitResult SplitFields(QByteArrayView args, qsizetype offset)
+SplitResult SplitFields(QByteArrayView args, qsizetype offset, QuoteEscapes escapes)
 {
     SplitResult result;
     qsizetype i = 0;
@@ -52,12 +82,16 @@ SplitResult SplitFields(QByteArrayView args, qsizetype offset)
             ++i;
         Field field;
         if (i < args.size() && args[i] == '"') {
-            const qsizetype close = args.indexOf('"', i + 1);
+            const auto [text, close] = ReadQuoted(args, i, escapes);
             if (close < 0) {
                 result.problem = QStringLiteral("a quoted argument is not closed");
                 return result;
             }
-            field = { args.sliced(i + 1, close - i - 1), offset + i + 1, true };
+            field = { args.sliced(i + 1, close - i - 1), offset + i + 1, true, {} };
+            if (field.text != text) {
+                field.unescaped = text;
+                field.text = field.unescaped;
+            }
             i = close + 1;
             while (i < args.size() && IsBlank(args[i]))
                 ++i;
@@ -69,7 +103,7 @@ SplitResult SplitFields(QByteArrayView args, qsizetype offset)
             qsizetype end = args.indexOf(',', i);
             if (end < 0)
                 end = args.size();
-            field = { Trimmed(args.sliced(i, end - i)), offset + i, false };
+            field = { Trimmed(args.sliced(i, end - i)), offset + i, false, {} };
             i = end;
         }
         result.fields.push_back(field);

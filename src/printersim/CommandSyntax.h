@@ -11,24 +11,34 @@
 #include <string_view>
 #include <vector>
 
-// One argument of a command: its text (without the quotes of a quoted one) and where it starts
-// in the printer's bytes.
+// One argument of a command: its text (without the quotes of a quoted one, its escapes read)
+// and where it starts in the printer's bytes.
 struct Field
 {
     QByteArrayView text;
     qsizetype offset = 0;
     bool quoted = false;
+    // The text of a quoted argument that held escapes, which `text` views. (A QByteArray shares
+    // its bytes with its copies, so the view holds in copies of the field.)
+    QByteArray unescaped;
+};
+
+// How a language writes a double quote inside a quoted argument.
+enum class QuoteEscapes {
+    None, // it cannot: the next double quote closes the argument
+    Tspl, // \["] is a double quote
+    Epl, // \" is a double quote, \\ a backslash
 };
 
 // The arguments of a command, split at commas outside double quotes. A quoted argument runs to
-// the next double quote; anything but a comma after it is a fault, and so is a quote left
-// open. `offset` is where args starts in the printer's bytes.
+// the next double quote that no escape of the language holds; anything but a comma after it is
+// a fault, and so is a quote left open. `offset` is where args starts in the printer's bytes.
 struct SplitResult
 {
     std::vector<Field> fields;
     QString problem; // empty when the arguments could be split
 };
-SplitResult SplitFields(QByteArrayView args, qsizetype offset);
+SplitResult SplitFields(QByteArrayView args, qsizetype offset, QuoteEscapes escapes = QuoteEscapes::None);
 
 // A printer's name for something (a barcode type, ...) and what it stands for.
 struct NamedCode

@@ -45,7 +45,7 @@ class CEplReader : public CCommandReader
 {
 public:
     explicit CEplReader(CPrinterSession& session)
-        : CCommandReader(session, "parameter")
+        : CCommandReader(session, "parameter", QuoteEscapes::Epl)
         , m_width(session.LabelSize().width())
         , m_height(session.LabelSize().height())
     {

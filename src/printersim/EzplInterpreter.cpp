@@ -122,7 +122,7 @@ bool CEzplReader::Fields(const Command& c, qsizetype low, qsizetype high, std::v
         const bool last = qsizetype(split.size()) + 1 == high;
         const qsizetype comma = last ? -1 : c.args.indexOf(',', from);
         const qsizetype end = comma < 0 ? c.args.size() : comma;
-        split.push_back({ c.args.sliced(from, end - from), c.argsAt + from, false });
+        split.push_back({ c.args.sliced(from, end - from), c.argsAt + from, false, {} });
         if (comma < 0)
             break;
         from = comma + 1;

@@ -10,6 +10,7 @@ CPrinterSession::CPrinterSession(const PrinterSetup& setup, const PrinterInput& 
     , m_memory(memory)
     , m_output(output)
     , m_context(std::move(context))
+    , m_codePage(setup.codePage)
     , m_labelSize(setup.labelSize)
     , m_canvas(setup.labelSize)
 {
@@ -68,7 +69,7 @@ void CPrinterSession::Finish()
 
 QString CPrinterSession::Decode(QByteArrayView bytes) const
 {
-    return CodePage::ToUnicode(bytes.toByteArray(), m_setup.codePage);
+    return CodePage::ToUnicode(bytes.toByteArray(), m_codePage);
 }
 
 void CPrinterSession::CheckPlaced(const QRect& area, qsizetype at, const QString& what)
@@ -114,7 +115,9 @@ void CPrinterSession::DrawFrame(const QRect& box, int side, int top, qsizetype a
 QRect CPrinterSession::DrawText(const ResidentFont& font, QByteArrayView data, const TextPlacement& placement,
     qsizetype at, const QString& what)
 {
-    const DrawnText drawn = DrawResidentText(Canvas(), font, Decode(data), placement);
+    const QString text = Decode(data);
+    m_output.contents.push_back(text);
+    const DrawnText drawn = DrawResidentText(Canvas(), font, text, placement);
     if (!drawn.missingGlyphs.isEmpty())
         Report(PrinterReport::MissingGlyph, at,
             QStringLiteral("%1: font %2 has no glyphs for %3")
@@ -127,6 +130,7 @@ QRect CPrinterSession::DrawText(const ResidentFont& font, QByteArrayView data, c
 void CPrinterSession::DrawBarcode(
     const LinearSymbol& symbol, QPoint anchor, QByteArrayView data, qsizetype at, const QString& what)
 {
+    m_output.contents.push_back(Decode(data));
     const DrawnSymbol drawn = DrawLinearBarcode(Canvas(), anchor, symbol, data);
     if (!drawn.problem.isEmpty()) {
         Report(PrinterReport::BadArguments, at, QStringLiteral("%1: %2").arg(what, drawn.problem));
@@ -138,6 +142,7 @@ void CPrinterSession::DrawBarcode(
 void CPrinterSession::DrawQr(QPoint anchor, int cell, int level, int quarterTurns, QByteArrayView data,
     qsizetype at, const QString& what)
 {
+    m_output.contents.push_back(Decode(data));
     const DrawnSymbol drawn = DrawQrSymbol(Canvas(), anchor, cell, level, quarterTurns, data);
     if (!drawn.problem.isEmpty()) {
         Report(PrinterReport::BadArguments, at, QStringLiteral("%1: %2").arg(what, drawn.problem));

@@ -36,8 +36,9 @@ public:
     // Ends the batch: a label drawn and not printed is reported.
     void Finish();
 
-    // A text of the program in the code page it came in.
+    // A text of the program in the code page it came in, or the one the program chose.
     QString Decode(QByteArrayView bytes) const;
+    void ChooseCodePage(int codePage) { m_codePage = codePage; }
 
     // Reports a drawing that reaches beyond the label.
     void CheckPlaced(const QRect& area, qsizetype at, const QString& what);
@@ -72,6 +73,7 @@ private:
     PrinterMemory& m_memory;
     PrinterOutput& m_output;
     QString m_context;
+    int m_codePage;
     QSize m_labelSize;
     CLabelCanvas m_canvas;
     bool m_drawn = false; // drawn since the last print

@@ -74,6 +74,7 @@ SimulatedPrint SimulateLabel(const CompiledLabel& compiled, int model, const Sim
     SimulatedPrint result;
     result.image = output.printed.empty() ? output.unprinted : output.printed.front();
     result.reports = output.reports;
+    result.contents = output.contents;
     result.reports.insert(result.reports.end(), reports.begin(), reports.end());
     return result;
 }

@@ -39,6 +39,7 @@ struct SimulatedPrint
     // drawn.
     QImage image;
     std::vector<PrinterReport> reports; // in the order the printer read the bytes
+    std::vector<QString> contents; // each text, barcode and QR code's content, as printed
 };
 
 // Sends the compiled label's pictures and program to the printer of a model and returns what

@@ -64,7 +64,7 @@ class CTsplReader : public CCommandReader
 {
 public:
     explicit CTsplReader(CPrinterSession& session)
-        : CCommandReader(session, "argument")
+        : CCommandReader(session, "argument", QuoteEscapes::Tspl)
     {
     }
 

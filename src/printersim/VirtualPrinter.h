@@ -36,6 +36,9 @@ struct PrinterOutput
     std::vector<QImage> printed; // one-bit images, index 1 black, in the order printed
     QImage unprinted; // the buffer of a label drawn but never printed, if any
     std::vector<PrinterReport> reports;
+    // The content of each text, barcode and QR code drawn, in the order drawn, as the printer
+    // read it.
+    std::vector<QString> contents;
 };
 
 // A label printer of one model that reads its command language byte by byte: it keeps the

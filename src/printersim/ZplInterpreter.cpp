@@ -22,6 +22,17 @@ int Turns(QByteArrayView orientation)
     return index == std::string_view::npos ? -1 : int(index);
 }
 
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
 // A barcode command waiting for its field data.
 struct PendingBarcode
 {
@@ -55,6 +66,8 @@ private:
     void Barcode(const Command& c);
     void Box(const Command& c);
     void Graphic(const Command& c);
+    void FieldData(const Command& c);
+    void Encoding(const Command& c);
     void FieldEnd(const Command& c);
     // The anchor that puts a turned w x h field's top left corner at the field origin.
     QPoint Anchor(int width, int height, int turns) const;
@@ -69,6 +82,8 @@ private:
     int m_fontWidth = 0;
     std::optional<PendingBarcode> m_barcode;
     std::optional<QByteArrayView> m_data;
+    QByteArray m_hexData; // field data with its ^FH bytes read, which m_data views
+    std::optional<char> m_hexIndicator; // set by ^FH for the next field data
     qsizetype m_fieldAt = 0;
     bool m_inLabel = false;
 };
@@ -123,7 +138,7 @@ std::vector<Field> CZplReader::Split(const Command& c) const
     while (true) {
         const qsizetype comma = c.args.indexOf(',', from);
         const qsizetype end = comma < 0 ? c.args.size() : comma;
-        fields.push_back({ Trimmed(c.args.sliced(from, end - from)), c.argsAt + from, false });
+        fields.push_back({ Trimmed(c.args.sliced(from, end - from)), c.argsAt + from, false, {} });
         if (comma < 0)
             return fields;
         from = comma + 1;
@@ -183,10 +198,15 @@ void CZplReader::Execute(const Command& c)
     } else if (n.startsWith("^B"))
         Barcode(c);
     else if (n == "^FD")
-        m_data = c.args;
-    else if (n == "^FS")
+        FieldData(c);
+    else if (n == "^FH")
+        m_hexIndicator = c.args.isEmpty() ? '_' : c.args.front();
+    else if (n == "^CI")
+        Encoding(c);
+    else if (n == "^FS") {
         FieldEnd(c);
-    else if (n == "^GB")
+        m_hexIndicator.reset();
+    } else if (n == "^GB")
         Box(c);
     else if (n == "^XG")
         Graphic(c);
@@ -195,6 +215,47 @@ void CZplReader::Execute(const Command& c)
         Int(c, f, 0, 1, 1, 99999999);
     } else
         s.Report(PrinterReport::UnknownCommand, c.at, QStringLiteral("unknown command %1").arg(Shown(n)));
+}
+
+// ^FD: the field data; after ^FH the indicator and two hexadecimal digits are a byte.
+void CZplReader::FieldData(const Command& c)
+{
+    if (!m_hexIndicator) {
+        m_data = c.args;
+        return;
+    }
+    m_hexData.clear();
+    const QByteArrayView args = c.args;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] != *m_hexIndicator) {
+            m_hexData += args[i];
+            continue;
+        }
+        const int high = i + 1 < args.size() ? HexValue(args[i + 1]) : -1;
+        const int low = i + 2 < args.size() ? HexValue(args[i + 2]) : -1;
+        if (high < 0 || low < 0) {
+            Bad(c,
+                QStringLiteral("\"%1\" after the hexadecimal indicator is no byte")
+                    .arg(Shown(args.sliced(i, std::min<qsizetype>(3, args.size() - i)))));
+            m_hexData += args[i];
+            continue;
+        }
+        m_hexData += char(high * 16 + low);
+        i += 2;
+    }
+    m_data = QByteArrayView(m_hexData);
+}
+
+// ^CIn: the character set of the texts; 28 is UTF-8.
+void CZplReader::Encoding(const Command& c)
+{
+    const std::vector<Field> f = Split(c);
+    const std::optional<int> set = Int(c, f, 0, 0, 0, 36);
+    if (set && *set == 28)
+        s.ChooseCodePage(65001);
+    else if (set && *set != 0)
+        s.Report(PrinterReport::NotDrawn, c.at,
+            QStringLiteral("^CI%1: the character set is not drawn by the simulation").arg(*set));
 }
 
 // ^Afo,h,w: font f, orientation o, character height and width in dots.

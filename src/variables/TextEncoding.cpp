@@ -137,6 +137,52 @@ int VariableCodeAt(QStringView text, qsizetype at)
     return HexByte(text, at + 6).value_or(-1);
 }
 
+std::vector<TextUnit> SplitLabelText(QStringView text)
+{
+    std::vector<TextUnit> units;
+    qsizetype i = 0;
+    const auto add = [&](TextUnit::Kind kind, char32_t value, qsizetype length) {
+        units.push_back({ kind, value, text.sliced(i, length) });
+        i += length;
+    };
+    // A character at text[at], surrogate pairs whole.
+    const auto character = [&](qsizetype at) -> std::pair<char32_t, qsizetype> {
+        const QChar c = text[at];
+        if (c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+            return { QChar::surrogateToUcs4(c, text[at + 1]), 2 };
+        return { c.unicode(), 1 };
+    };
+    while (i < text.size()) {
+        if (text[i] != u'\\') {
+            const auto [c, length] = character(i);
+            add(TextUnit::Kind::Character, c, length);
+            continue;
+        }
+        if (const std::optional<int> code = VariableAt(text, i)) {
+            add(TextUnit::Kind::Variable, char32_t(*code), 8);
+            continue;
+        }
+        if (i + 1 >= text.size()) {
+            add(TextUnit::Kind::Character, u'\\', 1);
+            continue;
+        }
+        const QChar next = text[i + 1];
+        if (next == u'C' || next == u'c')
+            add(TextUnit::Kind::Byte, 0x0D, 2);
+        else if (next == u'L' || next == u'l')
+            add(TextUnit::Kind::Byte, 0x0A, 2);
+        else if (IsX(next) && HexByte(text, i + 2))
+            add(TextUnit::Kind::Byte, char32_t(*HexByte(text, i + 2)), 4);
+        else if (IsX(next))
+            add(TextUnit::Kind::Character, u'\\', 1);
+        else {
+            const auto [c, length] = character(i + 1);
+            add(TextUnit::Kind::Character, c, length + 1);
+        }
+    }
+    return units;
+}
+
 QString VariableEscape(int code)
 {
     return QStringLiteral("\\x00\\x")
@@ -303,7 +349,7 @@ QByteArray ProgramToPrintBytes(const QString& program, int codePage)
             writer.Out() += ' ';
         return next;
     });
-    QByteArray& out = writer.Out();
-    out.truncate(std::min<qsizetype>(out.size(), kPrintCapacity));
-    return out;
+    // The whole program goes: a printer reads any length, and a program cut short loses its
+    // print command, so that nothing prints.
+    return writer.Out();
 }

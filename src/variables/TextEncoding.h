@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <vector>
+
 // The escape language of label texts and printer programs, and their conversion to bytes.
 //
 // A text is a wide string in which these escapes stand for bytes:
@@ -16,7 +18,6 @@
 constexpr int kUtf8Variable = 0x13; // the rest of the quoted string goes in UTF-8
 constexpr int kEndOfProgram = 0xFF;
 constexpr int kDownloadCapacity = 4200;
-constexpr int kPrintCapacity = 2048;
 
 // The escape of a variable: "\x00\x" and two upper-case hexadecimal digits.
 QString VariableEscape(int code);
@@ -24,6 +25,19 @@ QString VariableEscape(int code);
 // The code of the variable escape "\x00\xNN" (either case of x and the digits) that starts at
 // text[at], or -1 when none does.
 int VariableCodeAt(QStringView text, qsizetype at);
+
+// One unit of a label text as the byte conversions read it: a variable escape, a byte escape
+// ("\xNN", "\C", "\L") or a character that stands for itself. A backslash that starts no
+// escape is a character of its own ("\x" without two digits, a backslash at the end); before
+// any other character it is dropped ("\q" is the character q).
+struct TextUnit
+{
+    enum class Kind { Variable, Byte, Character };
+    Kind kind = Kind::Character;
+    char32_t value = 0; // the variable's code, the byte, or the character (a whole code point)
+    QStringView source; // the characters of the text that stand for it
+};
+std::vector<TextUnit> SplitLabelText(QStringView text);
 
 // The text that a composite date or time code (1024 and up) inserts; empty for other codes.
 QString ExpandCompositeCode(int code);
@@ -53,6 +67,6 @@ int LocaleTextCodePage(int lcid);
 // text up to and including the next "\x13", goes in UTF-8.
 QByteArray ProgramToDownloadBytes(const QString& program, int codePage, int capacity = kDownloadCapacity);
 
-// The program as bytes for a printer, at most 2048: variables become their catalogue samples
-// (in the ANSI code page), the end-of-program variable ends the output.
+// The program as bytes for a printer, whole: variables become their catalogue samples (in the
+// ANSI code page), the end-of-program variable ends the output.
 QByteArray ProgramToPrintBytes(const QString& program, int codePage);

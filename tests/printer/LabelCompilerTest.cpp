@@ -7,6 +7,7 @@
 #include "printer/PrinterModels.h"
 #include "support/TestFiles.h"
 #include "variables/Catalogue.h"
+#include "variables/CodePage.h"
 #include "variables/Locale.h"
 
 #include <gtest/gtest.h>
@@ -152,8 +153,11 @@ TEST_F(LabelCompiler, TsplPrograms)
                 + Lines("CLS\nBARCODE 5,6,\"QRCode\",80,1,0,3,6,\"AB12\"\nPRINT 1\n\\x00\\xFF") },
         { "QR code, model 1", { 1, { Barcode(kCodeTypeQr, "AB12", 5, 6, 3) } },
             Lines(kTsplHead) + Lines("CLS\nQRCODE 5,6,M,3,A,0,\"AB12\"\nPRINT 1\n\\x00\\xFF") },
+        // manual mode: the data starts with its mode, bytes of a given length
         { "QR code, model 4", { 4, { Barcode(kCodeTypeQr, "AB12", 5, 6, 3) } },
-            Lines(kTsplHead) + Lines("CLS\nQRCODE 5,6,M,3,M,0,1,2,\"AB12\"\nPRINT 1\n\\x00\\xFF") },
+            Lines(kTsplHead) + Lines("CLS\nQRCODE 5,6,M,3,M,0,1,2,\"B0004AB12\"\nPRINT 1\n\\x00\\xFF") },
+        { "QR code with a variable, model 5", { 5, { Barcode(kCodeTypeQr, "A\\x00\\x04", 5, 6, 3) } },
+            Lines(kTsplHead) + Lines("CLS\nQRCODE 5,6,M,3,M,0,1,2,\"A\\x00\\x04\"\nPRINT 1\n\\x00\\xFF") },
         { "pictures, model 5", { 5, { Picture("LOGO", 1, 2) } },
             Lines(kTsplHead) + Lines("CLS\nPUTPCX 1,2,\"LOGO\"\nPRINT 1\n\\x00\\xFF") },
         { "pictures, model 1", { 1, { Picture("LOGO", 1, 2) } },
@@ -280,26 +284,26 @@ TEST_F(LabelCompiler, ZplPrograms)
         Label label;
         QString program;
     } cases[] = {
-        { "one box", { 20, { Box(10, 10, 100, 50, 3) } }, "^XA^FO10,10^GB100,50,3^FS^PQ1^XZ\\x00\\xFF" },
+        { "one box", { 20, { Box(10, 10, 100, 50, 3) } }, "^XA^CI28^FO10,10^GB100,50,3^FS^PQ1^XZ\\x00\\xFF" },
         { "madd",
             { 20, {},
                 [](CPrintPaperType& p) {
                     p.m_bMaddMark = 1;
                     p.m_nCopies = 4;
                 } },
-            "\\x00\\x78^XA^PQ4^XZ\\x00\\x79\\x00\\xFF" },
+            "\\x00\\x78^XA^CI28^PQ4^XZ\\x00\\x79\\x00\\xFF" },
         { "texts in font D, sized in dots", { 20, { Text("Net \\x00\\x05", 5, 6, 3, 1, 2, 1) } },
-            "^XA^FO5,6^ADR,36,10^FDNet \\x00\\x05^FS^PQ1^XZ\\x00\\xFF" },
+            "^XA^CI28^FO5,6^ADR,36,10^FDNet \\x00\\x05^FS^PQ1^XZ\\x00\\xFF" },
         { "bars are boxes filled by their border", { 20, { Object(KIND_BAR, 1, 2, 300, 4) } },
-            "^XA^FO1,2^GB300,4,4^FS^PQ1^XZ\\x00\\xFF" },
+            "^XA^CI28^FO1,2^GB300,4,4^FS^PQ1^XZ\\x00\\xFF" },
         { "upright bars too", { 20, { Object(KIND_BAR, 1, 2, 4, 300) } },
-            "^XA^FO1,2^GB4,300,4^FS^PQ1^XZ\\x00\\xFF" },
-        { "pictures", { 20, { Picture("LOGO", 3, 4) } }, "^XA^FO3,4^XGR:LOGO.GRF^FS^PQ1^XZ\\x00\\xFF" },
+            "^XA^CI28^FO1,2^GB4,300,4^FS^PQ1^XZ\\x00\\xFF" },
+        { "pictures", { 20, { Picture("LOGO", 3, 4) } }, "^XA^CI28^FO3,4^XGR:LOGO.GRF^FS^PQ1^XZ\\x00\\xFF" },
         { "no erasers, reverse areas or text pictures",
             { 20,
                 { Object(KIND_ERASER, 1, 1, 5, 5), Object(KIND_REVERSE, 1, 1, 5, 5),
                     Object(KIND_TEXTPIC, 1, 1, 5, 5) } },
-            "^XA^PQ1^XZ\\x00\\xFF" },
+            "^XA^CI28^PQ1^XZ\\x00\\xFF" },
         { "barcodes, each in its own command, wide bars twice the narrow, Code 128 in mode A",
             { 20,
                 { Barcode(BARCODE_128, "A1", 1, 2), Barcode(BARCODE_128M, "A1", 1, 2, 3, 60, false),
@@ -307,7 +311,7 @@ TEST_F(LabelCompiler, ZplPrograms)
                     Barcode(BARCODE_EAN8, "1234567", 1, 2), Barcode(BARCODE_UPCA, "12345678901", 1, 2),
                     Barcode(BARCODE_UPCE, "123456", 1, 2), Barcode(BARCODE_25, "1234", 1, 2),
                     Barcode(BARCODE_25C, "1234", 1, 2), Barcode(kCodeTypeQr, "AB", 1, 2, 4) } },
-            "^XA"
+            "^XA^CI28"
             "^BY2,2.0^FO1,2^BCN,80,Y,N,N,A^FDA1^FS"
             "^BY3,2.0^FO1,2^BCN,60,N,N,N,A^FDA1^FS"
             "^BY2,2.0^FO1,2^B3N,N,80,Y^FDA1^FS"
@@ -341,12 +345,18 @@ TEST_F(LabelCompiler, ZplPlacesTurnedFieldsByTheCornerTheyPrintFrom)
     turnedBarcode.m_nRotate = 2;
     turnedBarcode.m_rcBound = { 150, 11, 300, 100 };
     const CPrintContentType notLaidOut = Text("AB", 20, 30, 0, 1, 1, 3);
-    EXPECT_EQ(Compile({ 20, { text, barcode, turnedBarcode, notLaidOut } }),
-        "^XA"
+    // A field turned past the label's top or left edge starts at the edge: printers take no
+    // negative origin.
+    const CPrintContentType pastTheEdge = LaidOut(Text("AB", 10, 5, 0, 1, 1, 1), { -8, 5, 10, 29 });
+    const CPrintContentType pastTheTop = LaidOut(Text("AB", 30, 5, 0, 1, 1, 2), { 10, -19, 30, 5 });
+    EXPECT_EQ(Compile({ 20, { text, barcode, turnedBarcode, notLaidOut, pastTheEdge, pastTheTop } }),
+        "^XA^CI28"
         "^FO182,50^ADR,18,10^FDAB^FS"
         "^BY2,2.0^FO300,40^BCN,80,Y,N,N,A^FD12^FS"
         "^BY2,2.0^FO150,11^B3I,N,80,Y^FD12^FS"
         "^FO20,30^ADB,18,10^FDAB^FS"
+        "^FO0,5^ADR,18,10^FDAB^FS"
+        "^FO10,0^ADI,18,10^FDAB^FS"
         "^PQ1^XZ\\x00\\xFF");
 }
 
@@ -472,7 +482,7 @@ TEST_F(LabelCompiler, UserLabelPrograms)
             Lines("SIZE 50 mm,30 mm\n") + Lines(tail)
                 + Lines("BARCODE 5,6,\"QRCode\",80,1,0,3,6,\"AB12\"\nPRINT 1\n\\x00\\xFF") },
         { "model 4 in ZPL", { 4, { Box(10, 10, 100, 50, 3), Picture("LOGO", 3, 4) } },
-            "^XA^FO10,10^GB100,50,3^FS^FO3,4^XGR:LOGO.GRF^FS^PQ1^XZ\\x00\\xFF" },
+            "^XA^CI28^FO10,10^GB100,50,3^FS^FO3,4^XGR:LOGO.GRF^FS^PQ1^XZ\\x00\\xFF" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(CompileForUserLabel(c.label), c.program) << c.what;
@@ -584,11 +594,11 @@ TEST_F(LabelCompiler, ExtremePositionsAndSizesCompileAsNumbers)
             { "Lo163840,163840,327680,327680\r\n", "Le-163840,-163840,-327680,-327680\r\n",
                 "AA,163840,163840,163840,163840,1,163840,AB\r\n" } },
         // A turned text is placed by the top left corner of the rectangle the layout gave it:
-        // 163840,163840 to 327680,327680 for the text at the positive extreme, -327680,-327680
-        // to -163840,-163840 for the one at the negative extreme.
+        // 163840,163840 to 327680,327680 for the text at the positive extreme; the one at the
+        // negative extreme (-327680,-327680 to -163840,-163840) starts at the label's corner.
         { 20,
-            { "^FO163840,163840^ADB,2949120,1638400^FDAB^FS",
-                "^FO-327680,-327680^ADB,-2949120,-1638400^FDAB^FS", "^FO-163840,-163840^" } },
+            { "^FO163840,163840^ADB,2949120,1638400^FDAB^FS", "^FO0,0^ADB,-2949120,-1638400^FDAB^FS",
+                "^FO-163840,-163840^" } },
         { 6,
             { // the box: x and y 0x28000, x + width and y + height 0x50000, thickness 0x28000, two bytes each
                 "\\x1A\\x26\\x01\\x00\\x00\\x80\\x00\\x00\\x80\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\"
@@ -659,9 +669,113 @@ TEST_F(LabelCompiler, PicturesTheLabelCannotHoldRefuseTheCompile)
     }
 }
 
+CPrintContentType Holding(CPrintContentType o, const QString& text)
+{
+    o.m_strText = text;
+    return o;
+}
+
+CPrintContentType Qr(const char* text, int x, int y)
+{
+    CPrintContentType o = Barcode(kCodeTypeQr, text, x, y, 4);
+    o.m_nXZoom = 1;
+    return o;
+}
+
+// A text goes into its command so that the printer reads what was typed: what would end the
+// argument or start a command of its own is written as the language documents it, escapes and
+// variables keep their meaning, and what a language cannot carry refuses the compile, naming
+// the object.
+TEST_F(LabelCompiler, TextsAreWrittenSoThatTheyStartNoCommand)
+{
+    const QString nul = QString("A") + QChar(0) + "yB";
+    const QString esc = QString("A") + QChar(0x1B) + "!R";
+    const struct
+    {
+        const char* what;
+        int model;
+        CPrintContentType object;
+        const char* command; // a part of the program; empty when refused
+        const char* refusal;
+    } cases[] = {
+        { "TSPL quote", 0, Text("A\"B", 1, 2, 3), "TEXT 1,2,\"3\",0,1,1,\"A\\x5C[\\x22]B\"\r\n", "" },
+        { "TSPL quote as a byte", 1, Text("A\\x22B", 1, 2, 3), ",\"A\\x5C[\\x22]B\"\r\n", "" },
+        { "TSPL barcode data", 4, Barcode(BARCODE_128, "A\"1", 1, 2), ",\"A\\x5C[\\x22]1\"\r\n", "" },
+        { "TSPL QR data", 5, Qr("say \"hi\"", 1, 2), ",\"B0008say \\x5C[\\x22]hi\\x5C[\\x22]\"\r\n", "" },
+        { "TSPL backslash typed alone", 0, Text("C:\\", 1, 2, 3), ",\"C:\\x5C\"\r\n", "" },
+        { "TSPL variables stay", 0, Text("N \\x00\\x04 \\x41", 1, 2, 3), ",\"N \\x00\\x04 \\x41\"\r\n", "" },
+        { "TSPL typed line end", 0, Text("A\"\r\nPRINT 5\r\nREM \"", 1, 2, 3), "",
+            "object 0 (text): the text holds a carriage return, which a TSPL printer program cannot carry" },
+        { "TSPL line end as escapes", 0, Text("A\\LPRINT 5", 1, 2, 3), "",
+            "object 0 (text): the text holds a line feed, which a TSPL printer program cannot carry" },
+        { "TSPL control character", 0, Holding(Text("", 1, 2, 3), esc), "",
+            "object 0 (text): the text holds the control character U+001B, which a TSPL printer program "
+            "cannot carry" },
+        { "TSPL zero byte", 0, Holding(Text("", 1, 2, 3), nul), "",
+            "object 0 (text): the text holds a zero byte, which a TSPL printer program cannot carry" },
+        { "TSPL end of program", 0, Text("A\\x00\\xFFB", 1, 2, 3), "",
+            "object 0 (text): the text holds the end-of-program code, which would end the program inside "
+            "it" },
+        { "EPL quote and backslash", 2, Text("Say \"hi\" \\", 1, 2, 3),
+            ",N,\"Say \\x5C\\x22hi\\x5C\\x22 \\x5C\\x5C\"\r\n", "" },
+        { "EPL backslash as a byte", 3, Barcode(BARCODE_128, "A\\x5C1", 1, 2), ",\"A\\x5C\\x5C1\"\r\n", "" },
+        { "EPL line end", 3, Text("A\r\nP5", 1, 2, 3), "",
+            "object 0 (text): the text holds a carriage return, which a EPL printer program cannot carry" },
+        { "GoDEX quotes and commas stay", 7, Text("A\"B,C", 1, 2, 3), ",0,A\"B,C\r\n", "" },
+        { "GoDEX line end", 7, Text("A\r\nE", 1, 2, 3), "",
+            "object 0 (text): the text holds a carriage return, which a GoDEX printer program cannot carry" },
+        { "GoDEX QR data is counted", 7, Qr("A\r\nB", 1, 2), ",4,0\r\nA\r\nB\r\n", "" },
+        { "GoDEX picture name with a comma", 7, Picture("A,B", 1, 2), "",
+            "object 0 (picture): the picture name holds a comma, which a GoDEX printer program cannot "
+            "carry" },
+        { "ZPL command characters", 20, Text("A^XZ~JA_1", 1, 2, 3), "^FH^FDA_5EXZ_7EJA_5F1^FS", "" },
+        { "ZPL line end and zero", 20, Holding(Text("", 1, 2, 3), nul), "^FH^FDA_00yB^FS", "" },
+        { "ZPL characters as UTF-8", 20, Text("中", 1, 2, 3), "^FH^FD_E4_B8_AD^FS", "" },
+        { "ZPL plain text needs no ^FH", 20, Text("AB \\x00\\x04", 1, 2, 3), "^FDAB \\x00\\x04^FS", "" },
+        { "ZPL QR data", 20, Qr("a^b", 1, 2), "^FH^FDMA,a_5Eb^FS", "" },
+        { "ZPL picture name", 20, Picture("AB^CD", 1, 2), "",
+            "object 0 (picture): the picture name holds \"^\", which a ZPL printer program cannot carry" },
+        { "Minyou line ends are bytes", 6, Text("A\r\nB", 1, 2, 3), "A\r\nB\\x00\\x00", "" },
+        { "Minyou zero byte", 6, Holding(Text("", 1, 2, 3), nul), "",
+            "object 0 (text): the text holds a zero byte, which a Minyou printer program cannot carry" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQuilletDoc doc;
+        doc.m_paper.m_nPrinter = c.model;
+        doc.m_objects = { c.object };
+        const CompiledLabel compiled = CompileLabel(doc, 0, 65001);
+        EXPECT_EQ(compiled.refusal.toStdString(), c.refusal);
+        if (*c.command)
+            EXPECT_TRUE(compiled.program.contains(QString::fromUtf8(c.command)))
+                << compiled.program.toStdString();
+        else
+            EXPECT_EQ(compiled.program.toStdString(), "");
+    }
+}
+
+// A ZPL picture name is checked in the bytes of the code page the program goes in: a GBK
+// character whose second byte is ^ would start a command there.
+TEST_F(LabelCompiler, ZplPictureNamesAreCheckedInTheirCodePage)
+{
+    QChar caret;
+    for (char16_t u = 0x4E00; u < 0x9FA5 && caret.isNull(); ++u) {
+        if (CodePage::FromUnicode(QString(QChar(u)), 936).endsWith('^'))
+            caret = QChar(u);
+    }
+    ASSERT_FALSE(caret.isNull());
+    CQuilletDoc doc;
+    doc.m_paper.m_nPrinter = 20;
+    doc.m_objects = { Picture("", 1, 2) };
+    doc.m_objects[0].m_strText = QString(caret);
+    EXPECT_FALSE(CompileLabel(doc, 0, 936).refusal.isEmpty());
+    EXPECT_EQ(CompileLabel(doc, 0, 65001).refusal.toStdString(), "");
+    doc.m_objects[0].m_strText = QString::fromUtf8("中");
+    EXPECT_EQ(CompileLabel(doc, 0, 936).refusal.toStdString(), "");
+}
+
 // A picture's name goes into the program between double quotes, ended by its line, and with the
-// picture to the printer: a name that would end early is refused in every language, while
-// texts go in as stored.
+// picture to the printer: a name that would end early is refused in every language.
 TEST_F(LabelCompiler, PictureNamesThatWouldBreakTheProgramRefuseTheCompile)
 {
     CQuilletDoc stored;
@@ -703,11 +817,11 @@ TEST_F(LabelCompiler, PictureNamesThatWouldBreakTheProgramRefuseTheCompile)
             }
         }
     }
-    // the text with its double quotes goes in as stored
+    // the text's double quotes are written as TSPL writes them inside a quoted argument
     CQuilletDoc doc = stored;
     doc.m_objects[1].m_strText = QStringLiteral("PIC001");
-    EXPECT_TRUE(
-        CompileLabel(doc, 0, 65001).program.contains(u"TEXT 10,10,\"3\",0,1,1,\"Say \"cheese\"\"\r\n"));
+    EXPECT_TRUE(CompileLabel(doc, 0, 65001)
+                    .program.contains(u"TEXT 10,10,\"3\",0,1,1,\"Say \\x5C[\\x22]cheese\\x5C[\\x22]\"\r\n"));
 }
 
 } // namespace

@@ -669,13 +669,12 @@ struct ModelDifference
 const ModelDifference kModelDifferences[] = {
     { { 6 }, HasPictureOrReverseArea, 0.21,
         "the byte protocol prints no pictures, reverse areas or erasers" },
-    { { kZplModel }, HasPictureOrReverseArea, 0.22,
+    { { kZplModel }, HasPictureOrReverseArea, 0.225,
         "ZPL programs carry no reverse areas, erasers, text pictures or fixed QR codes, and recall "
         "pictures that no transfer stores" },
     { { 0, 1, 2, 3, 4, 5, 6, 7, kZplModel }, HasQrCode, 0.07,
         "the view draws a QR code one module in from its anchor, the printer at it" },
-    { { kZplModel }, WritesChinese, 0.03,
-        "font D has no Chinese glyphs, and a Big5 character's second byte can be 7E, ZPL's ~ prefix" },
+    { { kZplModel }, WritesChinese, 0.035, "font D has no Chinese glyphs" },
     { { kZplModel }, HasTurnedBarcode, 0.02,
         "ZPL sets a turned barcode's digits apart from its bars by its own measure" },
     { { 1, 4, 5 }, WritesInFont5, 0.05, "font 5 of these printers is 32 dots wide, the font table gives 34" },

@@ -193,7 +193,46 @@ TEST_F(TextEncoding, PrintBytesShowSamplesAndEndAtTheMarker)
     for (const auto& c : cases)
         EXPECT_EQ(ProgramToPrintBytes(QString::fromUtf8(c.program), c.codePage), c.bytes) << c.what;
 
-    EXPECT_EQ(ProgramToPrintBytes(QString(3000, u'A'), 65001).size(), kPrintCapacity);
+    // A long program goes whole: cut short, it would lose its print command.
+    EXPECT_EQ(ProgramToPrintBytes(QString(3000, u'A') + "PRINT 1", 65001), QByteArray(3000, 'A') + "PRINT 1");
+}
+
+// The units of a text are what the byte conversions read: each stands for the bytes that its
+// source characters become.
+TEST_F(TextEncoding, TextSplitsIntoTheUnitsTheConversionsRead)
+{
+    using K = TextUnit::Kind;
+    struct Unit
+    {
+        K kind;
+        char32_t value;
+        const char* source;
+    };
+    const struct
+    {
+        const char* text;
+        std::vector<Unit> units;
+    } cases[] = {
+        { "A\\x00\\x04", { { K::Character, 'A', "A" }, { K::Variable, 4, "\\x00\\x04" } } },
+        { "\\x41\\c\\L", { { K::Byte, 0x41, "\\x41" }, { K::Byte, 0x0D, "\\c" }, { K::Byte, 0x0A, "\\L" } } },
+        { "\\xZ", { { K::Character, '\\', "\\" }, { K::Character, 'x', "x" }, { K::Character, 'Z', "Z" } } },
+        { "\\q\\", { { K::Character, 'q', "\\q" }, { K::Character, '\\', "\\" } } },
+        { "中😀", { { K::Character, 0x4E2D, "中" }, { K::Character, 0x1F600, "😀" } } },
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const std::vector<TextUnit> units = SplitLabelText(text);
+        ASSERT_EQ(units.size(), c.units.size()) << c.text;
+        for (size_t i = 0; i < units.size(); ++i) {
+            EXPECT_EQ(units[i].kind, c.units[i].kind) << c.text << " " << i;
+            EXPECT_EQ(units[i].value, c.units[i].value) << c.text << " " << i;
+            EXPECT_EQ(units[i].source.toString(), QString::fromUtf8(c.units[i].source)) << c.text << " " << i;
+        }
+        QByteArray joined;
+        for (const TextUnit& unit : units)
+            joined += ProgramToDownloadBytes(unit.source.toString(), 65001);
+        EXPECT_EQ(joined, ProgramToDownloadBytes(text, 65001)) << c.text;
+    }
 }
 
 TEST_F(TextEncoding, PrintSamplesUseTheAnsiCodePage)

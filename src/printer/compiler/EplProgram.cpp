@@ -30,20 +30,22 @@ QString Command(ProgramWriter& writer, const CPrintContentType& o)
     case KIND_TEXT:
         return Format(u"A%1,%2,%3,%4,%5,%6,N,\"%7\"\r\n",
             { N(o.m_nX), N(o.m_nY), N(o.m_nRotate), LookupFontCode(o.m_nFont, model), N(o.m_nXZoom),
-                N(o.m_nYZoom), o.m_strText });
+                N(o.m_nYZoom), writer.Text(o, TextArgument::EplQuoted).text });
     case KIND_BAR:
         return Format(u"LO%1,%2,%3,%4\r\n", { N(o.m_nX), N(o.m_nY), N(o.m_nWidth), N(o.m_nHeight) });
     case KIND_BARCODE: {
         if (o.m_nCodeType == kCodeTypeQr)
             return Format(u"b%1,%2,Q,m2,s%3,e%4,iA,\"%5\"\r\n",
-                { N(o.m_nX), N(o.m_nY), N(o.m_nFont), QString(QrLevelLetter(o.m_nXZoom)), o.m_strText });
+                { N(o.m_nX), N(o.m_nY), N(o.m_nFont), QString(QrLevelLetter(o.m_nXZoom)),
+                    writer.Text(o, TextArgument::EplQuoted).text });
         // A readable Interleaved 2 of 5 with check digit has a code of its own.
         const QString code = o.m_nCodeType == BARCODE_25C && o.m_bReadable
             ? QStringLiteral("2D")
             : LookupBarcodeCode(o.m_nCodeType, model);
         return Format(u"B%1,%2,%3,%4,%5,%6,%7,%8,\"%9\"\r\n",
             { N(o.m_nX), N(o.m_nY), N(o.m_nRotate), code, N(o.m_nFont), N(2 * o.m_nFont), N(o.m_nHeight),
-                o.m_bReadable ? QStringLiteral("B") : QStringLiteral("N"), o.m_strText });
+                o.m_bReadable ? QStringLiteral("B") : QStringLiteral("N"),
+                writer.Text(o, TextArgument::EplQuoted).text });
     }
     case KIND_BOX:
         return Format(u"X%1,%2,%3,%4,%5\r\n",

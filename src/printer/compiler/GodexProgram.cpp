@@ -24,7 +24,7 @@ QString PictureCommand(int x, int y, const QString& name)
     return Format(u"Y%1,%2,%3\r\n", { N(x), N(y), name });
 }
 
-QString TextCommand(const CPrintContentType& o, int model)
+QString TextCommand(ProgramWriter& writer, const CPrintContentType& o, int model)
 {
     const QString font = LookupFontCode(o.m_nFont, model);
     // The "T" font's multipliers count in quarters.
@@ -32,7 +32,7 @@ QString TextCommand(const CPrintContentType& o, int model)
     const FontRow* row = FindFont(o.m_nFont, model);
     return Format(u"A%1,%2,%3,%4,%5,%6,%7,%8\r\n",
         { font, N(o.m_nX), N(o.m_nY), N(o.m_nXZoom * k), N(o.m_nYZoom * k), N(row ? row->spacing : 0),
-            N(o.m_nRotate), o.m_strText });
+            N(o.m_nRotate), writer.Text(o, TextArgument::GodexLine).text });
 }
 
 QString Command(ProgramWriter& writer, const CPrintContentType& o)
@@ -40,7 +40,7 @@ QString Command(ProgramWriter& writer, const CPrintContentType& o)
     const int model = writer.Model();
     switch (o.m_nKind) {
     case KIND_TEXT:
-        return TextCommand(o, model);
+        return TextCommand(writer, o, model);
     case KIND_BAR:
         return Format(
             u"Lo%1,%2,%3,%4\r\n", { N(o.m_nX), N(o.m_nY), N(o.m_nX + o.m_nWidth), N(o.m_nY + o.m_nHeight) });
@@ -48,15 +48,20 @@ QString Command(ProgramWriter& writer, const CPrintContentType& o)
         if (o.m_nCodeType == kCodeTypeQr)
             return Format(u"W%1,%2,5,2,%3,8,%4,%5,0\r\n%6\r\n",
                 { N(o.m_nX), N(o.m_nY), QString(QrLevelLetter(o.m_nXZoom)), N(o.m_nFont),
-                    N(MeasureTextBytes(o.m_strText, writer.CodePage())), o.m_strText });
+                    N(TextByteLength(o.m_strText, writer.CodePage())),
+                    writer.Text(o, TextArgument::GodexCounted).text });
         return Format(u"B%1,%2,%3,%4,%5,%6,%7,%8,%9\r\n",
             { LookupBarcodeCode(o.m_nCodeType, model), N(o.m_nX), N(o.m_nY), N(o.m_nFont), N(2 * o.m_nFont),
                 N(o.m_nHeight), N(o.m_nRotate), o.m_bReadable ? QStringLiteral("3") : QStringLiteral("0"),
-                o.m_strText });
+                writer.Text(o, TextArgument::GodexLine).text });
     case KIND_BOX:
         return Format(u"R%1,%2,%3,%4,%5\r\n",
             { N(o.m_nX), N(o.m_nY), N(o.m_nX + o.m_nWidth), N(o.m_nY + o.m_nHeight), N(o.m_nFont) });
     case KIND_PICTURE:
+        // The name is an argument of its own here and in the download's ~EB: a comma would split it.
+        if (o.m_strText.contains(u','))
+            writer.Refuse(o,
+                QStringLiteral("the picture name holds a comma, which a GoDEX printer program cannot carry"));
         return PictureCommand(o.m_nX, o.m_nY, o.m_strText);
     case KIND_REVERSE:
         return Format(

@@ -39,15 +39,16 @@ QString WithText(const QString& command, const QString& text)
     return DoubleZeros(command) + text + QStringLiteral("\\x00\\x00");
 }
 
-QString Command(const CPrintContentType& o, int model)
+QString Command(ProgramWriter& writer, const CPrintContentType& o, int model)
 {
+    const auto text = [&] { return writer.Text(o, TextArgument::MinyouBytes).text; };
     const int x = o.m_nX;
     const int y = o.m_nY;
     switch (o.m_nKind) {
     case KIND_TEXT:
         return WithText(Bytes({ 0x1A, 0x54, 0x01 }) + Word(x) + Word(y)
                 + Bytes({ o.m_nFont * 8 + 8, 0, o.m_nRotate * 16, o.m_nYZoom * 16 + o.m_nXZoom }),
-            o.m_strText);
+            text());
     case KIND_BAR:
         return DoubleZeros(Bytes({ 0x1A, 0x5C, 0x01 }) + Word(x) + Word(y) + Word(x + o.m_nWidth) + Word(y)
             + Word(o.m_nHeight) + Byte(0x01));
@@ -55,10 +56,10 @@ QString Command(const CPrintContentType& o, int model)
         if (o.m_nCodeType == kCodeTypeQr)
             return WithText(Bytes({ 0x1A, 0x31, 0x00, 0x00, o.m_nXZoom + 1 }) + Word(x) + Word(y)
                     + Bytes({ o.m_nFont, 0 }),
-                o.m_strText);
+                text());
         return WithText(Bytes({ 0x1A, 0x30, 0x00 }) + Word(x) + Word(y) + QStringLiteral("\\x")
                 + LookupBarcodeCode(o.m_nCodeType, model) + Bytes({ o.m_nHeight, o.m_nFont, o.m_nRotate }),
-            o.m_strText);
+            text());
     case KIND_BOX:
         return DoubleZeros(Bytes({ 0x1A, 0x26, 0x01 }) + Word(x) + Word(y) + Word(x + o.m_nWidth)
             + Word(y + o.m_nHeight) + Word(o.m_nFont) + Byte(0x01));
@@ -79,7 +80,7 @@ QString CompileMinyou(ProgramWriter& writer)
         + DoubleZeros(Bytes({ 0x1A, 0x40, 0x1A, 0x5B, 0x01, 0, 0, 0, 0 }) + Word(paper.m_nWidth)
             + Word(paper.m_nHeight) + Byte(paper.m_nDirection));
     for (const CPrintContentType& object : writer.Objects())
-        program += Command(object, writer.Model());
+        program += Command(writer, object, writer.Model());
     // The zero of the page end is written doubled already.
     return program + QStringLiteral("\\x1A\\x5D\\x00\\x00\\x1A\\x4F\\x01") + Byte(paper.m_nCopies)
         + ProgramEnd(writer.Madd());

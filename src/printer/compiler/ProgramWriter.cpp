@@ -76,6 +76,14 @@ PlacedPicture ProgramWriter::PlacePicture(const CPrintContentType& object)
     return { x, y, name };
 }
 
+QuotedText ProgramWriter::Text(const CPrintContentType& object, TextArgument argument)
+{
+    QuotedText quoted = QuoteText(object.m_strText, argument);
+    if (!quoted.problem.isEmpty())
+        Refuse(object, quoted.problem);
+    return quoted;
+}
+
 void ProgramWriter::Refuse(const CPrintContentType& object, const QString& why)
 {
     if (!m_refusal.isEmpty())

@@ -5,6 +5,7 @@
 
 #include "label/QuilletDoc.h"
 #include "printer/LabelCompiler.h"
+#include "printer/compiler/TextQuoting.h"
 
 #include <QString>
 
@@ -60,6 +61,10 @@ public:
     // raised to 0, names the picture and renders it (see Rendered). A picture the label cannot
     // hold is refused (see Refusal) and the compile goes on.
     PlacedPicture PlacePicture(const CPrintContentType& object);
+
+    // The object's text as the argument carries it (QuoteText); a text the language cannot
+    // carry is refused and the compile goes on.
+    QuotedText Text(const CPrintContentType& object, TextArgument argument);
 
     // The pictures placed so far, in the order placed.
     const std::vector<CompiledPicture>& Rendered() const { return m_rendered; }

@@ -29,26 +29,34 @@ QString PictureCommand(int model, int x, int y, const QString& name)
     return Format(pcx ? u"PUTPCX %1,%2,\"%3\"\r\n" : u"PUTBMP %1,%2,\"%3\"\r\n", { N(x), N(y), name });
 }
 
-QString BarcodeCommand(const CPrintContentType& o, const QString& code, int second)
+QString BarcodeCommand(ProgramWriter& writer, const CPrintContentType& o, const QString& code, int second)
 {
     return Format(u"BARCODE %1,%2,\"%3\",%4,%5,%6,%7,%8,\"%9\"\r\n",
         { N(o.m_nX), N(o.m_nY), code, N(o.m_nHeight), N(second), N(o.m_nRotate * 90), N(o.m_nFont),
-            N(2 * o.m_nFont), o.m_strText });
+            N(2 * o.m_nFont), writer.Text(o, TextArgument::TsplQuoted).text });
 }
 
-QString QrCommand(const CPrintContentType& o, int model)
+QString QrCommand(ProgramWriter& writer, const CPrintContentType& o, int model)
 {
+    const QString data = writer.Text(o, TextArgument::TsplQuoted).text;
     const QString level(QrLevelLetter(o.m_nXZoom));
     switch (model) {
     case MODEL_RONGDA:
-    case MODEL_RONGDA_EX:
-        return Format(u"QRCODE %1,%2,%3,%4,M,0,1,2,\"%5\"\r\n",
-            { N(o.m_nX), N(o.m_nY), level, N(o.m_nFont), o.m_strText });
+    case MODEL_RONGDA_EX: {
+        // In manual mode the data starts with its mode: B and four digits of length take any
+        // bytes. A text with variables has no length before the scale fills them in, and goes
+        // as it is.
+        const QString mode = HoldsVariables(o.m_strText)
+            ? QString()
+            : QStringLiteral("B") + N(TextByteLength(o.m_strText, writer.CodePage())).rightJustified(4, u'0');
+        return Format(u"QRCODE %1,%2,%3,%4,M,0,1,2,\"%5%6\"\r\n",
+            { N(o.m_nX), N(o.m_nY), level, N(o.m_nFont), mode, data });
+    }
     case MODEL_GPXXXX:
         return Format(
-            u"QRCODE %1,%2,%3,%4,A,0,\"%5\"\r\n", { N(o.m_nX), N(o.m_nY), level, N(o.m_nFont), o.m_strText });
+            u"QRCODE %1,%2,%3,%4,A,0,\"%5\"\r\n", { N(o.m_nX), N(o.m_nY), level, N(o.m_nFont), data });
     default: // the built-in printer takes QR codes as a barcode type, the level in place of the readable flag
-        return BarcodeCommand(o, LookupBarcodeCode(kCodeTypeQr, model), o.m_nXZoom);
+        return BarcodeCommand(writer, o, LookupBarcodeCode(kCodeTypeQr, model), o.m_nXZoom);
     }
 }
 
@@ -59,13 +67,13 @@ QString Command(ProgramWriter& writer, const CPrintContentType& o)
     case KIND_TEXT:
         return Format(u"TEXT %1,%2,\"%3\",%4,%5,%6,\"%7\"\r\n",
             { N(o.m_nX), N(o.m_nY), LookupFontCode(o.m_nFont, model), N(o.m_nRotate * 90), N(o.m_nXZoom),
-                N(o.m_nYZoom), o.m_strText });
+                N(o.m_nYZoom), writer.Text(o, TextArgument::TsplQuoted).text });
     case KIND_BAR:
         return Format(u"BAR %1,%2,%3,%4\r\n", { N(o.m_nX), N(o.m_nY), N(o.m_nWidth), N(o.m_nHeight) });
     case KIND_BARCODE:
         if (o.m_nCodeType == kCodeTypeQr)
-            return QrCommand(o, model);
-        return BarcodeCommand(o, LookupBarcodeCode(o.m_nCodeType, model), o.m_bReadable);
+            return QrCommand(writer, o, model);
+        return BarcodeCommand(writer, o, LookupBarcodeCode(o.m_nCodeType, model), o.m_bReadable);
     case KIND_BOX:
         return Format(u"BOX %1,%2,%3,%4,%5\r\n",
             { N(o.m_nX), N(o.m_nY), N(o.m_nX + o.m_nWidth), N(o.m_nY + o.m_nHeight), N(o.m_nFont) });
