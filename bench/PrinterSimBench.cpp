@@ -5,9 +5,9 @@
 
 #include "label/QuilletDoc.h"
 #include "preview/LabelDrawing.h"
+#include "printcheck/SimulateLabel.h"
 #include "printer/LabelCompiler.h"
 #include "printersim/ScaleStage.h"
-#include "printersim/SimulateLabel.h"
 #include "printersim/VirtualPrinter.h"
 #include "variables/TextEncoding.h"
 

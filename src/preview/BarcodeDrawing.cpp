@@ -3,13 +3,16 @@
 #include "preview/BarcodeEncoder.h"
 #include "preview/QrEncoder.h"
 #include "preview/WindowsFont.h"
+#include "printer/PrinterModels.h"
 #include "variables/CodePage.h"
 #include "variables/TextEncoding.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <memory>
+#include <span>
 
 namespace {
 
@@ -90,6 +93,33 @@ bool IsGuardModule(int type, int index)
     }
 }
 
+struct DigitGroup
+{
+    qsizetype from;
+    qsizetype count;
+    int module;
+};
+
+// Where the digits of an EAN or UPC symbol stand, the number system digit and check digit
+// included.
+std::span<const DigitGroup> EanDigitGroups(int type)
+{
+    static constexpr DigitGroup kEan13[] = { { 0, 1, -9 }, { 1, 6, 7 }, { 7, 6, 51 } };
+    static constexpr DigitGroup kEan8[] = { { 0, 4, 4 }, { 4, 4, 37 } };
+    static constexpr DigitGroup kUpcA[] = { { 0, 1, -7 }, { 1, 5, 11 }, { 6, 5, 51 }, { 11, 1, 97 } };
+    static constexpr DigitGroup kUpcE[] = { { 0, 1, -7 }, { 1, 6, 4 }, { 7, 1, 52 } };
+    switch (type) {
+    case BARCODE_EAN13:
+        return kEan13;
+    case BARCODE_EAN8:
+        return kEan8;
+    case BARCODE_UPCA:
+        return kUpcA;
+    default:
+        return kUpcE;
+    }
+}
+
 int QuietModules(int type)
 {
     switch (type) {
@@ -102,35 +132,13 @@ int QuietModules(int type)
     }
 }
 
-// The readable line under an EAN/UPC symbol: groups of the display text at their places.
-void DrawEanText(QPainter& painter, const SymbolFrame& frame, int type, int m, int v, const QString& text)
+// The readable line under an EAN/UPC symbol: groups of the display text at their places, in
+// modules from the first bar.
+void DrawEanText(
+    QPainter& painter, const SymbolFrame& frame, int type, int m, int barsStart, int v, const QString& text)
 {
-    struct Group
-    {
-        qsizetype from;
-        qsizetype count;
-        int u;
-    };
-    auto draw = [&](std::initializer_list<Group> groups) {
-        for (const Group& g : groups)
-            DrawFrameText(painter, frame, g.u * m, v, text.mid(g.from, g.count));
-    };
-    switch (type) {
-    case BARCODE_EAN13:
-        draw({ { 0, 1, 2 }, { 1, 6, 18 }, { 7, 6, 62 } });
-        break;
-    case BARCODE_UPCA:
-        draw({ { 0, 1, 2 }, { 1, 5, 20 }, { 6, 5, 60 }, { 11, 1, 106 } });
-        break;
-    case BARCODE_EAN8:
-        draw({ { 0, 4, 11 }, { 4, 4, 44 } });
-        break;
-    default: // UPC-E: the number system digit, the six digits, the check digit
-        DrawFrameText(
-            painter, frame, 2 * m, v, type == BARCODE_UPCE1 ? QStringLiteral("1") : QStringLiteral("0"));
-        draw({ { 0, 6, 13 }, { 6, 1, 61 } });
-        break;
-    }
+    for (const DigitGroup& g : EanDigitGroups(type))
+        DrawFrameText(painter, frame, barsStart + g.module * m, v, text.mid(g.from, g.count));
 }
 
 // How many characters the display text of an EAN/UPC type has, the check digit last.
@@ -148,9 +156,11 @@ qsizetype DisplayLength(int type)
     }
 }
 
-void DrawQrCode(QPainter& painter, CPrintContentType& object, const QString& content, int x, int y)
+void DrawQrCode(
+    QPainter& painter, CPrintContentType& object, const QString& content, int x, int y, bool quiet)
 {
     const int m = object.m_nFont;
+    const int margin = quiet ? 1 : 0;
     const auto encoder = std::make_unique<CQrEncoder>();
     const QByteArray bytes = CodePage::FromUnicode(content, CodePage::kAnsi);
     if (!encoder->Encode(std::clamp(object.m_nXZoom, 0, 3), bytes)) {
@@ -162,18 +172,27 @@ void DrawQrCode(QPainter& painter, CPrintContentType& object, const QString& con
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
             if (encoder->IsDark(i, j))
-                painter.fillRect(x + m * (i + 1), y + m * (j + 1), m, m, Qt::black);
+                painter.fillRect(x + m * (i + margin), y + m * (j + margin), m, m, Qt::black);
         }
     }
-    object.m_rcBound = { x, y, x + m * (n + 2), y + m * (n + 2) };
+    object.m_rcBound = { x, y, x + m * (n + 2 * margin), y + m * (n + 2 * margin) };
 }
 
 } // namespace
 
-void DrawBarcode(QPainter& painter, CPrintContentType& object, const QString& content, int x, int y)
+SymbolPlacement SymbolPlacementFor(int model, qint32 kind)
+{
+    SymbolPlacement placement;
+    placement.qrQuietModule = kind == KIND_FIXEDQR;
+    placement.eanQuietZoneInField = model != kZplModel;
+    return placement;
+}
+
+void DrawBarcode(QPainter& painter, CPrintContentType& object, const QString& content, int x, int y,
+    SymbolPlacement placement)
 {
     if (object.m_nCodeType == BARCODE_QR) {
-        DrawQrCode(painter, object, content, x, y);
+        DrawQrCode(painter, object, content, x, y, placement.qrQuietModule);
         return;
     }
 
@@ -205,10 +224,14 @@ void DrawBarcode(QPainter& painter, CPrintContentType& object, const QString& co
     const bool readable = object.m_bReadable != 0;
     const SymbolFrame frame { x, y, ((object.m_nRotate % 4) + 4) % 4 };
     painter.save();
-    painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.setBackground(Qt::white);
     painter.setPen(Qt::black);
+    // The readable line is a line of cells 7 modules wide, two dots under the bars: 12 modules
+    // high under an EAN or UPC symbol, 14 under the others.
+    const int cellWidth = 7 * m;
+    const int cellHeight = (IsModuleStringType(type) ? 12 : 14) * m;
+    const int v = h + 2;
 
+    int left = 0;
     int width = 0;
     int height = 0;
     if (IsModuleStringType(type)) {
@@ -217,16 +240,20 @@ void DrawBarcode(QPainter& painter, CPrintContentType& object, const QString& co
             shown += QLatin1Char(encoding.extra);
         else
             shown[length - 1] = QLatin1Char(encoding.extra);
-        int u = QuietModules(type) * m;
+        if (type == BARCODE_UPCE || type == BARCODE_UPCE1)
+            shown.prepend(type == BARCODE_UPCE1 ? u'1' : u'0');
+        const int quiet = placement.eanQuietZoneInField ? QuietModules(type) * m : 0;
+        int u = quiet;
         for (int i = 0; i < encoding.pattern.size(); ++i, u += m) {
             if (encoding.pattern[i] == '1')
                 painter.fillRect(frame.Map(u, 0, m, IsGuardModule(type, i) ? h + 5 * m : h), Qt::black);
         }
-        width = u + 7 * m;
-        height = readable ? h + 12 * m + 2 : h + 5 * m + 2;
+        width = u + quiet;
+        height = readable ? std::max(h + 5 * m, v + cellHeight) : h + 5 * m;
         if (readable) {
-            painter.setFont(MakeCellFont(SongFace(), 12 * m, 6 * m, 10));
-            DrawEanText(painter, frame, type, m, h + 2, shown);
+            left = std::min(0, quiet + EanDigitGroups(type).front().module * m);
+            painter.setFont(MakeCellFont(SongFace(), cellHeight, cellWidth));
+            DrawEanText(painter, frame, type, m, quiet, v, shown);
         }
     } else {
         int u = 0;
@@ -236,21 +263,31 @@ void DrawBarcode(QPainter& painter, CPrintContentType& object, const QString& co
                 painter.fillRect(frame.Map(u, 0, w, h), Qt::black);
             u += w;
         }
-        width = u + 1;
-        height = readable ? h + 14 * m + 1 : h + 1;
+        width = u;
+        height = readable ? v + cellHeight : h;
         if (readable) {
-            painter.setFont(MakeCellFont(SongFace(), 14 * m, 7 * m, 10));
-            DrawFrameText(painter, frame, 5 * m, h + 2, shown);
+            // centred under the bars, a cell a character; a control character prints blank
+            for (QChar& c : shown) {
+                if (c.category() == QChar::Other_Control)
+                    c = u' ';
+            }
+            painter.setFont(MakeCellFont(SongFace(), cellHeight, cellWidth));
+            const int textWidth = int(std::min<qint64>(qint64(shown.size()) * cellWidth, 1 << 20));
+            const int textStart = (u - textWidth) / 2;
+            DrawFrameText(painter, frame, textStart, v, shown);
+            left = std::min(0, textStart);
+            width = std::max(u, textStart + textWidth);
         }
     }
     painter.restore();
 
-    object.m_rcBound = ToLabelRect(frame.Map(0, 0, width, height));
+    object.m_rcBound = ToLabelRect(frame.Map(left, 0, width - left, height));
     if (failed)
         DrawCross(painter, object.m_rcBound);
 }
 
-void DrawBarcodeObject(QPainter& painter, CPrintContentType& object)
+void DrawBarcodeObject(QPainter& painter, CPrintContentType& object, int model)
 {
-    DrawBarcode(painter, object, PreviewText(object.m_strText), object.m_nX, object.m_nY);
+    DrawBarcode(painter, object, PreviewText(object.m_strText), object.m_nX, object.m_nY,
+        SymbolPlacementFor(model, object.m_nKind));
 }

@@ -418,12 +418,12 @@ BarcodeEncoding EncodeCode39(QByteArrayView content)
     if (content.isEmpty())
         return {};
     QByteArray pattern;
-    pattern.append(kCode39Star.data(), 9).append('2');
+    pattern.append(kCode39Star.data(), 9).append('1');
     for (char c : content) {
         const size_t index = kCode39Chars.find(c);
         if (index == std::string_view::npos)
             return {};
-        pattern.append(kCode39[index].data(), 9).append('2');
+        pattern.append(kCode39[index].data(), 9).append('1');
         if (pattern.size() > kMaxPatternLength)
             return {};
     }

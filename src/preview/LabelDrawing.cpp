@@ -88,7 +88,7 @@ void DrawTextPicture(QPainter& painter, CPrintContentType& object)
     DrawTurnedText(painter, object.m_strText, anchor, object.m_nRotate);
 }
 
-void DrawObject(QPainter& painter, CPrintContentType& object, int printer)
+void DrawObjectAtAnchor(QPainter& painter, CPrintContentType& object, int printer)
 {
     const int x = object.m_nX;
     const int y = object.m_nY;
@@ -105,7 +105,7 @@ void DrawObject(QPainter& painter, CPrintContentType& object, int printer)
         break;
     case KIND_BARCODE:
     case KIND_FIXEDQR:
-        DrawBarcodeObject(painter, object);
+        DrawBarcodeObject(painter, object, printer);
         break;
     case KIND_BOX: {
         const int t = object.m_nFont;
@@ -146,6 +146,30 @@ void DrawFrame(QPainter& painter, const LabelRect& r)
     const QPoint corners[] = { { r.left, r.top }, { r.right, r.top }, { r.right, r.bottom },
         { r.left, r.bottom }, { r.left, r.top } };
     painter.drawPolyline(corners, 5);
+}
+
+// A ZPL printer takes no field origin left of or above the label: a turned text or barcode that
+// would start there starts at the label's edge.
+void DrawObject(QPainter& painter, CPrintContentType& object, int printer)
+{
+    const bool zplField = printer == kZplModel && object.m_nRotate % 4 != 0
+        && (object.m_nKind == KIND_TEXT || object.m_nKind == KIND_BARCODE);
+    if (!zplField) {
+        DrawObjectAtAnchor(painter, object, printer);
+        return;
+    }
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter measure(&scratch);
+    CPrintContentType measured = object;
+    DrawObjectAtAnchor(measure, measured, printer);
+    const int dx = std::max(0, -measured.m_rcBound.left);
+    const int dy = std::max(0, -measured.m_rcBound.top);
+    painter.save();
+    painter.translate(dx, dy);
+    DrawObjectAtAnchor(painter, object, printer);
+    painter.restore();
+    object.m_rcBound = { object.m_rcBound.left + dx, object.m_rcBound.top + dy, object.m_rcBound.right + dx,
+        object.m_rcBound.bottom + dy };
 }
 
 } // namespace

@@ -296,6 +296,8 @@ QString RenderFixedQr(CPrintContentType& object, QSize limit)
         // The drawing rewrites the rectangle it is given to the one drawn at (0, 0); the object
         // keeps its place on the label.
         CPrintContentType drawn = object;
-        DrawBarcode(painter, drawn, object.m_strText, 0, 0);
+        SymbolPlacement placement;
+        placement.qrQuietModule = true;
+        DrawBarcode(painter, drawn, object.m_strText, 0, 0, placement);
     });
 }

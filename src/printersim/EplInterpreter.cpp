@@ -3,7 +3,6 @@
 // parameters without a space. GM carries a PCX file's bytes after its line. q and Q size the
 // label in dots.
 
-#include "preview/BarcodeEncoder.h"
 #include "printer/PrinterModels.h"
 #include "printersim/CommandReader.h"
 #include "printersim/CommandSyntax.h"
@@ -17,18 +16,18 @@ namespace {
 
 // The EPL2 barcode selections the encoders draw.
 constexpr std::array kEplBarcodes = {
-    NamedCode { "1", BARCODE_128 },
-    NamedCode { "1A", BARCODE_128A },
-    NamedCode { "1B", BARCODE_128B },
-    NamedCode { "1C", BARCODE_128C },
-    NamedCode { "3", BARCODE_39 },
-    NamedCode { "E30", BARCODE_EAN13 },
-    NamedCode { "E80", BARCODE_EAN8 },
-    NamedCode { "UA0", BARCODE_UPCA },
-    NamedCode { "UE0", BARCODE_UPCE },
-    NamedCode { "2", BARCODE_25 },
-    NamedCode { "2C", BARCODE_25C },
-    NamedCode { "2D", BARCODE_25C },
+    NamedCode { "1", Symbology::Code128 },
+    NamedCode { "1A", Symbology::Code128A },
+    NamedCode { "1B", Symbology::Code128B },
+    NamedCode { "1C", Symbology::Code128C },
+    NamedCode { "3", Symbology::Code39 },
+    NamedCode { "E30", Symbology::Ean13 },
+    NamedCode { "E80", Symbology::Ean8 },
+    NamedCode { "UA0", Symbology::UpcA },
+    NamedCode { "UE0", Symbology::UpcE },
+    NamedCode { "2", Symbology::Interleaved25 },
+    NamedCode { "2C", Symbology::Interleaved25Check },
+    NamedCode { "2D", Symbology::Interleaved25Check },
 };
 
 // EPL2 selections the simulation does not draw.
@@ -208,8 +207,8 @@ void CEplReader::Barcode(const Command& c)
         Bad(c, QStringLiteral("rotation, widths, height, B/N or the quoted data not understood"));
         return;
     }
-    s.DrawBarcode({ *type, n[0], n[1], n[2], xyr[2], f[7].text == "B" }, QPoint(xyr[0], xyr[1]), f[8].text,
-        c.at, Name(c));
+    s.DrawBarcode({ *type, n[0], n[1], n[2], xyr[2], f[7].text == "B", true }, QPoint(xyr[0], xyr[1]),
+        f[8].text, c.at, Name(c));
 }
 
 // b p1,p2,Q,[m2,][s<scale>,][e<level>,][iA,]"DATA"

@@ -4,7 +4,6 @@
 // the rest of its line; a QR code's data is the line after the command, its length given.
 // ~Ea,NAME,SIZE stores a picture: a = B for BMP, P for PCX.
 
-#include "preview/BarcodeEncoder.h"
 #include "printersim/CommandReader.h"
 #include "printersim/CommandSyntax.h"
 #include "printersim/PrinterSession.h"
@@ -16,16 +15,16 @@ namespace {
 
 // The GoDEX printer's barcode letters.
 constexpr std::array kEzplBarcodes = {
-    NamedCode { "E", BARCODE_EAN13 },
-    NamedCode { "B", BARCODE_EAN8 },
-    NamedCode { "H", BARCODE_UPCA },
-    NamedCode { "K", BARCODE_UPCE },
-    NamedCode { "A", BARCODE_39 },
-    NamedCode { "A2", BARCODE_39 },
-    NamedCode { "Q", BARCODE_128 },
-    NamedCode { "Q2", BARCODE_128M },
-    NamedCode { "N", BARCODE_25 },
-    NamedCode { "Z", BARCODE_25C },
+    NamedCode { "E", Symbology::Ean13 },
+    NamedCode { "B", Symbology::Ean8 },
+    NamedCode { "H", Symbology::UpcA },
+    NamedCode { "K", Symbology::UpcE },
+    NamedCode { "A", Symbology::Code39 },
+    NamedCode { "A2", Symbology::Code39 },
+    NamedCode { "Q", Symbology::Code128 },
+    NamedCode { "Q2", Symbology::Code128Manual },
+    NamedCode { "N", Symbology::Interleaved25 },
+    NamedCode { "Z", Symbology::Interleaved25Check },
 };
 
 constexpr int kMaxMultiplier = 40;
@@ -225,7 +224,7 @@ void CEzplReader::Barcode(const Command& c)
         Bad(c, QStringLiteral("widths, height, rotation or readable flag not understood"));
         return;
     }
-    s.DrawBarcode({ *type, n[2], n[3], n[4], n[5], n[6] != 0 }, QPoint(n[0], n[1]), f[7].text, c.at,
+    s.DrawBarcode({ *type, n[2], n[3], n[4], n[5], n[6] != 0, true }, QPoint(n[0], n[1]), f[7].text, c.at,
         QStringLiteral("B"));
 }
 

@@ -16,7 +16,6 @@
 // A font byte f names font (f - 8) / 8 of the printer's fonts. The protocol carries no readable
 // flag and no wide bar width: barcodes print without their digits, wide bars twice the narrow.
 
-#include "preview/BarcodeEncoder.h"
 #include "printersim/CommandSyntax.h"
 #include "printersim/PrinterSession.h"
 
@@ -31,16 +30,16 @@ struct BarcodeCode
 };
 
 constexpr std::array kMinyouBarcodes = {
-    BarcodeCode { 0x00, BARCODE_UPCA },
-    BarcodeCode { 0x01, BARCODE_UPCE },
-    BarcodeCode { 0x02, BARCODE_EAN13 },
-    BarcodeCode { 0x03, BARCODE_EAN8 },
-    BarcodeCode { 0x05, BARCODE_25 },
-    BarcodeCode { 0x0D, BARCODE_25C },
-    BarcodeCode { 0x0F, BARCODE_39 },
-    BarcodeCode { 0x0E, BARCODE_39 },
-    BarcodeCode { 0x0B, BARCODE_128M },
-    BarcodeCode { 0x08, BARCODE_128 },
+    BarcodeCode { 0x00, Symbology::UpcA },
+    BarcodeCode { 0x01, Symbology::UpcE },
+    BarcodeCode { 0x02, Symbology::Ean13 },
+    BarcodeCode { 0x03, Symbology::Ean8 },
+    BarcodeCode { 0x05, Symbology::Interleaved25 },
+    BarcodeCode { 0x0D, Symbology::Interleaved25Check },
+    BarcodeCode { 0x0F, Symbology::Code39 },
+    BarcodeCode { 0x0E, Symbology::Code39 },
+    BarcodeCode { 0x0B, Symbology::Code128Manual },
+    BarcodeCode { 0x08, Symbology::Code128 },
 };
 
 class CMinyouReader
@@ -256,7 +255,7 @@ void CMinyouReader::Run()
                         .arg(turns));
                 break;
             }
-            s.DrawBarcode({ row->type, narrow, 2 * narrow, height, turns, false },
+            s.DrawBarcode({ row->type, narrow, 2 * narrow, height, turns, false, true },
                 QPoint(Word(at + 3), Word(at + 5)), *data, at, QStringLiteral("barcode"));
             break;
         }

@@ -140,10 +140,10 @@ void CPrinterSession::DrawBarcode(
 }
 
 void CPrinterSession::DrawQr(QPoint anchor, int cell, int level, int quarterTurns, QByteArrayView data,
-    qsizetype at, const QString& what)
+    qsizetype at, const QString& what, QrInput input)
 {
     m_output.contents.push_back(Decode(data));
-    const DrawnSymbol drawn = DrawQrSymbol(Canvas(), anchor, cell, level, quarterTurns, data);
+    const DrawnSymbol drawn = DrawQrSymbol(Canvas(), anchor, cell, level, quarterTurns, data, input);
     if (!drawn.problem.isEmpty()) {
         Report(PrinterReport::BadArguments, at, QStringLiteral("%1: %2").arg(what, drawn.problem));
         return;

@@ -56,7 +56,7 @@ public:
     void DrawBarcode(
         const LinearSymbol& symbol, QPoint anchor, QByteArrayView data, qsizetype at, const QString& what);
     void DrawQr(QPoint anchor, int cell, int level, int quarterTurns, QByteArrayView data, qsizetype at,
-        const QString& what);
+        const QString& what, QrInput input = QrInput::Automatic);
 
     // Prints a stored picture read in a form, its top left corner at a point; a name the
     // printer does not hold, or a file it cannot read in that form, is reported.

@@ -1,6 +1,5 @@
 #include "printersim/ResidentFonts.h"
 
-#include "preview/WindowsFont.h"
 #include "printer/PrinterModels.h"
 
 #include <QFontMetricsF>
@@ -8,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -155,6 +155,22 @@ const ResidentFont* FindResidentFont(int model, QByteArrayView code)
     return nullptr;
 }
 
+QFont PrinterGlyphFont(int cellHeight, int cellWidth)
+{
+    // A Ming face holds every character a printer font may print, Latin and Chinese alike.
+    QFont font(QStringLiteral("AR PL UMing CN"));
+    font.setStyleStrategy(QFont::NoAntialias);
+    const int height = std::max(1, cellHeight);
+    font.setPixelSize(height);
+    const qreal drawn = QFontMetricsF(font).height();
+    if (drawn > height)
+        font.setPixelSize(std::max(1, int(std::floor(height * height / drawn))));
+    const qreal digit = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0'));
+    if (cellWidth > 0 && digit > 0)
+        font.setStretch(std::clamp(int(std::lround(100.0 * cellWidth / digit)), 1, 4000));
+    return font;
+}
+
 bool IsWideCharacter(char32_t c)
 {
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF)
@@ -173,7 +189,7 @@ DrawnText DrawResidentText(
     QPainter* painter = canvas.Painter();
     if (painter) {
         painter->save();
-        painter->setFont(MakeCellFont(SongFace(), cellHeight, cellWidth));
+        painter->setFont(PrinterGlyphFont(cellHeight, cellWidth));
         painter->translate(placement.anchor);
         painter->rotate(90.0 * placement.quarterTurns);
     }

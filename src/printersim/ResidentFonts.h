@@ -3,15 +3,15 @@
 // The bitmap fonts each printer holds, as their manuals list them, and the drawing of a text
 // in one of them.
 //
-// A resident font is a grid of fixed cells. The simulation draws each character in the Song
-// face (the face the label view uses for printer fonts) stretched into its cell, so that a
-// comparison with the view shows where and how large a text is printed, not how a printer's
-// own glyphs look. A character of the wide East Asian ranges takes two cells. A font without
-// East Asian glyphs cannot print such a character; it is still drawn, and reported.
+// A resident font is a grid of fixed cells. The simulation draws each character in a Song face
+// stretched into its cell, so that a comparison with the view shows where and how large a text
+// is printed, not how a printer's own glyphs look. A character of the wide East Asian ranges takes two cells.
+// A font without East Asian glyphs cannot print such a character; it is still drawn, and reported.
 
 #include "printersim/LabelCanvas.h"
 
 #include <QByteArrayView>
+#include <QFont>
 #include <QRect>
 #include <QString>
 
@@ -50,6 +50,10 @@ struct DrawnText
     QRect area; // what the text covers, turned
     QString missingGlyphs; // the characters the font has no glyphs for
 };
+
+// The face a printer's glyphs are drawn in, as large as fits a cell of that height and stretched
+// to its width.
+QFont PrinterGlyphFont(int cellHeight, int cellWidth);
 
 // Draws a text in a resident font: character after character in its cells, turned about the
 // anchor.

@@ -3,7 +3,6 @@
 // comma-separated arguments, strings in double quotes. DOWNLOAD carries a file's bytes after
 // its size: straight after a comma, or after the line end (the built-in printer's form).
 
-#include "preview/BarcodeEncoder.h"
 #include "printer/PrinterModels.h"
 #include "printersim/CommandReader.h"
 #include "printersim/CommandSyntax.h"
@@ -23,32 +22,32 @@ constexpr int kMaxQrCell = 10;
 
 // The built-in printer's barcode names.
 constexpr std::array kBuiltInBarcodes = {
-    NamedCode { "128", BARCODE_128 },
-    NamedCode { "128M", BARCODE_128M },
-    NamedCode { "128A", BARCODE_128A },
-    NamedCode { "128B", BARCODE_128B },
-    NamedCode { "128C", BARCODE_128C },
-    NamedCode { "39", BARCODE_39 },
-    NamedCode { "EAN13", BARCODE_EAN13 },
-    NamedCode { "EAN8", BARCODE_EAN8 },
-    NamedCode { "UPCA", BARCODE_UPCA },
-    NamedCode { "UPCE", BARCODE_UPCE },
-    NamedCode { "2", BARCODE_25 },
-    NamedCode { "2C", BARCODE_25C },
+    NamedCode { "128", Symbology::Code128 },
+    NamedCode { "128M", Symbology::Code128Manual },
+    NamedCode { "128A", Symbology::Code128A },
+    NamedCode { "128B", Symbology::Code128B },
+    NamedCode { "128C", Symbology::Code128C },
+    NamedCode { "39", Symbology::Code39 },
+    NamedCode { "EAN13", Symbology::Ean13 },
+    NamedCode { "EAN8", Symbology::Ean8 },
+    NamedCode { "UPCA", Symbology::UpcA },
+    NamedCode { "UPCE", Symbology::UpcE },
+    NamedCode { "2", Symbology::Interleaved25 },
+    NamedCode { "2C", Symbology::Interleaved25Check },
 };
 
 // The TSPL manual's names, those the encoders can draw.
 constexpr std::array kTsplBarcodes = {
-    NamedCode { "128", BARCODE_128 },
-    NamedCode { "128M", BARCODE_128M },
-    NamedCode { "39", BARCODE_39 },
-    NamedCode { "39C", BARCODE_39 },
-    NamedCode { "EAN13", BARCODE_EAN13 },
-    NamedCode { "EAN8", BARCODE_EAN8 },
-    NamedCode { "UPCA", BARCODE_UPCA },
-    NamedCode { "UPCE", BARCODE_UPCE },
-    NamedCode { "25", BARCODE_25 },
-    NamedCode { "25C", BARCODE_25C },
+    NamedCode { "128", Symbology::Code128 },
+    NamedCode { "128M", Symbology::Code128Manual },
+    NamedCode { "39", Symbology::Code39 },
+    NamedCode { "39C", Symbology::Code39 },
+    NamedCode { "EAN13", Symbology::Ean13 },
+    NamedCode { "EAN8", Symbology::Ean8 },
+    NamedCode { "UPCA", Symbology::UpcA },
+    NamedCode { "UPCE", Symbology::UpcE },
+    NamedCode { "25", Symbology::Interleaved25 },
+    NamedCode { "25C", Symbology::Interleaved25Check },
 };
 
 // Names the TSPL manual lists that the simulation does not draw.
@@ -392,7 +391,7 @@ void CTsplReader::Barcode(const Command& c)
         Bad(c, QStringLiteral("human readable %1 is not 0 to 3").arg(readable));
         return;
     }
-    s.DrawBarcode({ *type, narrow, wide, height, *turns, readable != 0 }, anchor, f[8].text, c.at,
+    s.DrawBarcode({ *type, narrow, wide, height, *turns, readable != 0, true }, anchor, f[8].text, c.at,
         QStringLiteral("BARCODE"));
 }
 
@@ -425,19 +424,21 @@ void CTsplReader::QrCode(const Command& c)
         return;
     }
     QByteArrayView content = data.text;
+    QrInput input = QrInput::Automatic;
     if (f[4].text == "M") {
         const char mode = content.isEmpty() ? '\0' : content.front();
         if (mode == 'A' || mode == 'N' || mode == 'K') {
             content = content.sliced(1);
         } else if (mode == 'B' && content.size() >= 5 && ReadInt(content.sliced(1, 4))) {
             content = content.sliced(5);
+            input = QrInput::Bytes;
         } else {
             Bad(c,
                 QStringLiteral("manual mode data must start with A, N, K or B and a length; drawn as "
                                "automatic mode"));
         }
     }
-    s.DrawQr(QPoint(xy[0], xy[1]), *cell, *level, *turns, content, c.at, QStringLiteral("QRCODE"));
+    s.DrawQr(QPoint(xy[0], xy[1]), *cell, *level, *turns, content, c.at, QStringLiteral("QRCODE"), input);
 }
 
 // PUTBMP x,y,"name" and PUTPCX x,y,"name"

@@ -4,7 +4,6 @@
 // at ^FS. ^GB draws at once. ^XA starts a label and ^XZ prints it. The label keeps the size of
 // the label loaded.
 
-#include "preview/BarcodeEncoder.h"
 #include "printersim/CommandReader.h"
 #include "printersim/CommandSyntax.h"
 #include "printersim/PrinterSession.h"
@@ -37,7 +36,7 @@ int HexValue(char c)
 struct PendingBarcode
 {
     QByteArray command; // ^BC, ^B3, ...
-    int type = BARCODE_128;
+    int type = Symbology::Code128;
     int turns = 0;
     int height = 10;
     bool readable = true;
@@ -301,20 +300,20 @@ void CZplReader::Barcode(const Command& c)
     std::optional<int> height;
     if (c.name == "^BC") {
         // Without mode A the data is read in subset B unless it starts with an invocation code.
-        b.type = f.size() > 5 && f[5].text == "A" ? BARCODE_128 : BARCODE_128B;
+        b.type = f.size() > 5 && f[5].text == "A" ? Symbology::Code128 : Symbology::Code128B;
         height = Int(c, f, 1, m_barHeight, 1, 32000);
         b.readable = yes(2, true);
     } else if (c.name == "^B3") {
-        b.type = BARCODE_39;
+        b.type = Symbology::Code39;
         height = Int(c, f, 2, m_barHeight, 1, 32000);
         b.readable = yes(3, true);
     } else if (c.name == "^BE" || c.name == "^B8" || c.name == "^BU" || c.name == "^B9" || c.name == "^B2") {
-        b.type = c.name == "^BE" ? BARCODE_EAN13
-            : c.name == "^B8"    ? BARCODE_EAN8
-            : c.name == "^BU"    ? BARCODE_UPCA
-            : c.name == "^B9"    ? BARCODE_UPCE
-            : yes(4, false)      ? BARCODE_25C
-                                 : BARCODE_25;
+        b.type = c.name == "^BE" ? Symbology::Ean13
+            : c.name == "^B8"    ? Symbology::Ean8
+            : c.name == "^BU"    ? Symbology::UpcA
+            : c.name == "^B9"    ? Symbology::UpcE
+            : yes(4, false)      ? Symbology::Interleaved25Check
+                                 : Symbology::Interleaved25;
         height = Int(c, f, 1, m_barHeight, 1, 32000);
         b.readable = yes(2, true);
     } else if (c.name == "^BQ") {
@@ -373,10 +372,14 @@ void CZplReader::FieldEnd(const Command& c)
             return;
         }
         const int wide = int(std::lround(m_ratio * m_moduleWidth));
-        const LinearSymbol symbol { b.type, m_moduleWidth, wide, b.height, b.turns, b.readable };
-        const QSize size = LinearBarcodeSize(symbol, data).value_or(QSize(0, 0));
-        s.DrawBarcode(
-            symbol, Anchor(size.width(), size.height(), b.turns), data, at, QString::fromLatin1(b.command));
+        const LinearSymbol symbol { b.type, m_moduleWidth, wide, b.height, b.turns, b.readable, false };
+        // Upright, the bars start at the field origin (an EAN or UPC symbol's first digit stands
+        // left of it); a turned field is placed by the top left corner of all it prints.
+        const LinearFrame frame = LinearBarcodeFrame(symbol, data).value_or(LinearFrame {});
+        const QPoint anchor = b.turns == 0 ? m_origin
+                                           : Anchor(frame.size.width(), frame.size.height(), b.turns)
+                + TurnPoint(QPoint(0, 0), -frame.left, 0, b.turns);
+        s.DrawBarcode(symbol, anchor, data, at, QString::fromLatin1(b.command));
         return;
     }
     const ResidentFont* font = FindResidentFont(s.Model(), m_fontName);

@@ -122,11 +122,8 @@ TEST_F(BarcodeDrawing, EverySymbologyReadsBackInEveryRotation)
                 ASSERT_TRUE(read.has_value());
                 EXPECT_EQ(read->text, c.decoded);
                 EXPECT_FALSE(HasRed(image));
-                // everything drawn lies inside the stored rectangle; UPC-A's last digit stands
-                // at 106 modules and so reaches one module past the symbol's 111
-                QRect rect = ToQRect(object.m_rcBound);
-                if (c.type == BARCODE_UPCA)
-                    rect.adjust(-module, -module, module, module);
+                // everything drawn lies inside the stored rectangle
+                const QRect rect = ToQRect(object.m_rcBound);
                 EXPECT_TRUE(rect.contains(InkBounds(image)))
                     << "ink " << InkBounds(image).x() << "," << InkBounds(image).y() << " "
                     << InkBounds(image).width() << "x" << InkBounds(image).height();
@@ -137,35 +134,54 @@ TEST_F(BarcodeDrawing, EverySymbologyReadsBackInEveryRotation)
 
 TEST_F(BarcodeDrawing, TheRectangleFollowsTheRotation)
 {
-    // EAN-13, module 2, height 50 at (100, 200): 113 modules along (11 + 95 + 7), h + 12m + 2 across
+    // EAN-13, module 2, height 50 at (100, 200), as the printers place it: 117 modules along
+    // (a quiet zone of 11 on either side of the 95 in the field), across the guard bars' 5 modules
+    // below the bars, or the digits' 2 dots and 12 modules. ZPL starts the bars at the anchor, the first
+    // digit 9 modules left of it.
+    SymbolPlacement zpl;
+    zpl.eanQuietZoneInField = false;
     const struct
     {
         int rotate;
         bool readable;
+        SymbolPlacement placement;
         LabelRect rect;
     } cases[] = {
-        { 0, true, { 100, 200, 326, 276 } }, { 1, true, { 24, 200, 100, 426 } },
-        { 2, true, { -126, 124, 100, 200 } }, { 3, true, { 100, -26, 176, 200 } },
-        { 0, false, { 100, 200, 326, 262 } },
-        { 5, false, { 38, 200, 100, 426 } }, // quarter turns beyond 3 wrap
+        { 0, true, {}, { 100, 200, 334, 276 } },
+        { 1, true, {}, { 24, 200, 100, 434 } },
+        { 2, true, {}, { -134, 124, 100, 200 } },
+        { 3, true, {}, { 100, -34, 176, 200 } },
+        { 0, false, {}, { 100, 200, 334, 260 } },
+        { 5, false, {}, { 40, 200, 100, 434 } }, // quarter turns beyond 3 wrap
+        { 0, true, zpl, { 82, 200, 290, 276 } },
+        { 0, false, zpl, { 100, 200, 290, 260 } },
+        { 2, true, zpl, { -90, 124, 118, 200 } },
     };
     for (const auto& c : cases) {
         CPrintContentType object = Barcode(BARCODE_EAN13, 2, c.rotate, c.readable);
         object.m_nHeight = 50;
         QImage image(500, 500, QImage::Format_RGB32);
         QPainter painter(&image);
-        DrawBarcode(painter, object, QStringLiteral("123456789012"), 100, 200);
-        EXPECT_EQ(object.m_rcBound, c.rect) << c.rotate << " " << c.readable;
+        DrawBarcode(painter, object, QStringLiteral("123456789012"), 100, 200, c.placement);
+        EXPECT_EQ(object.m_rcBound, c.rect)
+            << c.rotate << " " << c.readable << " " << c.placement.eanQuietZoneInField;
     }
 
-    // Code 128 "1234567", module 2: 90 modules (start, 12, 34, 56, Code B, 7, check, stop) + 1
+    // Code 128 "1234567", module 2: 90 modules (start, 12, 34, 56, Code B, 7, check, stop), the
+    // digits' cells centred 2 dots under the bars
     CPrintContentType code128 = Barcode(BARCODE_128, 2, 0);
     code128.m_nHeight = 50;
     Draw(code128, QStringLiteral("1234567"));
-    EXPECT_EQ(code128.m_rcBound, (LabelRect { 450, 450, 450 + 181, 450 + 50 + 28 + 1 }));
+    EXPECT_EQ(code128.m_rcBound, (LabelRect { 450, 450, 450 + 180, 450 + 50 + 2 + 28 }));
     code128.m_bReadable = 0;
     Draw(code128, QStringLiteral("1234567"));
-    EXPECT_EQ(code128.m_rcBound, (LabelRect { 450, 450, 450 + 181, 450 + 51 }));
+    EXPECT_EQ(code128.m_rcBound, (LabelRect { 450, 450, 450 + 180, 450 + 50 }));
+    // a readable line wider than the bars widens the rectangle on both sides
+    // (40 digits in set C: 11 x 23 + 2 = 255 modules of bars, 280 of digits)
+    CPrintContentType narrow = Barcode(BARCODE_128C, 1, 0);
+    narrow.m_nHeight = 50;
+    Draw(narrow, QString(QStringLiteral("1234567890")).repeated(4));
+    EXPECT_EQ(narrow.m_rcBound, (LabelRect { 450 - 12, 450, 450 + 268, 450 + 50 + 2 + 14 }));
 }
 
 TEST_F(BarcodeDrawing, UnencodableContentsDrawThePlaceholderCrossedOut)
@@ -225,12 +241,12 @@ TEST_F(BarcodeDrawing, InterleavedTwoOfFiveIsNeverReadable)
     CPrintContentType plain = Barcode(BARCODE_25, 2, 0, true);
     Draw(plain, QStringLiteral("1234"));
     EXPECT_EQ(plain.m_bReadable, 0);
-    EXPECT_EQ(plain.m_rcBound.Height(), 61);
+    EXPECT_EQ(plain.m_rcBound.Height(), 60);
 
     CPrintContentType checked = Barcode(BARCODE_25C, 2, 0, true);
     Draw(checked, QStringLiteral("1234"));
     EXPECT_EQ(checked.m_bReadable, 1);
-    EXPECT_EQ(checked.m_rcBound.Height(), 60 + 28 + 1);
+    EXPECT_EQ(checked.m_rcBound.Height(), 60 + 2 + 28);
 }
 
 TEST_F(BarcodeDrawing, TheViewDrawsVariablesByTheirPreviewValues)
@@ -242,7 +258,7 @@ TEST_F(BarcodeDrawing, TheViewDrawsVariablesByTheirPreviewValues)
     QImage image(600, 400, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    DrawBarcodeObject(painter, object);
+    DrawBarcodeObject(painter, object, 0);
     painter.end();
     const std::optional<DecodedBarcode> read = ReadBarcode(image, BarcodeFormat::Code128);
     ASSERT_TRUE(read.has_value());
@@ -251,7 +267,9 @@ TEST_F(BarcodeDrawing, TheViewDrawsVariablesByTheirPreviewValues)
     EXPECT_EQ(object.m_rcBound.top, 100);
 }
 
-TEST_F(BarcodeDrawing, QrCodesHaveAOneModuleQuietZone)
+// A printer's QR command puts the symbol's first module at the anchor; a fixed QR code's picture
+// keeps one module of white around it.
+TEST_F(BarcodeDrawing, QrCodesStartAtTheirAnchorAndPicturesKeepAQuietModule)
 {
     const struct
     {
@@ -265,22 +283,27 @@ TEST_F(BarcodeDrawing, QrCodesHaveAOneModuleQuietZone)
         { "https://example.com/plu/0042?weight=1.234kg", 3, 2, 37 },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.content);
-        CPrintContentType object = Barcode(BARCODE_QR, c.module, 1);
-        object.m_nXZoom = c.level;
-        QImage image(400, 400, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        DrawBarcode(painter, object, QString::fromLatin1(c.content), 100, 100);
-        painter.end();
-        const int side = c.module * (c.size + 2);
-        EXPECT_EQ(object.m_rcBound, (LabelRect { 100, 100, 100 + side, 100 + side }));
-        // the finder pattern starts one module in from the anchor (rotation is ignored)
-        EXPECT_EQ(
-            InkBounds(image), QRect(100 + c.module, 100 + c.module, c.size * c.module, c.size * c.module));
-        const std::optional<DecodedBarcode> read = ReadBarcode(image, BarcodeFormat::QRCode);
-        ASSERT_TRUE(read.has_value());
-        EXPECT_EQ(read->bytes, c.content);
+        for (const bool picture : { false, true }) {
+            SCOPED_TRACE(testing::Message() << c.content << (picture ? " picture" : ""));
+            CPrintContentType object = Barcode(BARCODE_QR, c.module, 1);
+            object.m_nXZoom = c.level;
+            QImage image(400, 400, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            SymbolPlacement placement;
+            placement.qrQuietModule = picture;
+            DrawBarcode(painter, object, QString::fromLatin1(c.content), 100, 100, placement);
+            painter.end();
+            const int quiet = picture ? c.module : 0;
+            const int side = c.module * c.size + 2 * quiet;
+            EXPECT_EQ(object.m_rcBound, (LabelRect { 100, 100, 100 + side, 100 + side }));
+            // the finder pattern starts at the anchor, or a module in (rotation is ignored)
+            EXPECT_EQ(
+                InkBounds(image), QRect(100 + quiet, 100 + quiet, c.size * c.module, c.size * c.module));
+            const std::optional<DecodedBarcode> read = ReadBarcode(image, BarcodeFormat::QRCode);
+            ASSERT_TRUE(read.has_value());
+            EXPECT_EQ(read->bytes, c.content);
+        }
     }
 }
 

@@ -103,26 +103,27 @@ TEST(BarcodeEncoder, ElementAndModuleStringsOfTheKnownCases)
             "1211211221"
             "211",
             0 },
+        // a narrow space between characters, as printers print it
         { "39 A-1", BARCODE_39, "A-1",
             "121121211"
-            "2"
+            "1"
             "211112112"
-            "2"
+            "1"
             "121111212"
-            "2"
+            "1"
             "211211112"
-            "2"
+            "1"
             "121121211",
             0 },
         { "39C A-1", BARCODE_39C, "A-1",
             "121121211"
-            "2"
+            "1"
             "211112112"
-            "2"
+            "1"
             "121111212"
-            "2"
+            "1"
             "211211112"
-            "2"
+            "1"
             "121121211",
             0 },
     };

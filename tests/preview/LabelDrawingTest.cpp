@@ -329,7 +329,7 @@ TEST_F(LabelDrawing, ALongCode128IsDrawnAsTheCrossedPlaceholder)
     const LabelRect r = doc.m_objects[0].m_rcBound;
     // the placeholder's eight zeros in set B: start, 8 characters and check of 11 modules, the
     // stop of 13, one module wide each
-    EXPECT_EQ(r, (LabelRect { 10, 10, 10 + 10 * 11 + 13 + 1, 10 + 40 + 1 }));
+    EXPECT_EQ(r, (LabelRect { 10, 10, 10 + 10 * 11 + 13, 10 + 40 }));
     EXPECT_GT(CountInside(image, QRect(r.left, r.top, r.Width(), r.Height()), qRgb(255, 0, 0)), 100);
 }
 

@@ -6,8 +6,8 @@
 
 #include "preview/LabelDrawing.h"
 #include "preview/WindowsFont.h"
+#include "printcheck/SimulateLabel.h"
 #include "printer/LabelCompiler.h"
-#include "printersim/SimulateLabel.h"
 #include "support/TestFiles.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "preview/BarcodeEncoder.h"
 #include "preview/LabelDrawing.h"
 #include "preview/WindowsFont.h"
+#include "printcheck/SimulateLabel.h"
 #include "printer/LabelCompiler.h"
-#include "printersim/SimulateLabel.h"
 #include "support/BarcodeReader.h"
 
 #include <gtest/gtest.h>

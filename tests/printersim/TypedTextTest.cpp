@@ -5,9 +5,9 @@
 #include "preview/BarcodeEncoder.h"
 #include "preview/LabelDrawing.h"
 #include "preview/WindowsFont.h"
+#include "printcheck/SimulateLabel.h"
 #include "printer/LabelCompiler.h"
 #include "printer/PrinterModels.h"
-#include "printersim/SimulateLabel.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "label/TemplateResources.h"
 #include "preview/LabelDrawing.h"
 #include "preview/WindowsFont.h"
+#include "printcheck/SimulateLabel.h"
 #include "printer/LabelCompiler.h"
 #include "printer/Pictures.h"
 #include "printer/PrinterModels.h"
-#include "printersim/SimulateLabel.h"
 #include "support/BarcodeReader.h"
 #include "support/TestFiles.h"
 #include "variables/Catalogue.h"
@@ -574,8 +574,6 @@ struct KnownDifference
 };
 
 const KnownDifference kKnownDifferences[] = {
-    { { 507, 600, 605, 703, 713 }, 0.05,
-        "the view draws a QR code one module in from its anchor, the printer at it" },
     { { 707, 717 }, 0.02, "font 5 of the GPXXXX printer is 32 dots wide, the font table gives 34" },
 };
 
@@ -625,12 +623,6 @@ bool WritesInFont5(const CQuilletDoc& doc)
         [](const CPrintContentType& o) { return o.m_nKind == KIND_TEXT && o.m_nFont == 5; });
 }
 
-bool HasQrCode(const CQuilletDoc& doc)
-{
-    return std::any_of(doc.m_objects.begin(), doc.m_objects.end(),
-        [](const CPrintContentType& o) { return o.m_nKind == KIND_BARCODE && o.m_nCodeType == kCodeTypeQr; });
-}
-
 bool HasPictureOrReverseArea(const CQuilletDoc& doc)
 {
     return std::any_of(doc.m_objects.begin(), doc.m_objects.end(), [](const CPrintContentType& o) {
@@ -648,10 +640,11 @@ bool WritesChinese(const CQuilletDoc& doc)
     });
 }
 
-bool HasTurnedBarcode(const CQuilletDoc& doc)
+bool HasQrCodeWithVariables(const CQuilletDoc& doc)
 {
     return std::any_of(doc.m_objects.begin(), doc.m_objects.end(), [](const CPrintContentType& o) {
-        return o.m_nKind == KIND_BARCODE && o.m_nCodeType != kCodeTypeQr && o.m_nRotate != 0;
+        return o.m_nKind == KIND_BARCODE && o.m_nCodeType == kCodeTypeQr
+            && o.m_strText.contains(QStringLiteral("\\x00\\x"), Qt::CaseInsensitive);
     });
 }
 
@@ -672,11 +665,10 @@ const ModelDifference kModelDifferences[] = {
     { { kZplModel }, HasPictureOrReverseArea, 0.225,
         "ZPL programs carry no reverse areas, erasers, text pictures or fixed QR codes, and recall "
         "pictures that no transfer stores" },
-    { { 0, 1, 2, 3, 4, 5, 6, 7, kZplModel }, HasQrCode, 0.07,
-        "the view draws a QR code one module in from its anchor, the printer at it" },
     { { kZplModel }, WritesChinese, 0.035, "font D has no Chinese glyphs" },
-    { { kZplModel }, HasTurnedBarcode, 0.02,
-        "ZPL sets a turned barcode's digits apart from its bars by its own measure" },
+    { { 7 }, HasQrCodeWithVariables, 0.06,
+        "a GoDEX QR code announces its data's length counting each variable by its name; the values "
+        "the scale puts in are longer or shorter, and the printer reads the wrong bytes" },
     { { 1, 4, 5 }, WritesInFont5, 0.05, "font 5 of these printers is 32 dots wide, the font table gives 34" },
 };
 

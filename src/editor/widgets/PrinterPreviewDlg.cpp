@@ -1,6 +1,6 @@
 #include "editor/widgets/PrinterPreviewDlg.h"
 
-#include "printersim/PrinterPreview.h"
+#include "printcheck/PrinterPreview.h"
 #include "variables/UiText.h"
 
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "label/QuilletDoc.h"
-#include "printersim/SimulateLabel.h"
+#include "printcheck/SimulateLabel.h"
 
 #include <QString>
 

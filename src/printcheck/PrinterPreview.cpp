@@ -1,4 +1,4 @@
-#include "printersim/PrinterPreview.h"
+#include "printcheck/PrinterPreview.h"
 
 #include "preview/LabelDrawing.h"
 #include "printer/PrinterProfile.h"

@@ -1,4 +1,4 @@
-#include "printersim/SimulateLabel.h"
+#include "printcheck/SimulateLabel.h"
 
 #include "comm/PictureFrames.h"
 #include "label/PrintPaperType.h"
