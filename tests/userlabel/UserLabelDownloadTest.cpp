@@ -213,6 +213,27 @@ TEST_F(UserLabelDownload, ARefusedCompileSaysWhy)
     EXPECT_EQ(line.opens, 0);
 }
 
+// What a shop user types into a field reaches the printer as typed: a double quote in the
+// language's escape, a line end, which would start a command of its own, refused before
+// anything is sent.
+TEST_F(UserLabelDownload, AFieldPrintsAsTypedOrIsRefused)
+{
+    CQuilletDoc quoted;
+    quoted.AddObject(Text(QStringLiteral("Say \"hi\"")));
+    EXPECT_TRUE(Run(quoted));
+    EXPECT_TRUE(ProgramSent().contains(R"(,"Say \["]hi\["]")")) << ProgramSent().toStdString();
+
+    line = {};
+    shown = {};
+    CQuilletDoc broken;
+    broken.AddObject(Text(QStringLiteral("A\"\r\nPRINT 5\r\nREM \"")));
+    EXPECT_FALSE(Run(broken));
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_EQ(shown.messages[0].toStdString(),
+        "object 0 (text): the text holds a carriage return, which a TSPL printer program cannot carry");
+    EXPECT_EQ(line.opens, 0);
+}
+
 TEST_F(UserLabelDownload, APortThatDoesNotOpenEndsTheRunWithoutAWord)
 {
     CQuilletDoc doc;
