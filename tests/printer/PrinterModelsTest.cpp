@@ -113,7 +113,7 @@ TEST(PrinterModels, TheTablesKeepTheirOddities)
     const FontRow* font5 = FindFont(5, MODEL_GPXXXX);
     ASSERT_NE(font5, nullptr);
     EXPECT_EQ(font5->name, u"5(32x48)");
-    EXPECT_EQ(font5->width, 34);
+    EXPECT_EQ(font5->width, 32); // as the printers print it, not the 34 once given
     EXPECT_EQ(FindFont(6, MODEL_MINYOU)->name, u"3(40x80)");
     EXPECT_EQ(FindFont(210, MODEL_GODEX)->height, 4);
     EXPECT_EQ(FindFont(5, MODEL_GODEX)->spacing, 2);

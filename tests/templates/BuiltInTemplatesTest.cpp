@@ -564,37 +564,9 @@ TEST_F(Templates, DrawBarcodesThatReadBackAsThePreviewShowsThem)
     EXPECT_GE(symbols, 50);
 }
 
-// Where the virtual printer's label differs from the view's drawing by more than 1 % of the
-// dots, for a cause outside the templates.
-struct KnownDifference
-{
-    std::set<int> resources;
-    double maxShare;
-    const char* cause;
-};
-
-const KnownDifference kKnownDifferences[] = {
-    { { 707, 717 }, 0.02, "font 5 of the GPXXXX printer is 32 dots wide, the font table gives 34" },
-};
-
-// The row of a template's known difference; nullptr when its print differs by less than 1 %.
-const KnownDifference* KnownDifferenceOf(int resource)
-{
-    for (const KnownDifference& known : kKnownDifferences) {
-        if (known.resources.contains(resource))
-            return &known;
-    }
-    return nullptr;
-}
-
-double MaxShare(int resource)
-{
-    const KnownDifference* known = KnownDifferenceOf(resource);
-    return known ? known->maxShare : 0.01;
-}
-
 // Compiled for its printer model as a download compiles it and run through the virtual printer
-// with its pictures, every template prints without a report, and as the view draws it.
+// with its pictures, every template prints without a report, and as the view draws it: less
+// than 1 % of the dots differ.
 TEST_F(Templates, CompileAndPrintOnTheirPrinterAsTheViewShowsThem)
 {
     for (const BuiltInTemplate& t : BuiltInTemplates()) {
@@ -610,17 +582,8 @@ TEST_F(Templates, CompileAndPrintOnTheirPrinterAsTheViewShowsThem)
             ADD_FAILURE() << FormatReport(report).toStdString();
         ASSERT_FALSE(print.image.isNull());
         const ImageDiff diff = DiffImages(print.image, RenderLabel(doc, { false, std::nullopt }));
-        EXPECT_LT(diff.Share(), MaxShare(t.resource));
-        if (const KnownDifference* known = KnownDifferenceOf(t.resource)) {
-            EXPECT_GT(diff.Share(), 0.01) << "mended (" << known->cause << "): the row can go";
-        }
+        EXPECT_LT(diff.Share(), 0.01);
     }
-}
-
-bool WritesInFont5(const CQuilletDoc& doc)
-{
-    return std::any_of(doc.m_objects.begin(), doc.m_objects.end(),
-        [](const CPrintContentType& o) { return o.m_nKind == KIND_TEXT && o.m_nFont == 5; });
 }
 
 bool HasPictureOrReverseArea(const CQuilletDoc& doc)
@@ -669,7 +632,6 @@ const ModelDifference kModelDifferences[] = {
     { { 7 }, HasQrCodeWithVariables, 0.06,
         "a GoDEX QR code announces its data's length counting each variable by its name; the values "
         "the scale puts in are longer or shorter, and the printer reads the wrong bytes" },
-    { { 1, 4, 5 }, WritesInFont5, 0.05, "font 5 of these printers is 32 dots wide, the font table gives 34" },
 };
 
 // Every template, switched to each printer model as the property grid switches it, prints there
