@@ -639,11 +639,14 @@ bool HasPictureOrReverseArea(const CQuilletDoc& doc)
     });
 }
 
-bool WritesChinese(const CQuilletDoc& doc)
+// A text with variables that shows Chinese characters: the ZPL compiler writes a text without
+// variables that the fonts cannot draw as a picture, but not one whose variables the scale fills
+// in.
+bool WritesChineseWithVariables(const CQuilletDoc& doc)
 {
     return std::any_of(doc.m_objects.begin(), doc.m_objects.end(), [](const CPrintContentType& o) {
         const QString shown = PreviewText(o.m_strText);
-        return o.m_nKind == KIND_TEXT
+        return o.m_nKind == KIND_TEXT && o.m_strText.contains(QStringLiteral("\\x00\\x"), Qt::CaseInsensitive)
             && std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
     });
 }
@@ -669,12 +672,11 @@ struct ModelDifference
 const ModelDifference kModelDifferences[] = {
     { { 6 }, HasPictureOrReverseArea, 0.21,
         "the byte protocol prints no pictures, reverse areas or erasers" },
-    { { kZplModel }, HasPictureOrReverseArea, 0.225,
-        "ZPL programs carry no reverse areas, erasers, text pictures or fixed QR codes, and recall "
-        "pictures that no transfer stores" },
     { { 0, 1, 2, 3, 4, 5, 6, 7, kZplModel }, HasQrCode, 0.07,
         "the view draws a QR code one module in from its anchor, the printer at it" },
-    { { kZplModel }, WritesChinese, 0.035, "font D has no Chinese glyphs" },
+    { { kZplModel }, WritesChineseWithVariables, 0.035,
+        "a text with variables prints in its ZPL font, which has no Chinese glyphs, as the scale fills "
+        "the variables in" },
     { { kZplModel }, HasTurnedBarcode, 0.02,
         "ZPL sets a turned barcode's digits apart from its bars by its own measure" },
     { { 1, 4, 5 }, WritesInFont5, 0.05, "font 5 of these printers is 32 dots wide, the font table gives 34" },
