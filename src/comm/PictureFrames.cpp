@@ -14,6 +14,19 @@ QByteArray Narrow(const QString& name)
 
 const QByteArray kClosing(5, '\x02');
 
+// The most a pass-through frame announces: five digits.
+constexpr qsizetype kMaxRelayed = 99999;
+
+// ~DG storing a picture in a ZPL printer's memory (R:) under its name, as ^XG recalls it.
+std::optional<QByteArray> ZplStoreCommand(const QByteArray& name, const QByteArray& bmp)
+{
+    const std::optional<ZplGraphic> graphic = BmpToZplGraphic(bmp);
+    if (!graphic)
+        return std::nullopt;
+    return "~DGR:" + name + ".GRF," + QByteArray::number(graphic->TotalBytes()) + ","
+        + QByteArray::number(graphic->bytesPerRow) + "," + graphic->hex + "\r\n";
+}
+
 std::vector<LineStep> DownloadFrames(
     int model, const QByteArray& name, const QByteArray& bmp, const QByteArray& form)
 {
@@ -41,6 +54,10 @@ std::vector<LineStep> DownloadFrames(
             PacedStep(line), FlushStep(), PacedStep(form), FlushStep(), WaitStep(20),
             PacedStep("MOVE\r\n" + kClosing), FlushStep(), WaitStep(settle + 500) };
     }
+    case kZplModel:
+        // The scale relays the ~DG command to its printer.
+        return { WriteStep(PassThroughFrame(form.size())), FlushStep(), WaitStep(100), PacedStep(form),
+            FlushStep(), PacedStep(kClosing), FlushStep(), WaitStep(settle + 500) };
     case MODEL_GODEX:
         // ~EB stores a BMP, which Y prints.
         return { WriteStep("~MDELG," + name + "\r\n"), FlushStep(), WaitStep(100),
@@ -71,6 +88,10 @@ std::vector<LineStep> PrintFrames(
             PacedStep(line), FlushStep(), PacedStep(form), FlushStep(), PacedStep("MOVE\r\n" + kClosing),
             FlushStep(), WaitStep(size / 100 + 500) };
     }
+    case kZplModel:
+        // The picture is stored with ~DG before the program, which recalls it with ^XG as the
+        // stored program does: a print sends the very program a download stores.
+        return { WriteStep(form), FlushStep(), WaitStep(size / 20 + 300) };
     default:
         return {};
     }
@@ -106,7 +127,15 @@ std::optional<std::vector<LineStep>> PictureFrames(
         = route == PictureRoute::Download ? profile.downloadPictures : profile.printPictures;
     if (form == PictureForm::None)
         return std::vector<LineStep> {};
-    const QByteArray data = form == PictureForm::Pcx ? BmpToPcx(bmp).value_or(QByteArray()) : bmp;
+    QByteArray data = bmp;
+    if (form == PictureForm::Pcx)
+        data = BmpToPcx(bmp).value_or(QByteArray());
+    if (form == PictureForm::ZplGraphic) {
+        data = ZplStoreCommand(Narrow(name), bmp).value_or(QByteArray());
+        // One pass-through frame carries it whole.
+        if (route == PictureRoute::Download && profile.picturesThroughScale && data.size() > kMaxRelayed)
+            return std::nullopt;
+    }
     return route == PictureRoute::Download ? DownloadFrames(model, Narrow(name), bmp, data)
                                            : PrintFrames(model, Narrow(name), bmp, data);
 }

@@ -55,7 +55,8 @@ QByteArray PassThroughFrame(qsizetype length);
 
 // The steps that send one picture (its one-bit BMP) under `name` to a printer model, in the
 // form and with the waits of that route. Nothing for a model that takes no pictures that way;
-// no steps at all (nullopt) when the picture is too big for the printer.
+// no steps at all (nullopt) when the picture is too big for the printer, or for the one
+// pass-through frame that carries a ZPL picture through the scale.
 std::optional<std::vector<LineStep>> PictureFrames(
     PictureRoute route, int model, const QString& name, const QByteArray& bmp);
 

@@ -121,7 +121,7 @@ QString LevelLabel(qint32 level)
 QStringList ModelNames(UiLanguage language)
 {
     QStringList names;
-    for (int model = 0; model < kPrinterModelCount; ++model)
+    for (const int model : ListedModels())
         names << ModelName(language, model);
     return names;
 }
@@ -371,9 +371,9 @@ public:
         if (Is(PropertyKey::PaperHeight))
             paper.m_nHeight = qint32(qint64(m_number) * paper.DotsPerMm());
         if (Is(PropertyKey::Printer)) {
-            const qsizetype model = ModelNames(m_language).indexOf(m_value);
-            if (model >= 0)
-                paper.m_nPrinter = qint32(model);
+            const qsizetype listed = ModelNames(m_language).indexOf(m_value);
+            if (listed >= 0)
+                paper.m_nPrinter = qint32(ListedModels()[size_t(listed)]);
         }
         if (Is(PropertyKey::Speed))
             paper.m_nSpeed = m_number;

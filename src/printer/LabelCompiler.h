@@ -13,7 +13,9 @@ struct CompiledPicture
     int object = -1; // its object's index in the label
     QString name;
     QByteArray bmp; // one-bit BMP; empty when the compile drew nothing (an empty rectangle)
-    bool rendered = false; // drawn by the compile (a text picture or fixed QR code)
+    // drawn by the compile for a text picture or fixed QR code, which keeps it (a text drawn as
+    // a picture for a printer font that lacks its characters keeps none)
+    bool rendered = false;
 
     bool ToSend() const { return !bmp.isEmpty(); }
 };

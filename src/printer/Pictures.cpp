@@ -198,6 +198,41 @@ std::optional<QByteArray> BmpToPcx(QByteArrayView bmp)
     return pcx;
 }
 
+std::optional<ZplGraphic> BmpToZplGraphic(QByteArrayView bmp)
+{
+    if (!IsOneBitBmp(bmp))
+        return std::nullopt;
+    const qint64 pixels = GetU32(bmp, 10);
+    const qint64 palette = 14 + qint64(GetU32(bmp, 14));
+    const qint64 width = GetI32(bmp, 18);
+    const qint64 storedHeight = GetI32(bmp, 22);
+    const qint64 height = storedHeight < 0 ? -storedHeight : storedHeight;
+    const qint64 rowSize = OneBitRowSize(width);
+    const auto grey = [&](qint64 entry) {
+        const qint64 at = palette + 4 * entry;
+        return at + 3 <= bmp.size() ? qGray(uchar(bmp[at + 2]), uchar(bmp[at + 1]), uchar(bmp[at]))
+                                    : int(255 * entry);
+    };
+    // A set bit is black in ZPL: the bits are flipped when colour 0 is the darker one.
+    const uchar flip = grey(0) < grey(1) ? 0xFF : 0x00;
+    ZplGraphic graphic { int((width + 7) / 8), int(height), {} };
+    const uchar lastMask = uchar(0xFF << ((8 - width % 8) % 8));
+    graphic.hex.reserve(graphic.TotalBytes() * 2);
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (qint64 row = 0; row < height; ++row) {
+        const qint64 stored = storedHeight > 0 ? height - 1 - row : row;
+        const char* bits = bmp.data() + pixels + stored * rowSize;
+        for (int i = 0; i < graphic.bytesPerRow; ++i) {
+            uchar b = uchar(bits[i]) ^ flip;
+            if (i == graphic.bytesPerRow - 1)
+                b &= lastMask;
+            graphic.hex += kDigits[b >> 4];
+            graphic.hex += kDigits[b & 15];
+        }
+    }
+    return graphic;
+}
+
 Result LoadBmpFile(CPrintContentType& picture, const QString& path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))

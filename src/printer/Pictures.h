@@ -70,6 +70,22 @@ bool IsOneBitBmp(QByteArrayView bmp);
 // run-length encoded on its own. Nothing for a BMP of another depth or one that is damaged.
 std::optional<QByteArray> BmpToPcx(QByteArrayView bmp);
 
+// A picture as ZPL's ~DG and ^GF take it: rows top to bottom, each of whole bytes (the dots
+// past the picture's width white), one bit a dot with the leftmost in the high bit, 1 black,
+// written as two upper-case hexadecimal digits a byte.
+struct ZplGraphic
+{
+    int bytesPerRow = 0;
+    int rows = 0;
+    QByteArray hex;
+
+    qint64 TotalBytes() const { return qint64(bytesPerRow) * rows; }
+};
+
+// The ZPL graphic of a one-bit BMP, black where the BMP's palette has its darker colour.
+// Nothing for a BMP of another depth or one that is damaged.
+std::optional<ZplGraphic> BmpToZplGraphic(QByteArrayView bmp);
+
 // The largest picture rendered for a label of this size: the label itself, at most
 // kMaxLabelSide dots a side.
 QSize PictureLimit(const CPrintPaperType& paper);

@@ -101,6 +101,21 @@ constexpr std::array<FontRow, 13> kGodexFonts = { {
     { u"T", u"T(TSS2x4)", 210, 4, 2, 0 },
 } };
 
+// ZPL's resident bitmap fonts at 8 dots a millimetre, each cell with its gap between characters
+// (font 0 is scalable; its default cell). Their keys are ZPL's own, so that a label made for
+// another model keeps its fonts and prints in font D until a ZPL font is chosen.
+constexpr std::array<FontRow, 9> kZplFonts = { {
+    { u"A", u"A(5x9)", 401, 9, 5, 1 },
+    { u"B", u"B(7x11)", 402, 11, 7, 2 },
+    { u"C", u"C(10x18)", 403, 18, 10, 2 },
+    kZplTextFont,
+    { u"E", u"E(15x28)", 405, 28, 15, 5 },
+    { u"F", u"F(13x26)", 406, 26, 13, 3 },
+    { u"G", u"G(40x60)", 407, 60, 40, 8 },
+    { u"H", u"H(13x21)", 408, 21, 13, 6 },
+    { u"0", u"0(12x15)", 400, 15, 12, 0 },
+} };
+
 constexpr std::array<BarcodeRow, 13> kBuiltinBarcodes = { {
     { u"EAN13", u"EAN13", 7 },
     { u"EAN8", u"EAN8", 8 },
@@ -194,11 +209,34 @@ constexpr std::array<BarcodeRow, 11> kGodexBarcodes = { {
     { u"QRCode", u"QR", 50 },
 } };
 
+// The ZPL command of each type, as the ZPL compiler writes it: Code 128 as ^BC in mode A, the
+// printer choosing the subsets.
+constexpr std::array<BarcodeRow, 11> kZplBarcodes = { {
+    { u"EAN13", u"BE", 7 },
+    { u"EAN8", u"B8", 8 },
+    { u"UPCA", u"BU", 9 },
+    { u"UPCE", u"B9", 10 },
+    { u"39", u"B3", 5 },
+    { u"39C", u"B3", 6 },
+    { u"128", u"BC", 0 },
+    { u"128M", u"BC", 1 },
+    { u"25", u"B2", 13 },
+    { u"25C", u"B2", 14 },
+    { u"QRCode", u"BQ", 50 },
+} };
+
+constexpr std::array kListedModels = { 0, 1, 2, 3, 4, 5, 6, 7, kZplModel };
+
 } // namespace
+
+std::span<const int> ListedModels()
+{
+    return kListedModels;
+}
 
 QString ModelName(UiLanguage language, int model)
 {
-    if (model < 0 || model >= kPrinterModelCount)
+    if (std::find(kListedModels.begin(), kListedModels.end(), model) == kListedModels.end())
         return {};
     return UiText("printer." + std::to_string(model), language);
 }
@@ -220,6 +258,8 @@ std::span<const FontRow> FontTable(int model)
         return kMinyouFonts;
     case MODEL_GODEX:
         return kGodexFonts;
+    case kZplModel:
+        return kZplFonts;
     default:
         return {};
     }
@@ -242,6 +282,8 @@ std::span<const BarcodeRow> BarcodeTable(int model)
         return kMinyouBarcodes;
     case MODEL_GODEX:
         return kGodexBarcodes;
+    case kZplModel:
+        return kZplBarcodes;
     default:
         return {};
     }
@@ -257,7 +299,8 @@ const FontRow* FindFont(int key, int model)
 
 const FontRow* PrintedTextFont(int key, int model)
 {
-    return model == kZplModel ? &kZplTextFont : FindFont(key, model);
+    const FontRow* row = FindFont(key, model);
+    return row || model != kZplModel ? row : &kZplTextFont;
 }
 
 QString LookupFontCode(int key, int model)

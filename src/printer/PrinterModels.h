@@ -8,10 +8,10 @@
 #include <string_view>
 
 // The printer models a label can be made for, with their fonts and barcode codes. The model
-// number (0 to 7) is what a label stores in m_nPrinter; it decides the command language.
+// number (0 to 7, or 20) is what a label stores in m_nPrinter; it decides the command language.
 
-constexpr int kPrinterModelCount = 8;
-constexpr int kZplModel = 20; // compiles to ZPL; has no name, fonts or barcode codes
+constexpr int kPrinterModelCount = 8; // models 0 to 7
+constexpr int kZplModel = 20; // a ZPL II printer
 
 enum PrinterModel : int {
     MODEL_BUILTIN = 0, // TSPL
@@ -36,10 +36,10 @@ struct FontRow
     int spacing;
 };
 
-// The one font a ZPL label's texts print in, whatever font the object names: the resident
-// bitmap font D, 10 dots wide with 2 between characters and 18 high, magnified by ^A in whole
-// steps.
-constexpr FontRow kZplTextFont { u"D", u"D(10x18)", 0, 18, 10, 2 };
+// The font a ZPL label's text prints in when its object names none of the ZPL fonts (a label
+// made for another model): the resident bitmap font D, 10 dots wide with 2 between characters
+// and 18 high, magnified by ^A in whole steps.
+constexpr FontRow kZplTextFont { u"D", u"D(10x18)", 404, 18, 10, 2 };
 
 // One barcode type of a model: the name the property grid lists, the printer's code for it and
 // the type key a barcode object stores in m_nCodeType.
@@ -49,6 +49,9 @@ struct BarcodeRow
     std::u16string_view code;
     int key;
 };
+
+// The models in the order the printer list shows them: 0 to 7, then the ZPL printer.
+std::span<const int> ListedModels();
 
 // The model's name in a language (the "printer" texts, by model number); empty for a number
 // without a model.
@@ -60,8 +63,8 @@ std::span<const BarcodeRow> BarcodeTable(int model);
 
 // The first font row with the key, or nullptr.
 const FontRow* FindFont(int key, int model);
-// The font a text of that key prints in on the model: its table's row, or for ZPL the one font
-// its texts print in; nullptr when the model's table lacks the key.
+// The font a text of that key prints in on the model: its table's row, or for a key ZPL's table
+// lacks font D (kZplTextFont); nullptr when another model's table lacks the key.
 const FontRow* PrintedTextFont(int key, int model);
 
 // The printer code of the first row with the key: fonts "1" when none matches, barcodes the

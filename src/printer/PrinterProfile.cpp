@@ -20,7 +20,7 @@ constexpr std::array kProfiles = {
     PrinterProfile { MODEL_RONGDA_EX, L::Tspl, F::Pcx, F::Pcx, true, true, false, false },
     PrinterProfile { MODEL_MINYOU, L::Minyou, F::None, F::None, false, false, true, false },
     PrinterProfile { MODEL_GODEX, L::Godex, F::Bmp, F::None, false, false, true, false },
-    PrinterProfile { kZplModel, L::Zpl, F::None, F::None, false, false, true, false },
+    PrinterProfile { kZplModel, L::Zpl, F::ZplGraphic, F::ZplGraphic, true, false, true, false },
 };
 
 } // namespace

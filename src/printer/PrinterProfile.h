@@ -10,6 +10,7 @@ enum class PictureForm {
     None, // the printer takes no pictures this way
     Bmp, // the one-bit BMP as the label holds it
     Pcx, // its PCX form
+    ZplGraphic, // a ZPL ~DG command storing it as ASCII hexadecimal (ZplGraphic)
 };
 
 struct PrinterProfile

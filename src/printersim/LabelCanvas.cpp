@@ -71,19 +71,43 @@ bool CLabelCanvas::Invert(const QRect& area)
     return Holds(area);
 }
 
-bool CLabelCanvas::Frame(const QRect& box, int side, int top)
+bool CLabelCanvas::Apply(Ink ink, const QRect& area)
 {
-    const int x = box.x();
-    const int y = box.y();
-    const int w = box.width();
-    const int h = box.height();
-    for (const QRect& strip : { QRect(x, y, w, top), QRect(x, y, side, h), QRect(x, y + h - top, w, top),
-             QRect(x + w - side, y, side, h) })
-        Fill(strip.intersected(box));
+    switch (ink) {
+    case Ink::White:
+        return Erase(area);
+    case Ink::Inverted:
+        return Invert(area);
+    case Ink::Black:
+        break;
+    }
+    return Fill(area);
+}
+
+bool CLabelCanvas::Frame(const QRect& box, int side, int top, Ink ink)
+{
+    const QRect b = box.normalized();
+    if (b.isEmpty())
+        return Holds(box);
+    side = std::max(side, 0);
+    top = std::max(top, 0);
+    const int x = b.x();
+    const int y = b.y();
+    const int w = b.width();
+    const int h = b.height();
+    if (2 * qint64(side) >= w || 2 * qint64(top) >= h) {
+        // the lines meet: the box is filled
+        Apply(ink, b);
+        return Holds(box);
+    }
+    // The top and bottom lines run the whole width, the side lines between them.
+    for (const QRect& strip : { QRect(x, y, w, top), QRect(x, y + h - top, w, top),
+             QRect(x, y + top, side, h - 2 * top), QRect(x + w - side, y + top, side, h - 2 * top) })
+        Apply(ink, strip);
     return Holds(box);
 }
 
-bool CLabelCanvas::Stamp(const QImage& picture, QPoint topLeft)
+bool CLabelCanvas::Stamp(const QImage& picture, QPoint topLeft, Ink ink)
 {
     EndPainting();
     const QRect placed(topLeft, picture.size());
@@ -92,8 +116,12 @@ bool CLabelCanvas::Stamp(const QImage& picture, QPoint topLeft)
         auto* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
         const int py = y - topLeft.y();
         for (int x = on.left(); x <= on.right(); ++x) {
-            if (picture.pixelIndex(x - topLeft.x(), py) == 1)
-                row[x] = kBlack;
+            if (picture.pixelIndex(x - topLeft.x(), py) != 1)
+                continue;
+            if (ink == Ink::Inverted)
+                row[x] = qGray(row[x]) < 128 ? kWhite : kBlack;
+            else
+                row[x] = ink == Ink::White ? kWhite : kBlack;
         }
     }
     return Holds(placed);

@@ -39,6 +39,9 @@ inline QRect TurnRect(QPoint anchor, const QRect& local, int quarterTurns)
         QSize(std::abs(a.x() - b.x()), std::abs(a.y() - b.y())));
 }
 
+// What a drawing does to the dots it covers: makes them black or white, or inverts them.
+enum class Ink { Black, White, Inverted };
+
 // The printer's image buffer for one label: white dots until something is drawn, one dot one
 // pixel. Everything drawn is cut at the label's edges; the caller learns whether a drawing
 // reached beyond them so that it can say so.
@@ -66,13 +69,15 @@ public:
     bool Fill(const QRect& area);
     bool Erase(const QRect& area);
     bool Invert(const QRect& area);
+    bool Apply(Ink ink, const QRect& area);
     // A box's frame, all inside the box: lines `side` dots wide down its left and right edges,
-    // `top` dots high along its top and bottom.
-    bool Frame(const QRect& box, int side, int top);
+    // `top` dots high along its top and bottom. Each dot of the frame is inked once, so that an
+    // inverted frame inverts its corners too.
+    bool Frame(const QRect& box, int side, int top, Ink ink = Ink::Black);
 
-    // A one-bit picture's black dots at a top left corner; white dots leave the label as it is
-    // (the print head only adds heat).
-    bool Stamp(const QImage& picture, QPoint topLeft);
+    // A one-bit picture's black dots at a top left corner, black or inverted; white dots leave
+    // the label as it is (the print head only adds heat).
+    bool Stamp(const QImage& picture, QPoint topLeft, Ink ink = Ink::Black);
 
     // Whether a rectangle lies wholly on the label.
     bool Holds(const QRect& area) const;

@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -171,5 +172,23 @@ PictureRead ReadPcxPicture(QByteArrayView file)
                 SetDark(image, x, y);
         }
     }
+    return { image, {} };
+}
+
+PictureRead ReadGrfPicture(QByteArrayView bitmap, int bytesPerRow)
+{
+    if (bytesPerRow < 1)
+        return Refused(QStringLiteral("no row length"));
+    if (bitmap.isEmpty() || bitmap.size() % bytesPerRow != 0)
+        return Refused(
+            QStringLiteral("%1 bytes are no whole rows of %2").arg(bitmap.size()).arg(bytesPerRow));
+    const qsizetype height = bitmap.size() / bytesPerRow;
+    if (qint64(bytesPerRow) * 8 > kMaxPictureSide || height > kMaxPictureSide)
+        return Refused(
+            QStringLiteral("%1 x %2 dots is larger than any label").arg(bytesPerRow * 8).arg(height));
+    QImage image = BlankPicture(bytesPerRow * 8, int(height));
+    // Format_Mono keeps the leftmost dot in the high bit, as the graphic does.
+    for (int y = 0; y < int(height); ++y)
+        std::copy_n(bitmap.data() + qsizetype(y) * bytesPerRow, bytesPerRow, image.scanLine(y));
     return { image, {} };
 }

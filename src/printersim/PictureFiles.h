@@ -20,3 +20,6 @@ constexpr int kMaxPictureSide = 16384;
 
 PictureRead ReadBmpPicture(QByteArrayView file);
 PictureRead ReadPcxPicture(QByteArrayView file);
+// A ZPL graphic as ~DG stores it: rows of bytesPerRow bytes top to bottom, one bit a dot, the
+// leftmost dot in the high bit, 1 black. The picture is the rows' whole bytes wide.
+PictureRead ReadGrfPicture(QByteArrayView bitmap, int bytesPerRow);

@@ -3,6 +3,38 @@
 #include "printersim/PictureFiles.h"
 #include "variables/CodePage.h"
 
+namespace {
+
+PictureRead ReadStored(const StoredFile& file, StoredFile::Form readAs)
+{
+    switch (readAs) {
+    case StoredFile::Pcx:
+        return ReadPcxPicture(file.bytes);
+    case StoredFile::Grf:
+        return ReadGrfPicture(file.bytes, file.bytesPerRow);
+    case StoredFile::Raw:
+    case StoredFile::Bmp:
+        break;
+    }
+    return ReadBmpPicture(file.bytes);
+}
+
+QString FormName(StoredFile::Form form)
+{
+    switch (form) {
+    case StoredFile::Pcx:
+        return QStringLiteral("PCX");
+    case StoredFile::Grf:
+        return QStringLiteral("a ZPL graphic");
+    case StoredFile::Raw:
+    case StoredFile::Bmp:
+        break;
+    }
+    return QStringLiteral("BMP");
+}
+
+} // namespace
+
 CPrinterSession::CPrinterSession(const PrinterSetup& setup, const PrinterInput& input, PrinterMemory& memory,
     PrinterOutput& output, QString context)
     : m_setup(setup)
@@ -92,23 +124,14 @@ void CPrinterSession::CheckPlaced(const QRect& area, qsizetype at, const QString
 
 void CPrinterSession::DrawArea(Ink ink, const QRect& area, qsizetype at, const QString& what)
 {
-    switch (ink) {
-    case Ink::Black:
-        Canvas().Fill(area);
-        break;
-    case Ink::White:
-        Canvas().Erase(area);
-        break;
-    case Ink::Inverted:
-        Canvas().Invert(area);
-        break;
-    }
+    Canvas().Apply(ink, area);
     CheckPlaced(area, at, what);
 }
 
-void CPrinterSession::DrawFrame(const QRect& box, int side, int top, qsizetype at, const QString& what)
+void CPrinterSession::DrawFrame(
+    const QRect& box, int side, int top, qsizetype at, const QString& what, Ink ink)
 {
-    Canvas().Frame(box, side, top);
+    Canvas().Frame(box, side, top, ink);
     CheckPlaced(box, at, what);
 }
 
@@ -152,7 +175,7 @@ void CPrinterSession::DrawQr(QPoint anchor, int cell, int level, int quarterTurn
 }
 
 void CPrinterSession::PutPicture(
-    const QString& name, StoredFile::Form readAs, QPoint topLeft, qsizetype at, const QString& what)
+    const QString& name, StoredFile::Form readAs, QPoint topLeft, qsizetype at, const QString& what, Ink ink)
 {
     Canvas();
     const auto stored = m_memory.find(name);
@@ -161,17 +184,21 @@ void CPrinterSession::PutPicture(
             QStringLiteral("%1: picture %2 not sent to the printer").arg(what, name));
         return;
     }
-    const PictureRead read = readAs == StoredFile::Pcx ? ReadPcxPicture(stored->second.bytes)
-                                                       : ReadBmpPicture(stored->second.bytes);
+    const PictureRead read = ReadStored(stored->second, readAs);
     if (read.image.isNull()) {
         Report(PrinterReport::BadPicture, at,
             QStringLiteral("%1: picture %2 cannot be read as %3: %4")
-                .arg(what, name, readAs == StoredFile::Pcx ? QStringLiteral("PCX") : QStringLiteral("BMP"),
-                    read.problem));
+                .arg(what, name, FormName(readAs), read.problem));
         return;
     }
-    Canvas().Stamp(read.image, topLeft);
-    CheckPlaced(QRect(topLeft, read.image.size()), at, what);
+    StampPicture(read.image, topLeft, ink, at, what);
+}
+
+void CPrinterSession::StampPicture(
+    const QImage& picture, QPoint topLeft, Ink ink, qsizetype at, const QString& what)
+{
+    Canvas().Stamp(picture, topLeft, ink);
+    CheckPlaced(QRect(topLeft, picture.size()), at, what);
 }
 
 void CPrinterSession::StoreFile(const QString& name, StoredFile file)

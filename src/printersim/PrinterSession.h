@@ -45,9 +45,10 @@ public:
 
     // An area made black, white or inverted, and a box's frame (see CLabelCanvas::Frame), each
     // reported when it reaches beyond the label.
-    enum class Ink { Black, White, Inverted };
+    using Ink = ::Ink;
     void DrawArea(Ink ink, const QRect& area, qsizetype at, const QString& what);
-    void DrawFrame(const QRect& box, int side, int top, qsizetype at, const QString& what);
+    void DrawFrame(
+        const QRect& box, int side, int top, qsizetype at, const QString& what, Ink ink = Ink::Black);
 
     // Draws a text in a resident font, reporting characters the font lacks and a text that
     // leaves the label; returns what the text covers.
@@ -58,10 +59,13 @@ public:
     void DrawQr(QPoint anchor, int cell, int level, int quarterTurns, QByteArrayView data, qsizetype at,
         const QString& what, QrInput input = QrInput::Automatic);
 
-    // Prints a stored picture read in a form, its top left corner at a point; a name the
-    // printer does not hold, or a file it cannot read in that form, is reported.
-    void PutPicture(
-        const QString& name, StoredFile::Form readAs, QPoint topLeft, qsizetype at, const QString& what);
+    // Prints a stored picture read in a form, its top left corner at a point, its black dots
+    // black or inverting what is under them; a name the printer does not hold, or a file it
+    // cannot read in that form, is reported.
+    void PutPicture(const QString& name, StoredFile::Form readAs, QPoint topLeft, qsizetype at,
+        const QString& what, Ink ink = Ink::Black);
+    // Prints a one-bit picture (index 1 black) that came with the program.
+    void StampPicture(const QImage& picture, QPoint topLeft, Ink ink, qsizetype at, const QString& what);
     const PrinterMemory& Memory() const { return m_memory; }
     void StoreFile(const QString& name, StoredFile file);
     bool DeleteFile(const QString& name);

@@ -108,9 +108,19 @@ constexpr std::array kEzpl = {
     ResidentFont { "T", 2, 4, 0, true },
 };
 
-// ZPL's bitmap font D: 18 x 10 dots and two dots between characters.
+// ZPL's resident fonts at 8 dots a millimetre (the programming guide's table of standard
+// printer fonts): the bitmap fonts A to H, height x width and the gap between characters, and
+// the scalable font 0 in its default cell, drawn like the others.
 constexpr std::array kZpl = {
+    ResidentFont { "A", 5, 9, 1, false },
+    ResidentFont { "B", 7, 11, 2, false },
+    ResidentFont { "C", 10, 18, 2, false },
     ResidentFont { "D", 10, 18, 2, false },
+    ResidentFont { "E", 15, 28, 5, false },
+    ResidentFont { "F", 13, 26, 3, false },
+    ResidentFont { "G", 40, 60, 8, false },
+    ResidentFont { "H", 13, 21, 6, false },
+    ResidentFont { "0", 12, 15, 0, false },
 };
 
 // Whether the cell from `along` to `along + advance` of a turned text meets the label.

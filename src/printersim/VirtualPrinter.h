@@ -23,9 +23,10 @@ struct PrinterSetup
 // A file the printer keeps, in the form its download command stored it as.
 struct StoredFile
 {
-    enum Form { Raw, Bmp, Pcx };
+    enum Form { Raw, Bmp, Pcx, Grf };
     Form form = Raw; // Raw: the command said nothing of the form (TSPL's DOWNLOAD)
     QByteArray bytes;
+    int bytesPerRow = 0; // Grf: the bitmap's rows, one bit a dot, are this many bytes long
 };
 
 using PrinterMemory = std::map<QString, StoredFile>;

@@ -1,14 +1,17 @@
 // ZPL II, as a Zebra printer reads it (model 20). Commands start with ^ or ~ and two letters;
 // their parameters run to the next ^ or ~. A field is set up by ^FO (its top left corner, the
 // corner of the turned field), ^A (font) or a barcode command, given its data by ^FD and drawn
-// at ^FS. ^GB draws at once. ^XA starts a label and ^XZ prints it. The label keeps the size of
-// the label loaded.
+// at ^FS; a graphic field (^GB, ^GF, ^XG) is drawn at ^FS too, so that a ^FR anywhere in the
+// field reverses it. ~DG stores a graphic for ^XG. ^XA starts a label and ^XZ prints it. The
+// label keeps the size of the label loaded.
 
 #include "printersim/CommandReader.h"
 #include "printersim/CommandSyntax.h"
+#include "printersim/PictureFiles.h"
 #include "printersim/PrinterSession.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -30,6 +33,56 @@ int HexValue(char c)
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;
+}
+
+// The name of a stored graphic without its device and extension: "R:LOGO.GRF" is LOGO.
+QByteArrayView GraphicName(QByteArrayView field)
+{
+    if (field.size() > 2 && field[1] == ':')
+        field = field.sliced(2);
+    if (field.endsWith(".GRF"))
+        field.chop(4);
+    return field;
+}
+
+// The bitmap of ASCII hexadecimal graphic data: two digits a byte, line ends and spaces left
+// out, a comma filling the rest of its row with white. Empty, with the problem, when the data
+// is no such thing.
+QByteArray GraphicBytes(QByteArrayView data, qsizetype total, int perRow, QString& problem)
+{
+    QByteArray bitmap;
+    bitmap.reserve(total);
+    int high = -1;
+    for (const char c : data) {
+        if (bitmap.size() >= total)
+            break; // what follows the count is left alone
+        if (c == '\r' || c == '\n' || c == ' ')
+            continue;
+        if (c == ',' && high < 0) {
+            bitmap.append(perRow - bitmap.size() % perRow, '\0');
+            continue;
+        }
+        const int digit = HexValue(c);
+        if (digit < 0) {
+            problem = QStringLiteral("\"%1\" in the graphic data is no hexadecimal digit")
+                          .arg(QChar::fromLatin1(c));
+            return {};
+        }
+        if (high < 0) {
+            high = digit;
+            continue;
+        }
+        bitmap += char(high * 16 + digit);
+        high = -1;
+    }
+    if (bitmap.size() < total) {
+        problem = QStringLiteral("the graphic data holds %1 of the %2 bytes announced")
+                      .arg(bitmap.size())
+                      .arg(total);
+        return {};
+    }
+    bitmap.truncate(total);
+    return bitmap;
 }
 
 // A barcode command waiting for its field data.
@@ -65,6 +118,12 @@ private:
     void Barcode(const Command& c);
     void Box(const Command& c);
     void Graphic(const Command& c);
+    void GraphicField(const Command& c);
+    void DownloadGraphic(const Command& c);
+    // The parameters of ~DG and ^GF before their data (`count` of them), and the data.
+    std::optional<std::pair<std::vector<Field>, QByteArrayView>> SplitData(const Command& c, int count);
+    // The field's graphic, drawn with the ink the field asks for.
+    void DrawGraphic();
     void FieldData(const Command& c);
     void Encoding(const Command& c);
     void FieldEnd(const Command& c);
@@ -80,6 +139,10 @@ private:
     int m_fontHeight = 0;
     int m_fontWidth = 0;
     std::optional<PendingBarcode> m_barcode;
+    // A graphic field waiting for its ^FS, drawn black, white or reversed; and whether ^FR
+    // reverses the field.
+    std::function<void(Ink)> m_graphic;
+    bool m_reverse = false;
     std::optional<QByteArrayView> m_data;
     QByteArray m_hexData; // field data with its ^FH bytes read, which m_data views
     std::optional<char> m_hexIndicator; // set by ^FH for the next field data
@@ -170,9 +233,11 @@ void CZplReader::Execute(const Command& c)
         m_inLabel = true;
         s.ClearLabel();
     } else if (n == "^XZ") {
+        DrawGraphic();
         m_inLabel = false;
         s.PrintLabel();
     } else if (n == "^FO") {
+        DrawGraphic();
         const std::vector<Field> f = Split(c);
         const std::optional<int> x = Int(c, f, 0, 0, 0, 32000);
         const std::optional<int> y = Int(c, f, 1, 0, 0, 32000);
@@ -203,12 +268,20 @@ void CZplReader::Execute(const Command& c)
     else if (n == "^CI")
         Encoding(c);
     else if (n == "^FS") {
+        DrawGraphic();
         FieldEnd(c);
         m_hexIndicator.reset();
-    } else if (n == "^GB")
+        m_reverse = false;
+    } else if (n == "^FR")
+        m_reverse = true;
+    else if (n == "^GB")
         Box(c);
     else if (n == "^XG")
         Graphic(c);
+    else if (n == "^GF")
+        GraphicField(c);
+    else if (n == "~DG")
+        DownloadGraphic(c);
     else if (n == "^PQ") {
         const std::vector<Field> f = Split(c);
         Int(c, f, 0, 1, 1, 99999999);
@@ -356,6 +429,9 @@ void CZplReader::FieldEnd(const Command& c)
     }
     const QByteArrayView data = *m_data;
     m_data.reset();
+    if (m_reverse)
+        s.Report(PrinterReport::NotDrawn, at,
+            QStringLiteral("^FR: a reversed text or barcode is drawn unreversed by the simulation"));
     if (m_barcode) {
         const PendingBarcode b = *m_barcode;
         m_barcode.reset();
@@ -404,7 +480,17 @@ void CZplReader::FieldEnd(const Command& c)
         QStringLiteral("^FD"));
 }
 
-// ^GBw,h,t: a box of border t; a width or height below the thickness is raised to it.
+void CZplReader::DrawGraphic()
+{
+    if (!m_graphic)
+        return;
+    const std::function<void(Ink)> draw = std::move(m_graphic);
+    m_graphic = nullptr;
+    draw(m_reverse ? Ink::Inverted : Ink::Black);
+}
+
+// ^GBw,h,t,c,r: a box of border t in colour c (B black, W white); a width or height below the
+// thickness is raised to it.
 void CZplReader::Box(const Command& c)
 {
     const std::vector<Field> f = Split(c);
@@ -415,6 +501,14 @@ void CZplReader::Box(const Command& c)
     std::optional<int> h = Int(c, f, 1, *t, 0, 32000);
     if (!w || !h)
         return;
+    const QByteArrayView colour = f.size() > 3 ? f[3].text : QByteArrayView();
+    if (!colour.isEmpty() && colour != "B" && colour != "W") {
+        Bad(c, QStringLiteral("line colour \"%1\" is not B or W").arg(Shown(colour)));
+        return;
+    }
+    if (f.size() > 4 && !f[4].text.isEmpty() && f[4].text != "0")
+        s.Report(PrinterReport::NotDrawn, c.at,
+            QStringLiteral("^GB: rounded corners are drawn square by the simulation"));
     if (*w < *t || *h < *t) {
         Bad(c,
             QStringLiteral("width %1 or height %2 is below the thickness %3 and is raised to it")
@@ -424,10 +518,14 @@ void CZplReader::Box(const Command& c)
         w = std::max(*w, *t);
         h = std::max(*h, *t);
     }
-    s.DrawFrame(QRect(m_origin, QSize(*w, *h)), *t, *t, c.at, Name(c));
+    const QRect box(m_origin, QSize(*w, *h));
+    const bool white = colour == "W";
+    m_graphic = [this, box, t = *t, white, at = c.at, what = Name(c)](Ink ink) {
+        s.DrawFrame(box, t, t, at, what, ink == Ink::Black && white ? Ink::White : ink);
+    };
 }
 
-// ^XGd:name.GRF,mx,my: a stored graphic at the field origin.
+// ^XGd:name.GRF,mx,my: a graphic stored by ~DG at the field origin.
 void CZplReader::Graphic(const Command& c)
 {
     const std::vector<Field> f = Split(c);
@@ -435,16 +533,94 @@ void CZplReader::Graphic(const Command& c)
         Bad(c, QStringLiteral("no graphic named"));
         return;
     }
-    QByteArrayView name = f[0].text;
-    if (name.size() > 2 && name[1] == ':')
-        name = name.sliced(2);
-    if (name.endsWith(".GRF"))
-        name.chop(4);
+    const QString name = QString::fromLatin1(GraphicName(f[0].text));
     const std::optional<int> mx = Int(c, f, 1, 1, 1, 10);
     const std::optional<int> my = Int(c, f, 2, 1, 1, 10);
     if (!mx || !my)
         return;
-    s.PutPicture(QString::fromLatin1(name), StoredFile::Raw, m_origin, c.at, Name(c));
+    if (*mx != 1 || *my != 1)
+        s.Report(PrinterReport::NotDrawn, c.at,
+            QStringLiteral("^XG: a magnified graphic is drawn at its own size"));
+    m_graphic = [this, name, origin = m_origin, at = c.at, what = Name(c)](
+                    Ink ink) { s.PutPicture(name, StoredFile::Grf, origin, at, what, ink); };
+}
+
+std::optional<std::pair<std::vector<Field>, QByteArrayView>> CZplReader::SplitData(
+    const Command& c, int count)
+{
+    qsizetype from = 0;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype comma = c.args.indexOf(',', from);
+        if (comma < 0) {
+            Bad(c, QStringLiteral("%1 parameters and the data expected").arg(count));
+            return std::nullopt;
+        }
+        from = comma + 1;
+    }
+    const Command head { c.name, c.args.first(from - 1), c.at, c.argsAt };
+    return std::pair { Split(head), c.args.sliced(from) };
+}
+
+// ~DGd:name.GRF,t,w,data: stores a graphic of t bytes, w a row, given as ASCII hexadecimal.
+void CZplReader::DownloadGraphic(const Command& c)
+{
+    const auto split = SplitData(c, 3);
+    if (!split)
+        return;
+    const auto& [f, data] = *split;
+    const QByteArrayView name = GraphicName(f[0].text);
+    if (name.isEmpty()) {
+        Bad(c, QStringLiteral("no graphic named"));
+        return;
+    }
+    const std::optional<int> total = Int(c, f, 1, 0, 1, kMaxPictureSide * kMaxPictureSide / 8);
+    const std::optional<int> perRow = Int(c, f, 2, 0, 1, kMaxPictureSide / 8);
+    if (!total || !perRow || *total == 0 || *perRow == 0) {
+        if (total && perRow)
+            Bad(c, QStringLiteral("no byte count or row length"));
+        return;
+    }
+    QString problem;
+    QByteArray bitmap = GraphicBytes(data, *total, *perRow, problem);
+    if (bitmap.isEmpty()) {
+        Bad(c, problem);
+        return;
+    }
+    if (*total % *perRow != 0)
+        Bad(c, QStringLiteral("%1 bytes are no whole rows of %2").arg(*total).arg(*perRow));
+    StoredFile file { StoredFile::Grf, std::move(bitmap), *perRow };
+    s.StoreFile(QString::fromLatin1(name), std::move(file));
+}
+
+// ^GFa,b,c,d,data: a graphic of c bytes, d a row, in the field; A (ASCII hexadecimal) is drawn.
+void CZplReader::GraphicField(const Command& c)
+{
+    const auto split = SplitData(c, 4);
+    if (!split)
+        return;
+    const auto& [f, data] = *split;
+    if (!f[0].text.isEmpty() && f[0].text != "A") {
+        s.Report(PrinterReport::NotDrawn, c.at,
+            QStringLiteral("^GF: compression %1 is not drawn by the simulation").arg(Shown(f[0].text)));
+        return;
+    }
+    const std::optional<int> count = Int(c, f, 2, 0, 1, kMaxPictureSide * kMaxPictureSide / 8);
+    const std::optional<int> perRow = Int(c, f, 3, 0, 1, kMaxPictureSide / 8);
+    if (!count || !perRow)
+        return;
+    if (*count == 0 || *perRow == 0) {
+        Bad(c, QStringLiteral("no byte count or row length"));
+        return;
+    }
+    QString problem;
+    const QByteArray bitmap = GraphicBytes(data, *count, *perRow, problem);
+    const PictureRead read = bitmap.isEmpty() ? PictureRead { {}, problem } : ReadGrfPicture(bitmap, *perRow);
+    if (read.image.isNull()) {
+        Bad(c, read.problem);
+        return;
+    }
+    m_graphic = [this, image = read.image, origin = m_origin, at = c.at, what = Name(c)](
+                    Ink ink) { s.StampPicture(image, origin, ink, at, what); };
 }
 
 } // namespace

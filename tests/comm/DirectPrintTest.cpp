@@ -85,6 +85,8 @@ TEST(DirectPrint, PicturesTakeThePrintForms)
         { 0, {} },
         { 6, {} },
         { 7, {} },
+        // ZPL stores the graphic with ~DG straight to the printer, before the program recalls it.
+        { 20, { W("~DGR:LOGO.GRF,4,2,0080FF80\r\n"), F(), Sleep(303) } },
     };
     for (const auto& c : cases) {
         CQuilletDoc doc = PictureLabel(c.model, bmp);

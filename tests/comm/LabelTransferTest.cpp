@@ -303,6 +303,9 @@ TEST(LabelTransfer, PicturesTakeTheFormOfTheirPrinter)
     const QByteArray pcx = probe.events[1].bytes;
     ASSERT_TRUE(pcx.startsWith("\x0A\x05\x01\x01"));
     const QByteArray line5 = "DOWNLOAD \"LOGO\"," + QByteArray::number(pcx.size()) + "\r\n";
+    // 9 x 2 dots in whole bytes, top row first, 1 black: the top row's last dot, the bottom
+    // row's nine.
+    const QByteArray graphic = "~DGR:LOGO.GRF,4,2,0080FF80\r\n";
 
     const struct
     {
@@ -329,6 +332,10 @@ TEST(LabelTransfer, PicturesTakeTheFormOfTheirPrinter)
         { 6, {} },
         // ~EB announces a BMP.
         { 7, { W("~MDELG,LOGO\r\n"), F(), Sleep(100), W("~EB,LOGO,70\r\n"), F(), W(bmp), F(), Sleep(300) } },
+        // ~DG stores the graphic that ^XG recalls, relayed by the scale.
+        { 20,
+            { W(passThrough(graphic.size())), F(), Sleep(100), P(graphic), F(), P(closing), F(),
+                Sleep(500) } },
     };
     for (const auto& c : cases) {
         ScriptedLine line;

@@ -119,7 +119,8 @@ TEST(PropertyRules, PaperGroupsInBothModes)
             K::Density, K::Direction, K::Copies, K::ForMadd }));
     EXPECT_EQ(normal.rows[0].name, "Printer");
     EXPECT_EQ(normal.rows[0].description, "Choose the printer");
-    EXPECT_EQ(normal.rows[0].choices.size(), 8);
+    EXPECT_EQ(normal.rows[0].choices.size(), 9);
+    EXPECT_EQ(normal.rows[0].choices.back(), "ZPL printer");
     EXPECT_EQ(normal.rows[0].mode, EntryMode::List);
     EXPECT_EQ(Find(normal, K::PaperWidth)->choices, (QStringList { "40", "50", "60", "70" }));
     EXPECT_EQ(Find(normal, K::PaperWidth)->mode, EntryMode::Digits);
@@ -145,6 +146,28 @@ TEST(PropertyRules, PaperGroupsInBothModes)
     EXPECT_TRUE(!ShowGrid(doc, 0, kEnglish).paper && ShowGrid(doc, 0, kEnglish).object);
     EXPECT_TRUE(ShowGrid(doc, 0, kEnglishTemplate).paper && ShowGrid(doc, 0, kEnglishTemplate).object);
     EXPECT_TRUE(ShowGrid(doc, 7, kEnglishTemplate).paper && !ShowGrid(doc, 7, kEnglishTemplate).object);
+}
+
+// A label for the ZPL printer lists ZPL's fonts and barcode types, and a font chosen by name is
+// the text's.
+TEST(PropertyRules, TheZplPrinterListsItsFontsAndBarcodes)
+{
+    CQuilletDoc doc;
+    doc.m_paper.m_nPrinter = 20;
+    doc.AddObject(Object(KIND_TEXT));
+    CPrintContentType barcode = Object(KIND_BARCODE);
+    barcode.m_nCodeType = 7;
+    doc.AddObject(barcode);
+    EXPECT_EQ(Shown(PaperGroup(doc, kEnglish), PropertyKey::Printer), "ZPL printer");
+    const PropertyGroup text = ObjectGroup(doc, 0, kEnglish);
+    EXPECT_EQ(Find(text, PropertyKey::FontSize)->choices,
+        (QStringList { "A(5x9)", "B(7x11)", "C(10x18)", "D(10x18)", "E(15x28)", "F(13x26)", "G(40x60)",
+            "H(13x21)", "0(12x15)" }));
+    const PropertyGroup symbol = ObjectGroup(doc, 1, kEnglish);
+    EXPECT_EQ(Shown(symbol, PropertyKey::BarcodeType), "EAN13");
+    EXPECT_EQ(Find(symbol, PropertyKey::BarcodeType)->choices.size(), 11);
+    ApplyPropertyEdit(doc, 0, kEnglish, Find(text, PropertyKey::FontSize)->name, QStringLiteral("E(15x28)"));
+    EXPECT_EQ(doc.m_objects[0].m_nFont, 405);
 }
 
 TEST(PropertyRules, ShownValues)
@@ -204,6 +227,8 @@ TEST(PropertyRules, EditsWriteTheLabel)
         { "stored as typed", -1, "Prints", "99", [](auto& d) { return d.m_paper.m_nCopies == 99; } },
         { "printer by name", -1, "Printer", "ARGO printer",
             [](auto& d) { return d.m_paper.m_nPrinter == 2; } },
+        { "the ZPL printer, listed after the eight", -1, "Printer", "ZPL printer",
+            [](auto& d) { return d.m_paper.m_nPrinter == 20; } },
         { "yes in any case", -1, "For madd", "YES", [](auto& d) { return d.m_paper.m_bForMadd == 1; } },
         { "black line", -1, "black line", "Yes",
             [](auto& d) { return d.m_paper.m_nFlags == CPrintPaperType::FLAG_BLACKLINE; } },

@@ -298,12 +298,21 @@ TEST_F(LabelCompiler, ZplPrograms)
             "^XA^CI28^FO1,2^GB300,4,4^FS^PQ1^XZ\\x00\\xFF" },
         { "upright bars too", { 20, { Object(KIND_BAR, 1, 2, 4, 300) } },
             "^XA^CI28^FO1,2^GB4,300,4^FS^PQ1^XZ\\x00\\xFF" },
-        { "pictures", { 20, { Picture("LOGO", 3, 4) } }, "^XA^CI28^FO3,4^XGR:LOGO.GRF^FS^PQ1^XZ\\x00\\xFF" },
-        { "no erasers, reverse areas or text pictures",
+        { "pictures", { 20, { Picture("LOGO", 3, 4) } },
+            "^XA^CI28^FO3,4^XGR:LOGO.GRF,1,1^FS^PQ1^XZ\\x00\\xFF" },
+        { "erasers are white filled boxes, reverse areas filled boxes reversed",
             { 20,
-                { Object(KIND_ERASER, 1, 1, 5, 5), Object(KIND_REVERSE, 1, 1, 5, 5),
-                    Object(KIND_TEXTPIC, 1, 1, 5, 5) } },
-            "^XA^CI28^PQ1^XZ\\x00\\xFF" },
+                { Object(KIND_ERASER, 1, 2, 5, 7), Object(KIND_REVERSE, 10, 20, 40, 16),
+                    Object(KIND_REVERSE, 50, 5, -20, 8), Object(KIND_ERASER, -4, 3, 10, 2),
+                    Object(KIND_REVERSE, 1, 1, 0, 5) } },
+            "^XA^CI28^FO1,2^GB5,7,5,W^FS^FO10,20^GB40,16,16^FR^FS^FO30,5^GB20,8,8^FR^FS"
+            "^FO0,3^GB6,2,2,W^FS^PQ1^XZ\\x00\\xFF" },
+        { "texts in the ZPL font they name",
+            { 20,
+                { Text("A", 1, 2, 401, 2, 3), Text("B", 1, 2, 407), Text("C", 1, 2, 400, 1, 2),
+                    Text("D", 1, 2, 404) } },
+            "^XA^CI28^FO1,2^AAN,27,10^FDA^FS^FO1,2^AGN,60,40^FDB^FS^FO1,2^A0N,30,12^FDC^FS"
+            "^FO1,2^ADN,18,10^FDD^FS^PQ1^XZ\\x00\\xFF" },
         { "barcodes, each in its own command, wide bars twice the narrow, Code 128 in mode A",
             { 20,
                 { Barcode(BARCODE_128, "A1", 1, 2), Barcode(BARCODE_128M, "A1", 1, 2, 3, 60, false),
@@ -554,7 +563,7 @@ TEST_F(LabelCompiler, TextPicturesAndFixedQrCodesAreNamedPlacedAndRendered)
 TEST_F(LabelCompiler, PicturesAreNamedOnlyWhereTheLanguagePrintsThem)
 {
     for (const auto& [model, named] :
-        { std::pair { 0, true }, { 2, true }, { 7, true }, { 6, false }, { 20, false } }) {
+        { std::pair { 0, true }, { 2, true }, { 7, true }, { 6, false }, { 20, true } }) {
         CQuilletDoc doc;
         doc.m_paper.m_nPrinter = model;
         CPrintContentType fixedQr = Object(KIND_FIXEDQR, 0, 0);
@@ -642,7 +651,7 @@ TEST_F(LabelCompiler, PicturesTheLabelCannotHoldRefuseTheCompile)
         { "label/huge_text_picture.klb", true,
             "object 0 (textpic): its picture, 16384 x 16384 dots, is larger than the label, 400 x 240 dots" },
     };
-    for (const int model : { 0, 2, 5, 7 }) {
+    for (const int model : { 0, 2, 5, 7, 20 }) {
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << c.file << " model " << model);
             CQuilletDoc doc;
@@ -730,11 +739,12 @@ TEST_F(LabelCompiler, TextsAreWrittenSoThatTheyStartNoCommand)
             "carry" },
         { "ZPL command characters", 20, Text("A^XZ~JA_1", 1, 2, 3), "^FH^FDA_5EXZ_7EJA_5F1^FS", "" },
         { "ZPL line end and zero", 20, Holding(Text("", 1, 2, 3), nul), "^FH^FDA_00yB^FS", "" },
-        { "ZPL characters as UTF-8", 20, Text("中", 1, 2, 3), "^FH^FD_E4_B8_AD^FS", "" },
+        { "ZPL characters as UTF-8", 20, Text("Käse", 1, 2, 3), "^FH^FDK_C3_A4se^FS", "" },
         { "ZPL plain text needs no ^FH", 20, Text("AB \\x00\\x04", 1, 2, 3), "^FDAB \\x00\\x04^FS", "" },
         { "ZPL QR data", 20, Qr("a^b", 1, 2), "^FH^FDMA,a_5Eb^FS", "" },
         { "ZPL picture name", 20, Picture("AB^CD", 1, 2), "",
-            "object 0 (picture): the picture name holds \"^\", which a ZPL printer program cannot carry" },
+            "object 0 (picture): the picture name \"AB^CD\" is not 1 to 8 of A to Z, 0 to 9 and _, as a ZPL "
+            "printer names its graphics" },
         { "Minyou line ends are bytes", 6, Text("A\r\nB", 1, 2, 3), "A\r\nB\\x00\\x00", "" },
         { "Minyou zero byte", 6, Holding(Text("", 1, 2, 3), nul), "",
             "object 0 (text): the text holds a zero byte, which a Minyou printer program cannot carry" },
@@ -754,9 +764,9 @@ TEST_F(LabelCompiler, TextsAreWrittenSoThatTheyStartNoCommand)
     }
 }
 
-// A ZPL picture name is checked in the bytes of the code page the program goes in: a GBK
-// character whose second byte is ^ would start a command there.
-TEST_F(LabelCompiler, ZplPictureNamesAreCheckedInTheirCodePage)
+// A ZPL graphic's name is one to eight upper-case letters, digits or underscores: any other name
+// refuses the compile in every code page, a GBK character whose second byte is ^ among them.
+TEST_F(LabelCompiler, ZplPictureNamesAreThoseZplGivesItsGraphics)
 {
     QChar caret;
     for (char16_t u = 0x4E00; u < 0x9FA5 && caret.isNull(); ++u) {
@@ -764,14 +774,47 @@ TEST_F(LabelCompiler, ZplPictureNamesAreCheckedInTheirCodePage)
             caret = QChar(u);
     }
     ASSERT_FALSE(caret.isNull());
+    const struct
+    {
+        QString name;
+        bool taken;
+    } cases[] = {
+        { "PIC001", true },
+        { "A", true },
+        { "ABCDEFGH", true },
+        { "LOGO_2", true },
+        { "ABCDEFGHI", false },
+        { "logo", false },
+        { "A.B", false },
+        { "A B", false },
+        { "A-B", false },
+        { "AB~CD", false },
+        { "A,B", false },
+        { QString::fromUtf8("中"), false },
+        { QString(caret), false },
+    };
+    for (const auto& c : cases) {
+        for (const int codePage : { 65001, 936 }) {
+            CQuilletDoc doc;
+            doc.m_paper.m_nPrinter = 20;
+            doc.m_objects = { Picture("", 1, 2) };
+            doc.m_objects[0].m_strText = c.name;
+            const CompiledLabel compiled = CompileLabel(doc, 0, codePage);
+            EXPECT_EQ(compiled.refusal.isEmpty(), c.taken) << c.name.toStdString() << " " << codePage;
+            EXPECT_EQ(compiled.program.contains(QStringLiteral("^XGR:%1.GRF,1,1^FS").arg(c.name)), c.taken)
+                << c.name.toStdString();
+        }
+    }
+    // The user-label program's ZPL (model 4) recalls pictures stored under any name: only a name
+    // whose bytes in the code page would start a command is refused there.
     CQuilletDoc doc;
-    doc.m_paper.m_nPrinter = 20;
+    doc.m_paper.m_nPrinter = 4;
     doc.m_objects = { Picture("", 1, 2) };
     doc.m_objects[0].m_strText = QString(caret);
-    EXPECT_FALSE(CompileLabel(doc, 0, 936).refusal.isEmpty());
-    EXPECT_EQ(CompileLabel(doc, 0, 65001).refusal.toStdString(), "");
+    EXPECT_FALSE(CompileUserLabel(doc, 0, 936).refusal.isEmpty());
+    EXPECT_EQ(CompileUserLabel(doc, 0, 65001).refusal.toStdString(), "");
     doc.m_objects[0].m_strText = QString::fromUtf8("中");
-    EXPECT_EQ(CompileLabel(doc, 0, 936).refusal.toStdString(), "");
+    EXPECT_EQ(CompileUserLabel(doc, 0, 936).refusal.toStdString(), "");
 }
 
 // A picture's name goes into the program between double quotes, ended by its line, and with the
@@ -784,6 +827,7 @@ TEST_F(LabelCompiler, PictureNamesThatWouldBreakTheProgramRefuseTheCompile)
     {
         QString name;
         QString refusal;
+        bool zplTakes = false; // a name ZPL gives its graphics too
     } cases[] = {
         { "evil\"\r\nFORMAT\r\n",
             "the picture name holds a double quote, which a printer program cannot carry" },
@@ -797,7 +841,7 @@ TEST_F(LabelCompiler, PictureNamesThatWouldBreakTheProgramRefuseTheCompile)
         { QString("PIC") + QChar(0x85),
             "the picture name holds the control character U+0085, which a printer program cannot carry" },
         { QString::fromUtf8("图片 1"), {} },
-        { "PIC001", {} },
+        { "PIC001", {}, true },
     };
     for (const int model : { 0, 2, 5, 6, 7, 20 }) {
         for (const auto& c : cases) {
@@ -808,7 +852,10 @@ TEST_F(LabelCompiler, PictureNamesThatWouldBreakTheProgramRefuseTheCompile)
             const CompiledLabel compiled = CompileLabel(doc, 0, 65001);
             const QString& program = compiled.program;
             const QString& error = compiled.refusal;
-            if (c.refusal.isEmpty()) {
+            if (c.refusal.isEmpty() && model == 20 && !c.zplTakes) {
+                EXPECT_TRUE(error.contains(u"as a ZPL printer names its graphics")) << error.toStdString();
+                EXPECT_EQ(program.toStdString(), "");
+            } else if (c.refusal.isEmpty()) {
                 EXPECT_EQ(error.toStdString(), "");
                 EXPECT_FALSE(program.isEmpty());
             } else {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 namespace {
 
 TEST(PrinterModels, EachModelHasItsTables)
@@ -85,13 +88,75 @@ TEST(PrinterModels, LookupsFallBackAsTheCompilerExpects)
 
 TEST(PrinterModels, NumbersWithoutAModelHaveNoTables)
 {
-    for (int model : { -1, 8, 20, 99 }) {
+    for (int model : { -1, 8, 19, 21, 99 }) {
         EXPECT_TRUE(FontTable(model).empty()) << model;
         EXPECT_TRUE(BarcodeTable(model).empty()) << model;
         EXPECT_TRUE(LookupFontCode(3, model).isEmpty()) << model;
         EXPECT_TRUE(LookupBarcodeCode(0, model).isEmpty()) << model;
         EXPECT_TRUE(ModelName(UiLanguage::English, model).isEmpty()) << model;
         EXPECT_EQ(FindFont(3, model), nullptr);
+    }
+}
+
+// The ZPL printer is listed after the eight models, with ZPL's resident fonts (cell and gap at
+// 8 dots a millimetre) and the ZPL command of each barcode type the compiler writes.
+TEST(PrinterModels, TheZplPrinterHasItsNameFontsAndBarcodes)
+{
+    EXPECT_EQ(std::vector<int>(ListedModels().begin(), ListedModels().end()),
+        (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, kZplModel }));
+    EXPECT_EQ(ModelName(UiLanguage::English, kZplModel), u"ZPL printer");
+    const struct
+    {
+        int key;
+        const char16_t* code;
+        const char16_t* name;
+        int height;
+        int width;
+        int gap;
+    } fonts[] = {
+        { 401, u"A", u"A(5x9)", 9, 5, 1 },
+        { 402, u"B", u"B(7x11)", 11, 7, 2 },
+        { 403, u"C", u"C(10x18)", 18, 10, 2 },
+        { 404, u"D", u"D(10x18)", 18, 10, 2 },
+        { 405, u"E", u"E(15x28)", 28, 15, 5 },
+        { 406, u"F", u"F(13x26)", 26, 13, 3 },
+        { 407, u"G", u"G(40x60)", 60, 40, 8 },
+        { 408, u"H", u"H(13x21)", 21, 13, 6 },
+        { 400, u"0", u"0(12x15)", 15, 12, 0 },
+    };
+    ASSERT_EQ(FontTable(kZplModel).size(), std::size(fonts));
+    for (const auto& f : fonts) {
+        const FontRow* row = FindFont(f.key, kZplModel);
+        ASSERT_NE(row, nullptr) << f.key;
+        EXPECT_EQ(row->code, f.code);
+        EXPECT_EQ(row->name, f.name);
+        EXPECT_EQ(
+            (std::array { row->height, row->width, row->spacing }), (std::array { f.height, f.width, f.gap }))
+            << f.key;
+        EXPECT_EQ(PrintedTextFont(f.key, kZplModel), row);
+    }
+    const struct
+    {
+        int key;
+        const char* code;
+        const char* name;
+    } barcodes[] = {
+        { 7, "BE", "EAN13" },
+        { 8, "B8", "EAN8" },
+        { 9, "BU", "UPCA" },
+        { 10, "B9", "UPCE" },
+        { 5, "B3", "39" },
+        { 6, "B3", "39C" },
+        { 0, "BC", "128" },
+        { 1, "BC", "128M" },
+        { 13, "B2", "25" },
+        { 14, "B2", "25C" },
+        { 50, "BQ", "QRCode" },
+    };
+    ASSERT_EQ(BarcodeTable(kZplModel).size(), std::size(barcodes));
+    for (const auto& b : barcodes) {
+        EXPECT_EQ(LookupBarcodeCode(b.key, kZplModel), QLatin1String(b.code)) << b.key;
+        EXPECT_EQ(LookupBarcodeName(b.key, kZplModel), QLatin1String(b.name)) << b.key;
     }
 }
 
@@ -147,7 +212,7 @@ TEST(PrinterModels, EveryLanguageNamesEveryModel)
               UiLanguage::German, UiLanguage::French, UiLanguage::Italian, UiLanguage::Spanish };
     for (UiLanguage language : languages) {
         const QStringList own = UiTextIds(language);
-        for (int model = 0; model < kPrinterModelCount; ++model)
+        for (const int model : ListedModels())
             EXPECT_TRUE(own.contains(QStringLiteral("printer.%1").arg(model)))
                 << int(language) << " " << model;
     }

@@ -39,10 +39,6 @@ const KnownDifference kKnown[] = {
     // The byte protocol has no pictures, reverse areas or readable digits; the view draws them.
     { 6, "all_kinds.klb", 0.035, PrinterReport::NotDrawn, nullptr, "nothing to print them with" },
     { 6, "all_kinds.klt", 0.035, PrinterReport::NotDrawn, nullptr, "nothing to print them with" },
-    // ZPL has no command for reverse areas, erasers, text pictures or fixed QR codes, and the
-    // pictures it recalls (^XG) are stored by no transfer.
-    { 20, "all_kinds.klb", 0.04, PrinterReport::MissingPicture, "not sent", "no ZPL pictures" },
-    { 20, "all_kinds.klt", 0.04, PrinterReport::MissingPicture, "not sent", "no ZPL pictures" },
 };
 
 CQuilletDoc Prepared(const char* fixture, int model)

@@ -57,10 +57,10 @@ CQuilletDoc LabelWith(const Symbol& symbol, int model)
 }
 
 // Whether the symbol reaches the model's paper. A fixed QR code is a picture: the byte protocol
-// (6) and ZPL (20) have no command for it.
+// (6) has no command for it.
 bool Printable(const Symbol& symbol, int model)
 {
-    return symbol.objectKind != KIND_FIXEDQR || (model != 6 && model != 20);
+    return symbol.objectKind != KIND_FIXEDQR || model != 6;
 }
 
 TEST(SymbolDecode, EverySymbolThePrinterPrintsReadsAsTheViewsDoes)

@@ -121,10 +121,24 @@ TEST_F(TypedText, LineEndsAndZerosAreCarriedOrRefused)
 }
 
 // ZPL texts go as UTF-8 (^CI28), whatever code page the program is sent in, so that no byte of
-// a Chinese character passes for ^ or ~.
+// a character passes for ^ or ~; Chinese characters, which the resident fonts lack, go as a
+// graphic of the text and reach the printer as no text at all.
 TEST_F(TypedText, ZplTextsArriveInUtf8WhateverTheCodePage)
 {
-    const QString content = QStringLiteral("价格 ^~ 品名");
+    for (const int codePage : { 65001, 936, 950 }) {
+        SCOPED_TRACE(codePage);
+        CQuilletDoc doc = LabelHolding(20, QStringLiteral("价格 ^~ 品名"));
+        doc.m_objects.resize(1);
+        const CompiledLabel compiled = CompileLabel(doc, 0, codePage);
+        ASSERT_EQ(compiled.refusal.toStdString(), "");
+        SimulationOptions options = SimulationOptionsFor(doc.m_paper);
+        options.codePage = codePage;
+        const SimulatedPrint print = SimulateLabel(compiled, 20, options);
+        EXPECT_TRUE(print.reports.empty()) << Reports(print);
+        EXPECT_TRUE(print.contents.empty());
+        EXPECT_LT(DiffImages(print.image, RenderLabel(doc, { false, std::nullopt })).Share(), 0.001);
+    }
+    const QString content = QStringLiteral("Käse ^~ Crème");
     for (const int codePage : { 65001, 936, 950 }) {
         SCOPED_TRACE(codePage);
         CQuilletDoc doc = LabelHolding(20, content);

@@ -594,11 +594,14 @@ bool HasPictureOrReverseArea(const CQuilletDoc& doc)
     });
 }
 
-bool WritesChinese(const CQuilletDoc& doc)
+// A text with variables that shows Chinese characters: the ZPL compiler writes a text without
+// variables that the fonts cannot draw as a picture, but not one whose variables the scale fills
+// in.
+bool WritesChineseWithVariables(const CQuilletDoc& doc)
 {
     return std::any_of(doc.m_objects.begin(), doc.m_objects.end(), [](const CPrintContentType& o) {
         const QString shown = PreviewText(o.m_strText);
-        return o.m_nKind == KIND_TEXT
+        return o.m_nKind == KIND_TEXT && o.m_strText.contains(QStringLiteral("\\x00\\x"), Qt::CaseInsensitive)
             && std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
     });
 }
@@ -625,10 +628,9 @@ struct ModelDifference
 const ModelDifference kModelDifferences[] = {
     { { 6 }, HasPictureOrReverseArea, 0.21,
         "the byte protocol prints no pictures, reverse areas or erasers" },
-    { { kZplModel }, HasPictureOrReverseArea, 0.225,
-        "ZPL programs carry no reverse areas, erasers, text pictures or fixed QR codes, and recall "
-        "pictures that no transfer stores" },
-    { { kZplModel }, WritesChinese, 0.035, "font D has no Chinese glyphs" },
+    { { kZplModel }, WritesChineseWithVariables, 0.035,
+        "a text with variables prints in its ZPL font, which has no Chinese glyphs, as the scale fills "
+        "the variables in" },
     { { 7 }, HasQrCodeWithVariables, 0.06,
         "a GoDEX QR code announces its data's length counting each variable by its name; the values "
         "the scale puts in are longer or shorter, and the printer reads the wrong bytes" },

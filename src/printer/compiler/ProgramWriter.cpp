@@ -1,5 +1,6 @@
 #include "printer/compiler/ProgramWriter.h"
 
+#include "preview/LabelDrawing.h"
 #include "printer/Pictures.h"
 #include "printer/PrinterModels.h"
 
@@ -63,9 +64,7 @@ PlacedPicture ProgramWriter::PlacePicture(const CPrintContentType& object)
     }
     x = std::max(x, 0);
     y = std::max(y, 0);
-    const QString name = (textPicture ? QStringLiteral("I%1TP%2") : QStringLiteral("I%1BP%2"))
-                             .arg(m_labelNumber)
-                             .arg(m_nextPicture++);
+    const QString name = NextPictureName(textPicture);
     // The picture is drawn on a copy: the label stays as it is.
     CPrintContentType drawn = object;
     const QSize limit = PictureLimit(m_doc.m_paper);
@@ -74,6 +73,37 @@ PlacedPicture ProgramWriter::PlacePicture(const CPrintContentType& object)
         Refuse(object, refusal);
     m_rendered.push_back({ int(&object - m_doc.m_objects.data()), name, drawn.m_pData, true });
     return { x, y, name };
+}
+
+std::optional<PlacedPicture> ProgramWriter::PlaceTextAsPicture(const CPrintContentType& object)
+{
+    const LabelRect& r = object.m_rcBound;
+    const QRect area = QRect(r.left, r.top, r.Width(), r.Height())
+        & QRect(0, 0, m_doc.m_paper.m_nWidth, m_doc.m_paper.m_nHeight);
+    if (area.isEmpty())
+        return std::nullopt;
+    // The text alone on a label as large as the area, moved so that the area's corner is the
+    // label's.
+    CQuilletDoc alone;
+    alone.m_paper = m_doc.m_paper;
+    CPrintContentType moved = object;
+    moved.m_nX -= area.left();
+    moved.m_nY -= area.top();
+    moved.m_bSelected = 0;
+    alone.m_objects = { moved };
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    DrawLabel(image, alone, { false, std::nullopt });
+    const QString name = NextPictureName(true);
+    m_rendered.push_back({ int(&object - m_doc.m_objects.data()), name, MakeOneBitBmp(image), false });
+    return PlacedPicture { area.left(), area.top(), name };
+}
+
+QString ProgramWriter::NextPictureName(bool textPicture)
+{
+    return (textPicture ? QStringLiteral("I%1TP%2") : QStringLiteral("I%1BP%2"))
+        .arg(m_labelNumber)
+        .arg(m_nextPicture++);
 }
 
 QuotedText ProgramWriter::Text(const CPrintContentType& object, TextArgument argument)

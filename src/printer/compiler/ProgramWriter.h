@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <optional>
 
 namespace Compiler {
 
@@ -62,6 +63,11 @@ public:
     // hold is refused (see Refusal) and the compile goes on.
     PlacedPicture PlacePicture(const CPrintContentType& object);
 
+    // Draws a text as the label view draws it, cut at the label's edges, into a picture named
+    // as text pictures are, placed at the top left corner of what of it lies on the label;
+    // nothing when none of it does. The text object keeps no picture.
+    std::optional<PlacedPicture> PlaceTextAsPicture(const CPrintContentType& object);
+
     // The object's text as the argument carries it (QuoteText); a text the language cannot
     // carry is refused and the compile goes on.
     QuotedText Text(const CPrintContentType& object, TextArgument argument);
@@ -79,6 +85,8 @@ private:
     int m_labelNumber;
     int m_codePage;
     Dialect m_dialect;
+    QString NextPictureName(bool textPicture);
+
     int m_nextPicture = 0;
     QString m_refusal;
     std::vector<CompiledPicture> m_rendered;
