@@ -280,9 +280,11 @@ CQuilletDoc MinyouLabelWithAReverseArea()
     return doc;
 }
 
-const char* const kReverseQuestion = "The printer cannot print everything the view shows:\n"
-                                     "object 1 (reverse area): the Minyou printer prints no reverse areas\n\n"
-                                     "Go on anyway?";
+// The heading, the objects as a list, and the question.
+const char* const kReverseQuestion
+    = "<p>The printer cannot print everything the view shows:</p>"
+      "<ul><li>object 1 (reverse area): the Minyou printer prints no reverse areas</li></ul>"
+      "<p>Go on anyway?</p>";
 
 // Both dialogs list what the printer cannot print in one question before anything is sent:
 // No sends nothing, Yes sends the label.

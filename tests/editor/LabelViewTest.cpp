@@ -381,4 +381,14 @@ TEST(LabelView, ObjectsThePrinterCannotPrintAreHatchedAndSayWhy)
         EXPECT_EQ(TipAt(view, { 110, 65 }), QString::fromUtf8(c.eraserTip));
         EXPECT_EQ(TipAt(view, { 15, 12 }), QString()); // the bar prints
     }
+
+    // An object past the label's edge is hatched on the label only, where it is drawn.
+    document.SetPaperProperty(&CPrintPaperType::m_nPrinter, MODEL_MINYOU);
+    view.SetZoom(150);
+    const int edge = document.Doc().m_paper.m_nWidth;
+    document.InsertObject(KIND_REVERSE, {}, { edge - 10, 100 }); // 40 dots wide
+    const QImage shown = view.viewport()->grab().toImage();
+    const LabelRect& r = document.Doc().m_objects.back().m_rcBound;
+    EXPECT_GT(HatchPixels(shown, ShownRect(view, { r.left, r.top, edge, r.bottom })), 0);
+    EXPECT_EQ(HatchPixels(shown, ShownRect(view, { edge, r.top, r.right, r.bottom })), 0);
 }

@@ -538,9 +538,10 @@ TEST(MainFrame, PrinterPreviewAsksAboutWhatThePrinterCannotPrint)
         frame.Action("ID_BUTTON_PRINTERPREVIEW")->trigger();
         answering.stop();
         EXPECT_EQ(question,
-            u"The printer cannot print everything the view shows:\n"
-            u"object 1 (eraser): the GoDEX printer has no eraser, so what lies under it prints\n\n"
-            u"Go on anyway?");
+            u"<p>The printer cannot print everything the view shows:</p>"
+            u"<ul><li>object 1 (eraser): the GoDEX printer has no eraser, so what lies under it "
+            u"prints</li></ul>"
+            u"<p>Go on anyway?</p>");
         EXPECT_EQ(previewed, answer == QMessageBox::Yes);
     }
     frame.Label().SetModified(false);

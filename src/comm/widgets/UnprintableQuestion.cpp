@@ -6,10 +6,22 @@
 
 #include <QMessageBox>
 
+QString UnprintableQuestionText(const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return {};
+    QString items;
+    for (const QString& line : lines.mid(1))
+        items += QStringLiteral("<li>") + line.toHtmlEscaped() + QStringLiteral("</li>");
+    return QStringLiteral("<p>%1</p><ul>%2</ul><p>%3</p>")
+        .arg(lines.front().toHtmlEscaped(), items, UnprintableQuestion(Locale::Language()).toHtmlEscaped());
+}
+
 bool AskGoOnDespiteUnprintable(QWidget* parent, const QStringList& lines)
 {
-    const QString text = lines.join(u'\n') + QStringLiteral("\n\n") + UnprintableQuestion(Locale::Language());
-    return QMessageBox::question(parent, UiText("unprintable.title"), text,
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-        == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, UiText("unprintable.title"), UnprintableQuestionText(lines),
+        QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::RichText);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
 }

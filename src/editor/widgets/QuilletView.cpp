@@ -158,12 +158,14 @@ QRect CQuilletView::ViewportRect(const QRect& dots) const
 void CQuilletView::HatchUnprintable(QPainter& painter) const
 {
     const CQuilletDoc& doc = m_document.Doc();
+    // Only the part of an object on the label is drawn, and only that part is hatched.
+    const QRect label(0, 0, doc.m_paper.m_nWidth, doc.m_paper.m_nHeight);
     const QBrush hatch(QColor(kUnprintableHatch), Qt::BDiagPattern);
     for (const UnprintableObject& object : UnprintableObjects(doc, Locale::Language())) {
         const LabelRect& r = doc.m_objects[size_t(object.index)].m_rcBound;
-        if (r.Width() > 0 && r.Height() > 0)
-            painter.fillRect(
-                ViewportRect(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1))), hatch);
+        const QRect dots = QRect(r.left, r.top, r.Width(), r.Height()) & label;
+        if (!dots.isEmpty())
+            painter.fillRect(ViewportRect(dots), hatch);
     }
 }
 
