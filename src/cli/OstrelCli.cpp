@@ -75,7 +75,7 @@ int Download(UserLabel& label, const Cli::Arguments& args)
     ScaleLine& line = *opening;
     bool opened = false;
     const TransferReport report { [](const QString& status) { Cli::Out(status); },
-        [](const QString& message) { Cli::Out(message); }, [&opened] { opened = true; } };
+        [](const QString& message) { Cli::Out(message); }, [&opened] { opened = true; }, {} };
     if (RunUserLabelDownload(
             label.Doc(), label.CodePage(), line, Sleep, report, UserLabelTextsFor(Locale::Language())))
         return Cli::kSuccess;

@@ -25,11 +25,17 @@ void Sleep(int milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-// Prints the run's texts and notes whether the line opened.
+// Prints the run's texts and notes whether the line opened. What the printer cannot print is
+// printed as the window lists it, and the run goes on: a command asks nothing.
 TransferReport Printing(bool& opened)
 {
     return { [](const QString& status) { Cli::Out(status); },
-        [](const QString& message) { Cli::Out(message); }, [&opened] { opened = true; } };
+        [](const QString& message) { Cli::Out(message); }, [&opened] { opened = true; },
+        [](const QStringList& lines) {
+            for (const QString& line : lines)
+                Cli::Out(line);
+            return true;
+        } };
 }
 
 const TransferTexts& Texts()

@@ -73,6 +73,8 @@ bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const 
             }
         }
     }
+    if (!GoOnDespiteUnprintable(doc, report, texts.language))
+        return false;
     if (!TryOpen(output)) {
         if (report.message)
             report.message(texts.openFail);

@@ -46,6 +46,8 @@ QString UsbNeedsComPortText();
 // output, sends the pictures as asked and the program, both to that output, and closes it. When
 // a picture to send does not decode, nothing is sent and the message names it. A program framed
 // for the scale to pass on to its printer needs the serial line to the scale: a model whose
-// profile does not allow USB printing refuses a USB printer. False when nothing was printed.
+// profile does not allow USB printing refuses a USB printer. Before the output opens, the report
+// is asked about the objects the printer cannot print (GoOnDespiteUnprintable). False when
+// nothing was printed.
 bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const PrintRequest& request,
     const WaitFunction& wait, const TransferReport& report, const TransferTexts& texts);

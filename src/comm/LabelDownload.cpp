@@ -5,6 +5,7 @@
 #include "printer/LabelCompiler.h"
 #include "printer/Pictures.h"
 #include "printer/PrinterProfile.h"
+#include "printer/Unprintable.h"
 #include "variables/TextEncoding.h"
 #include "variables/UiText.h"
 
@@ -49,11 +50,18 @@ const TransferTexts& TransferTextsFor(UiLanguage language)
                 UiText("transfer.connectPrinter", in),
                 UiText("transfer.pictureTooBig", in),
                 UiText("transfer.pictureDamaged", in),
+                in,
             };
         }
         return all;
     }();
     return texts[size_t(language)];
+}
+
+bool GoOnDespiteUnprintable(const CQuilletDoc& doc, const TransferReport& report, UiLanguage language)
+{
+    const QStringList lines = UnprintableLines(UnprintableObjects(doc, language), language);
+    return lines.isEmpty() || !report.unprintable || report.unprintable(lines);
 }
 
 int DownloadLabelNumber(const CQuilletDoc& doc, int labelIndex)
@@ -71,6 +79,8 @@ bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& 
         TellReport(report.message, compiled.refusal.isEmpty() ? texts.error : compiled.refusal);
         return false;
     }
+    if (!GoOnDespiteUnprintable(doc, report, texts.language))
+        return false;
     KeepCompiledPictures(doc, compiled);
     if (!TryOpen(line)) {
         TellReport(report.status, texts.openFail);

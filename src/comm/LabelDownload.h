@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -24,6 +25,7 @@ struct TransferTexts
     QString connectPrinter; // before pictures for an external printer
     QString pictureTooBig; // followed by the picture's name
     QString pictureDamaged; // followed by the picture's name
+    UiLanguage language = UiLanguage::English; // theirs, and that of the run's other messages
 };
 
 const TransferTexts& TransferTextsFor(UiLanguage language);
@@ -37,14 +39,23 @@ struct DownloadRequest
     bool formatFirst = false;
 };
 
-// How a run tells what happens: the status text as it changes, message boxes, and the moment
-// the port opened (the window remembers the port and baud rate then).
+// How a run tells what happens: the status text as it changes, message boxes, the moment the
+// port opened (the window remembers the port and baud rate then), and the question asked when
+// the label's printer cannot print all of it.
 struct TransferReport
 {
     std::function<void(const QString&)> status;
     std::function<void(const QString&)> message;
     std::function<void()> portOpened;
+    // Asked before anything is sent with the lines that name what the printer cannot print
+    // (UnprintableLines): true goes on, false ends the run with nothing sent. Without it the
+    // run goes on.
+    std::function<bool(const QStringList&)> unprintable;
 };
+
+// Asks the report's question about the objects of the label its printer cannot print, when
+// there are any: true when the run goes on.
+bool GoOnDespiteUnprintable(const CQuilletDoc& doc, const TransferReport& report, UiLanguage language);
 
 // Hands a status text or message to the report's receiver, when it has one.
 void TellReport(const std::function<void(const QString&)>& to, const QString& text);
@@ -53,8 +64,9 @@ void TellReport(const std::function<void(const QString&)>& to, const QString& te
 // an accumulation.
 int DownloadLabelNumber(const CQuilletDoc& doc, int labelIndex);
 
-// The Download button: compiles the label, opens the line, transfers the program, ends the
-// session, formats and sends the pictures as asked, and closes the line. True when the scale
+// The Download button: compiles the label, asks about the objects its printer cannot print
+// (GoOnDespiteUnprintable), opens the line, transfers the program, ends the session, formats
+// and sends the pictures as asked, and closes the line. True when the scale
 // took the label and no picture had to be left out because it does not decode. A serial failure
 // ends the run with its message, the status "Fail" and the line closed.
 bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& request,

@@ -1,6 +1,7 @@
 #include "editor/LabelEditing.h"
 
 #include "editor/LabelDocument.h"
+#include "printer/Unprintable.h"
 
 #include <algorithm>
 #include <climits>
@@ -170,4 +171,12 @@ std::optional<QRect> LabelEditing::RubberBand() const
     if (!m_bRubberBand)
         return std::nullopt;
     return QRect(m_ptDown, m_ptLast).normalized();
+}
+
+QString UnprintableReasonAt(const CQuilletDoc& doc, QPoint point, UiLanguage language)
+{
+    const std::vector<UnprintableObject> objects = UnprintableObjects(doc, language);
+    const auto under = std::find_if(objects.rbegin(), objects.rend(),
+        [&](const UnprintableObject& o) { return doc.m_objects[size_t(o.index)].m_rcBound.Contains(point); });
+    return under == objects.rend() ? QString() : under->reason;
 }

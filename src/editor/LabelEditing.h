@@ -1,6 +1,7 @@
 #pragma once
 
 #include "label/QuilletDoc.h"
+#include "variables/Locale.h"
 
 #include <QPoint>
 #include <QRect>
@@ -61,3 +62,8 @@ private:
 // already beyond that is moved back to it). Rectangles are not looked at, so a turned object may
 // reach beyond the label.
 QPoint ClampedMove(const CQuilletDoc& doc, QPoint offset);
+
+// Why the topmost object under the point that the label's printer cannot print as the view
+// draws it will not print so (its UnprintableObjects reason): the view's tooltip over its
+// hatching. Empty when no such object's rectangle holds the point.
+QString UnprintableReasonAt(const CQuilletDoc& doc, QPoint point, UiLanguage language);

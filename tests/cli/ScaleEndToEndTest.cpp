@@ -216,6 +216,52 @@ QString SaveLabel(const QString& path, int model, const QByteArray& bmp)
     return path;
 }
 
+// Before a download or a print, what the label's printer cannot print is printed as the window
+// lists it, and the command goes on: a command waits for no answer. The bytes are those of a
+// label without the question.
+TEST(ScaleEndToEnd, WhatThePrinterCannotPrintIsListedAndTheCommandGoesOn)
+{
+    QTemporaryDir dir;
+    const QString label = SaveLabel(dir.filePath("minyou.klb"), 6, ReadFixture("pictures/mono.bmp"));
+    const ProgramRun downloadBytes = QuilletCli({ "compile", label, "--bytes", "download" });
+    const ProgramRun printBytes = QuilletCli({ "compile", label, "--bytes", "print" });
+    ASSERT_EQ(downloadBytes.exitCode, 0);
+    ASSERT_EQ(printBytes.exitCode, 0);
+    const struct
+    {
+        const char* locale;
+        const char* lines;
+        const char* downloaded;
+        const char* printed;
+    } cases[] = {
+        { "1033",
+            "The printer cannot print everything the view shows:\n"
+            "object 1 (picture): the Minyou printer prints no pictures\n",
+            "Please wait\nLabel download Succeed\n", "Succeed\n" },
+        { "1031",
+            "Der Drucker kann nicht alles drucken, was die Ansicht zeigt:\n"
+            "Objekt 1 (Bild): Der Minyou Drucker druckt keine Bilder\n",
+            "Bitte warten\n", "Erfolgreich\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        VirtualScale scale(kScaleSim, {});
+        ASSERT_FALSE(scale.Port().isEmpty());
+        const ProgramRun download
+            = QuilletCli({ "download", label, "--port", scale.Port(), "--locale", c.locale });
+        EXPECT_EQ(download.exitCode, 0) << download.err.constData();
+        EXPECT_TRUE(download.out.startsWith(QByteArray(c.lines) + c.downloaded)) << download.out.constData();
+        EXPECT_EQ(scale.Stored(QStringLiteral("label-00.bin")), downloadBytes.out);
+
+        const QString device = dir.filePath(QStringLiteral("lp-%1").arg(c.locale));
+        ASSERT_TRUE(WriteBytes(device, {}));
+        const ProgramRun print = QuilletCli({ "print", label, "--usb", device, "--locale", c.locale });
+        EXPECT_EQ(print.exitCode, 0) << print.err.constData();
+        EXPECT_EQ(print.out, QByteArray(c.lines) + c.printed);
+        EXPECT_EQ(ReadBytes(device), printBytes.out);
+    }
+}
+
 TEST(ScaleEndToEnd, ModelOnePrintsToAUsbPrinterModelFiveDoesNot)
 {
     QTemporaryDir dir;

@@ -34,14 +34,66 @@ struct PrintRun
 {
     ScriptedLine line;
     std::vector<QString> messages;
+    // The answer to the question about what the printer cannot print; none: nobody is asked.
+    std::optional<bool> answer;
+    std::vector<QStringList> asked;
 
     bool Print(CQuilletDoc& doc, bool usb, bool pictures)
     {
-        const TransferReport report { {}, [this](const QString& m) { messages.push_back(m); }, {} };
+        TransferReport report { {}, [this](const QString& m) { messages.push_back(m); }, {}, {} };
+        if (answer) {
+            report.unprintable = [this](const QStringList& lines) {
+                asked.push_back(lines);
+                return *answer;
+            };
+        }
         return RunDirectPrint(doc, line, usb, { 65001, pictures }, line.Waiter(), report,
             TransferTextsFor(UiLanguage::English));
     }
 };
+
+// What the printer cannot print is asked about before the output opens: No prints nothing, Yes
+// prints what a run that asks nothing prints. A label the printer prints whole asks nothing.
+TEST(DirectPrint, WhatThePrinterCannotPrintIsAskedAboutBeforeAnythingIsSent)
+{
+    CQuilletDoc godex = Label(7);
+    CPrintContentType eraser;
+    eraser.m_nKind = KIND_ERASER;
+    eraser.m_nWidth = 20;
+    eraser.m_nHeight = 10;
+    godex.AddObject(eraser);
+    const QStringList godexLines { "The printer cannot print everything the view shows:",
+        "object 1 (eraser): the GoDEX printer has no eraser, so what lies under it prints" };
+    CQuilletDoc unaskedDoc = godex;
+    PrintRun unasked;
+    ASSERT_TRUE(unasked.Print(unaskedDoc, false, false));
+    const struct
+    {
+        CQuilletDoc label;
+        bool answer;
+        std::vector<QStringList> asked;
+        bool printed;
+    } cases[] = {
+        { godex, false, { godexLines }, false },
+        { godex, true, { godexLines }, true },
+        { Label(0), false, {}, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label.m_paper.m_nPrinter);
+        SCOPED_TRACE(c.answer);
+        CQuilletDoc doc = c.label;
+        PrintRun run;
+        run.answer = c.answer;
+        EXPECT_EQ(run.Print(doc, false, false), c.printed);
+        EXPECT_EQ(run.asked, c.asked);
+        EXPECT_EQ(run.line.opens, c.printed ? 1 : 0);
+        EXPECT_EQ(run.line.events.empty(), !c.printed);
+        EXPECT_TRUE(run.messages.empty());
+        if (c.printed && c.label.m_paper.m_nPrinter == 7) {
+            EXPECT_EQ(run.line.Written(), unasked.line.Written());
+        }
+    }
+}
 
 TEST(DirectPrint, TheProgramGoesOutWithSampleValues)
 {
@@ -277,7 +329,7 @@ TEST(DirectPrint, ModelOnePrintsToAUsbPrinterWithItsPictures)
             CQuilletDoc doc = PictureLabel(1);
             UsbPrinterLine printer(device);
             std::vector<QString> messages;
-            const TransferReport report { {}, [&](const QString& m) { messages.push_back(m); }, {} };
+            const TransferReport report { {}, [&](const QString& m) { messages.push_back(m); }, {}, {} };
             ASSERT_TRUE(RunDirectPrint(
                 doc, printer, true, { 65001, pictures }, [](int) {}, report,
                 TransferTextsFor(UiLanguage::English)));
@@ -300,7 +352,7 @@ TEST(DirectPrint, AUsbPrinterThatRefusesTheBytesIsReported)
     CQuilletDoc doc = Label(3);
     UsbPrinterLine printer(QStringLiteral("/dev/full"));
     std::vector<QString> messages;
-    const TransferReport report { {}, [&](const QString& m) { messages.push_back(m); }, {} };
+    const TransferReport report { {}, [&](const QString& m) { messages.push_back(m); }, {}, {} };
     EXPECT_FALSE(RunDirectPrint(
         doc, printer, true, {}, [](int) {}, report, TransferTextsFor(UiLanguage::English)));
     EXPECT_EQ(messages, (std::vector<QString> { CSerialException(ENOSPC).GetErrorMessage() }));

@@ -251,6 +251,79 @@ TEST(PrintDialog, ATypedPrinterDeviceIsPrintedToAndAPortThatWillNotOpenSaysWhy)
     g_nPrintPort = 0;
 }
 
+// Answers the next message box with the button, noting its title and text.
+void AnswerNextBox(QMessageBox::StandardButton button, QString& title, QString& text)
+{
+    QTimer::singleShot(0, [button, &title, &text] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            text = box->text();
+            box->button(button)->click();
+        }
+    });
+}
+
+// A label for the Minyou printer with a reverse area, which that printer does not print.
+CQuilletDoc MinyouLabelWithAReverseArea()
+{
+    CQuilletDoc doc;
+    doc.m_paper.m_nPrinter = 6;
+    CPrintContentType text;
+    text.m_strText = QStringLiteral("TEXT");
+    text.m_nFont = 1;
+    doc.AddObject(text);
+    CPrintContentType reverse;
+    reverse.m_nKind = KIND_REVERSE;
+    reverse.m_nWidth = 40;
+    reverse.m_nHeight = 16;
+    doc.AddObject(reverse);
+    return doc;
+}
+
+// The heading, the objects as a list, and the question.
+const char* const kReverseQuestion
+    = "<p>The printer cannot print everything the view shows:</p>"
+      "<ul><li>object 1 (reverse area): the Minyou printer prints no reverse areas</li></ul>"
+      "<p>Go on anyway?</p>";
+
+// Both dialogs list what the printer cannot print in one question before anything is sent:
+// No sends nothing, Yes sends the label.
+TEST(TransferDialogs, AskBeforeSendingWhatThePrinterCannotPrint)
+{
+    for (const auto answer : { QMessageBox::No, QMessageBox::Yes }) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+        const bool sent = answer == QMessageBox::Yes;
+        CQuilletDoc doc = MinyouLabelWithAReverseArea();
+
+        VirtualScale scale(QStringLiteral(SCALESIM), {});
+        ASSERT_FALSE(scale.Port().isEmpty());
+        CDownloadFormat download(doc, { SerialPortInfo { scale.Port(), QStringLiteral("Scale"), 1, {} } });
+        download.show();
+        download.PortBox()->setCurrentIndex(0);
+        QString title;
+        QString text;
+        AnswerNextBox(answer, title, text);
+        download.Download();
+        EXPECT_EQ(title, u"Objects the printer cannot print");
+        EXPECT_EQ(text, QString::fromUtf8(kReverseQuestion));
+        EXPECT_EQ(download.Status(), sent ? u"Label download Succeed" : u"State");
+        EXPECT_EQ(scale.Stored("label-00.bin").isEmpty(), !sent);
+
+        QTemporaryDir dir;
+        const QString device = dir.filePath("lp0");
+        ASSERT_TRUE(WriteBytes(device, {}));
+        CPrintFormatDlg print(doc, { UsbPrinterInfo { device, QStringLiteral("Label Printer") } }, {});
+        print.OutputBox()->setCurrentIndex(0);
+        text.clear();
+        AnswerNextBox(answer, title, text);
+        EXPECT_EQ(print.Print(), sent);
+        EXPECT_EQ(text, QString::fromUtf8(kReverseQuestion));
+        EXPECT_EQ(ReadBytes(device).isEmpty(), !sent);
+    }
+    g_nPortIndex = 0;
+    g_nPrintPort = 0;
+}
+
 // The dialogs' texts follow the locale; none is missing from the English table.
 TEST(TransferDialogs, TheirTextsFollowTheLocale)
 {

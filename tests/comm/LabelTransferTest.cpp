@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cerrno>
 
 #include <sys/stat.h>
@@ -272,7 +274,7 @@ TEST(LabelTransfer, SetTimeSendsTheClockAndWaitsForOk)
             l.Reply(kOk);
     };
     std::vector<QString> statuses;
-    const TransferReport report { [&](const QString& s) { statuses.push_back(s); }, {}, {} };
+    const TransferReport report { [&](const QString& s) { statuses.push_back(s); }, {}, {}, {} };
     EXPECT_TRUE(RunSetTime(line, time, line.Waiter(), report, TransferTextsFor(UiLanguage::English)));
     EXPECT_EQ(line.events, (std::vector<LineEvent> { W("\x02ST260203090507\r\n"), F() }));
     EXPECT_EQ(line.readInterval, 100);
@@ -357,15 +359,62 @@ struct DownloadRun
     std::vector<QString> statuses;
     std::vector<QString> messages;
     bool opened = false;
+    // The answer to the question about what the printer cannot print; none: nobody is asked.
+    std::optional<bool> answer;
+    std::vector<QStringList> asked;
 
     bool Download(CQuilletDoc& doc, DownloadRequest request)
     {
-        const TransferReport report { [this](const QString& s) { statuses.push_back(s); },
-            [this](const QString& m) { messages.push_back(m); }, [this] { opened = true; } };
+        TransferReport report { [this](const QString& s) { statuses.push_back(s); },
+            [this](const QString& m) { messages.push_back(m); }, [this] { opened = true; }, {} };
+        if (answer) {
+            report.unprintable = [this](const QStringList& lines) {
+                asked.push_back(lines);
+                return *answer;
+            };
+        }
         return RunLabelDownload(
             doc, line, request, line.Waiter(), report, TransferTextsFor(UiLanguage::English));
     }
 };
+
+// A label whose printer cannot print all of it is asked about before the line opens; No sends
+// nothing, Yes sends what a run that asks nothing sends.
+TEST(LabelDownload, WhatThePrinterCannotPrintIsAskedAboutBeforeAnythingIsSent)
+{
+    const QStringList minyouLines { "The printer cannot print everything the view shows:",
+        "object 1 (picture): the Minyou printer prints no pictures" };
+    DownloadRun unasked;
+    unasked.line.scale = Scale(0);
+    CQuilletDoc unaskedDoc = PictureLabel(6);
+    ASSERT_TRUE(unasked.Download(unaskedDoc, { 0, 65001, false, false }));
+    const struct
+    {
+        int model;
+        bool answer;
+        std::vector<QStringList> asked;
+        bool sent;
+    } cases[] = {
+        { 6, false, { minyouLines }, false }, { 6, true, { minyouLines }, true },
+        { 7, false, {}, true }, // the GoDEX printer prints pictures: nothing to ask
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        SCOPED_TRACE(c.answer);
+        CQuilletDoc doc = PictureLabel(c.model);
+        DownloadRun run;
+        run.line.scale = Scale(0);
+        run.answer = c.answer;
+        EXPECT_EQ(run.Download(doc, { 0, 65001, false, false }), c.sent);
+        EXPECT_EQ(run.asked, c.asked);
+        EXPECT_EQ(run.line.opens, c.sent ? 1 : 0);
+        EXPECT_EQ(run.line.events.empty(), !c.sent);
+        if (c.sent && c.model == 6) {
+            EXPECT_EQ(run.line.Written(), unasked.line.Written());
+        }
+        EXPECT_EQ(run.statuses.empty(), !c.sent);
+    }
+}
 
 // The status texts as the dialog shows them in each language.
 TEST(LabelDownload, TheTextsOfEachLanguage)
@@ -664,7 +713,7 @@ TEST(LabelDownload, APathThatIsNoSerialLineIsAPortThatWouldNotOpen)
         CQuilletDoc doc = PictureLabel(0);
         SerialScaleLine line(path, 9600);
         std::vector<QString> statuses;
-        const TransferReport report { [&](const QString& s) { statuses.push_back(s); }, {}, {} };
+        const TransferReport report { [&](const QString& s) { statuses.push_back(s); }, {}, {}, {} };
         const TransferTexts& texts = TransferTextsFor(UiLanguage::English);
         EXPECT_FALSE(RunLabelDownload(
             doc, line, {}, [](int) {}, report, texts));

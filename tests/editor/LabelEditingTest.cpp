@@ -285,3 +285,43 @@ TEST(LabelEditing, AtLeastAHundredSteps)
     document.Undo();
     EXPECT_TRUE(document.Doc().m_objects.empty());
 }
+
+// The view's tooltip over overlapping objects names the topmost one its printer cannot print,
+// even under one it prints.
+TEST(LabelEditing, TheUnprintableReasonUnderAPointIsTheTopmosts)
+{
+    CQuilletDoc doc;
+    doc.m_paper.m_nPrinter = 6; // the Minyou printer: no reverse areas, no pictures
+    const struct
+    {
+        qint32 kind;
+        LabelRect rect;
+    } objects[] = {
+        { KIND_REVERSE, { 10, 10, 50, 50 } },
+        { KIND_PICTURE, { 30, 30, 70, 70 } },
+        { KIND_BAR, { 40, 40, 60, 60 } },
+    };
+    for (const auto& o : objects) {
+        CPrintContentType object;
+        object.m_nKind = o.kind;
+        object.m_rcBound = o.rect;
+        doc.AddObject(object);
+    }
+    const struct
+    {
+        QPoint point;
+        const char* reason;
+    } cases[] = {
+        { { 15, 15 }, "object 0 (reverse area): the Minyou printer prints no reverse areas" },
+        { { 35, 35 }, "object 1 (picture): the Minyou printer prints no pictures" },
+        { { 45, 45 }, "object 1 (picture): the Minyou printer prints no pictures" }, // under the bar
+        { { 65, 35 }, "object 1 (picture): the Minyou printer prints no pictures" },
+        { { 75, 75 }, "" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UnprintableReasonAt(doc, c.point, UiLanguage::English), QString::fromUtf8(c.reason))
+            << c.point.x() << "," << c.point.y();
+    }
+    doc.m_paper.m_nPrinter = 1;
+    EXPECT_EQ(UnprintableReasonAt(doc, { 15, 15 }, UiLanguage::English), QString());
+}

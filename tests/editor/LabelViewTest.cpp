@@ -4,11 +4,14 @@
 #include "editor/LabelDocument.h"
 #include "editor/widgets/MainFrame.h"
 #include "editor/widgets/QuilletView.h"
+#include "preview/LabelDrawing.h"
+#include "printer/PrinterModels.h"
 #include "support/RunProgram.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -19,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -296,4 +300,95 @@ TEST(LabelView, EveryChangeMarksTheLabel)
     frame.Action("ID_EDIT_UNDO")->trigger();
     EXPECT_FALSE(frame.isWindowModified()); // back to the label as saved
     EXPECT_TRUE(frame.close());
+}
+
+namespace {
+
+// The pixels of the view's hatching colour inside a rectangle of an image.
+int HatchPixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += image.pixel(x, y) == CQuilletView::kUnprintableHatch ? 1 : 0;
+    }
+    return count;
+}
+
+// The viewport pixels of an object's rectangle.
+QRect ShownRect(const CQuilletView& view, const LabelRect& r)
+{
+    return QRect(view.ToViewport({ r.left, r.top }), view.ToViewport({ r.right, r.bottom }) - QPoint(1, 1));
+}
+
+// The tooltip the view shows over a label dot.
+QString TipAt(CQuilletView& view, QPoint dot)
+{
+    QToolTip::hideText(); // the tip goes after a moment
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    QHelpEvent help(QEvent::ToolTip, At(view, dot), view.viewport()->mapToGlobal(At(view, dot)));
+    QApplication::sendEvent(view.viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+} // namespace
+
+// An object the label's printer cannot print is hatched in the view, at every zoom, and the
+// tooltip over it says why; the label's own drawing, which render and the printers' pictures
+// use, has no hatching.
+TEST(LabelView, ObjectsThePrinterCannotPrintAreHatchedAndSayWhy)
+{
+    LabelDocument document;
+    document.InsertObject(KIND_BAR, {}, { 10, 10 });
+    document.InsertObject(KIND_REVERSE, {}, { 100, 10 });
+    document.InsertObject(KIND_ERASER, {}, { 100, 60 });
+    CQuilletView view(document);
+    view.resize(800, 500);
+    view.show();
+    const struct
+    {
+        int model;
+        int zoom;
+        bool barHatched;
+        bool reverseHatched;
+        bool eraserHatched;
+        const char* reverseTip;
+        const char* eraserTip;
+    } cases[] = {
+        { MODEL_MINYOU, 100, false, true, false,
+            "object 1 (reverse area): the Minyou printer prints no reverse areas", "" },
+        { MODEL_MINYOU, 200, false, true, false,
+            "object 1 (reverse area): the Minyou printer prints no reverse areas", "" },
+        { MODEL_GODEX, 150, false, false, true, "",
+            "object 2 (eraser): the GoDEX printer has no eraser, so what lies under it prints" },
+        { MODEL_BUILTIN, 100, false, false, false, "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        SCOPED_TRACE(c.zoom);
+        document.SetPaperProperty(&CPrintPaperType::m_nPrinter, c.model);
+        view.SetZoom(c.zoom);
+        const QImage shown = view.viewport()->grab().toImage();
+        const std::vector<CPrintContentType>& objects = document.Doc().m_objects;
+        EXPECT_EQ(HatchPixels(shown, ShownRect(view, objects[0].m_rcBound)) > 0, c.barHatched);
+        EXPECT_EQ(HatchPixels(shown, ShownRect(view, objects[1].m_rcBound)) > 0, c.reverseHatched);
+        EXPECT_EQ(HatchPixels(shown, ShownRect(view, objects[2].m_rcBound)) > 0, c.eraserHatched);
+        EXPECT_EQ(HatchPixels(shown, shown.rect()) > 0, c.reverseHatched || c.eraserHatched);
+        const QImage rendered = RenderLabel(document.Doc(), { false, std::nullopt });
+        EXPECT_EQ(HatchPixels(rendered, rendered.rect()), 0);
+        EXPECT_EQ(TipAt(view, { 110, 15 }), QString::fromUtf8(c.reverseTip));
+        EXPECT_EQ(TipAt(view, { 110, 65 }), QString::fromUtf8(c.eraserTip));
+        EXPECT_EQ(TipAt(view, { 15, 12 }), QString()); // the bar prints
+    }
+
+    // An object past the label's edge is hatched on the label only, where it is drawn.
+    document.SetPaperProperty(&CPrintPaperType::m_nPrinter, MODEL_MINYOU);
+    view.SetZoom(150);
+    const int edge = document.Doc().m_paper.m_nWidth;
+    document.InsertObject(KIND_REVERSE, {}, { edge - 10, 100 }); // 40 dots wide
+    const QImage shown = view.viewport()->grab().toImage();
+    const LabelRect& r = document.Doc().m_objects.back().m_rcBound;
+    EXPECT_GT(HatchPixels(shown, ShownRect(view, { r.left, r.top, edge, r.bottom })), 0);
+    EXPECT_EQ(HatchPixels(shown, ShownRect(view, { edge, r.top, r.right, r.bottom })), 0);
 }

@@ -511,6 +511,42 @@ TEST(MainFrame, PrinterPreviewShowsThePrintBesideTheView)
     EXPECT_GE(picture.height(), frame.Document().m_paper.m_nHeight);
 }
 
+// Before Printer preview, what the label's printer cannot print is listed in one question; No
+// keeps the preview closed.
+TEST(MainFrame, PrinterPreviewAsksAboutWhatThePrinterCannotPrint)
+{
+    CMainFrame frame(QuilletSettings {});
+    frame.Label().SetPaperProperty(&CPrintPaperType::m_nPrinter, 7);
+    frame.Label().InsertObject(KIND_BAR, {}, QPoint(10, 10));
+    frame.Label().InsertObject(KIND_ERASER, {}, QPoint(20, 5));
+    for (const auto answer : { QMessageBox::No, QMessageBox::Yes }) {
+        QString question;
+        bool previewed = false;
+        // Answers whichever window is up: the question, then the preview.
+        QTimer answering;
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                question = box->text();
+                box->button(answer)->click();
+            } else if (auto* dialog = qobject_cast<CPrinterPreviewDlg*>(modal)) {
+                previewed = true;
+                dialog->reject();
+            }
+        });
+        answering.start(10);
+        frame.Action("ID_BUTTON_PRINTERPREVIEW")->trigger();
+        answering.stop();
+        EXPECT_EQ(question,
+            u"<p>The printer cannot print everything the view shows:</p>"
+            u"<ul><li>object 1 (eraser): the GoDEX printer has no eraser, so what lies under it "
+            u"prints</li></ul>"
+            u"<p>Go on anyway?</p>");
+        EXPECT_EQ(previewed, answer == QMessageBox::Yes);
+    }
+    frame.Label().SetModified(false);
+}
+
 // A template button writes its template into the user's template folder and opens it as a
 // template; the label being edited gives way without a question.
 TEST(MainFrame, TemplateButtonsOpenTheirTemplates)

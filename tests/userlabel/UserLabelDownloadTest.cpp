@@ -34,7 +34,7 @@ struct Shown
     TransferReport Report()
     {
         return { [this](const QString& s) { status << s; }, [this](const QString& m) { messages << m; },
-            [this] { opened = true; } };
+            [this] { opened = true; }, {} };
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "comm/ScaleLineFactory.h"
 #include "comm/widgets/PortComboBox.h"
+#include "comm/widgets/UnprintableQuestion.h"
 #include "comm/widgets/WaitPumping.h"
 #include "variables/Locale.h"
 #include "variables/TextEncoding.h"
@@ -161,6 +162,7 @@ TransferReport CDownloadFormat::Report(const PortPick& pick, bool& opened)
             emit portRemembered(g_nPortIndex, g_nBaudIndex);
             emit portPathRemembered(g_strPortPath);
         },
+        [this](const QStringList& lines) { return AskGoOnDespiteUnprintable(this, lines); },
     };
 }
 

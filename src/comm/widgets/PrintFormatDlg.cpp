@@ -1,6 +1,7 @@
 #include "comm/widgets/PrintFormatDlg.h"
 
 #include "comm/widgets/PortComboBox.h"
+#include "comm/widgets/UnprintableQuestion.h"
 #include "comm/widgets/WaitPumping.h"
 #include "variables/Locale.h"
 #include "variables/TextEncoding.h"
@@ -75,6 +76,7 @@ bool CPrintFormatDlg::Print()
                 reason.isEmpty() ? kTipMilliseconds : kReasonTipMilliseconds);
         },
         {},
+        [this](const QStringList& lines) { return AskGoOnDespiteUnprintable(this, lines); },
     };
     m_lastTip.clear();
     m_print->setEnabled(false);

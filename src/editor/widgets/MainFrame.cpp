@@ -3,6 +3,7 @@
 #include "comm/PortDiscovery.h"
 #include "comm/widgets/DownloadFormat.h"
 #include "comm/widgets/PrintFormatDlg.h"
+#include "comm/widgets/UnprintableQuestion.h"
 #include "editor/ApplicationLook.h"
 #include "editor/TemplateButtons.h"
 #include "editor/widgets/PrinterPreviewDlg.h"
@@ -15,6 +16,7 @@
 #include "label/TemplateResources.h"
 #include "printer/PrinterProfile.h"
 #include "printer/ProgramExport.h"
+#include "printer/Unprintable.h"
 #include "userlabel/ReleaseProgram.h"
 #include "variables/Locale.h"
 #include "variables/UiText.h"
@@ -534,6 +536,11 @@ void CMainFrame::ShowContextMenu(QPoint globalPosition)
 
 void CMainFrame::PrinterPreview()
 {
+    const UiLanguage language = Locale::Language();
+    const QStringList unprintable
+        = UnprintableLines(UnprintableObjects(m_document.Doc(), language), language);
+    if (!unprintable.isEmpty() && !AskGoOnDespiteUnprintable(this, unprintable))
+        return;
     CPrinterPreviewDlg dialog(m_document.Doc(), this);
     dialog.exec();
 }

@@ -2,12 +2,16 @@
 
 #include "editor/LabelDocument.h"
 #include "preview/LabelDrawing.h"
+#include "printer/Unprintable.h"
+#include "variables/Locale.h"
 #include "variables/VariableMenus.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -144,6 +148,27 @@ int CQuilletView::FitZoom() const
     return std::clamp(int(std::floor(fit * 100)), kMinZoom, kMaxZoom);
 }
 
+QRect CQuilletView::ViewportRect(const QRect& dots) const
+{
+    const QPoint topLeft = ToViewport(dots.topLeft());
+    const QPoint bottomRight = ToViewport(dots.bottomRight() + QPoint(1, 1));
+    return QRect(topLeft, bottomRight - QPoint(1, 1));
+}
+
+void CQuilletView::HatchUnprintable(QPainter& painter) const
+{
+    const CQuilletDoc& doc = m_document.Doc();
+    // Only the part of an object on the label is drawn, and only that part is hatched.
+    const QRect label(0, 0, doc.m_paper.m_nWidth, doc.m_paper.m_nHeight);
+    const QBrush hatch(QColor(kUnprintableHatch), Qt::BDiagPattern);
+    for (const UnprintableObject& object : UnprintableObjects(doc, Locale::Language())) {
+        const LabelRect& r = doc.m_objects[size_t(object.index)].m_rcBound;
+        const QRect dots = QRect(r.left, r.top, r.Width(), r.Height()) & label;
+        if (!dots.isEmpty())
+            painter.fillRect(ViewportRect(dots), hatch);
+    }
+}
+
 void CQuilletView::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
@@ -155,6 +180,7 @@ void CQuilletView::paintEvent(QPaintEvent*)
         const QImage label = RenderLabel(doc, { true, m_editing.RubberBand() });
         if (!label.isNull())
             painter.drawImage(origin, label);
+        HatchUnprintable(painter);
         return;
     }
     const QImage label = RenderLabel(doc, { false, std::nullopt });
@@ -163,22 +189,18 @@ void CQuilletView::paintEvent(QPaintEvent*)
     // Each dot a block of pixels, no smoothing: the label's own monochrome look.
     const QSize size(int(std::ceil(label.width() * Scale())), int(std::ceil(label.height() * Scale())));
     painter.drawImage(QRect(origin, size), label);
-    const auto frame = [this](const QRect& dots) {
-        const QPoint topLeft = ToViewport(dots.topLeft());
-        const QPoint bottomRight = ToViewport(dots.bottomRight() + QPoint(1, 1));
-        return QRect(topLeft, bottomRight - QPoint(1, 1));
-    };
+    HatchUnprintable(painter);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::red, 0));
     for (const CPrintContentType& object : doc.m_objects) {
         if (object.m_bSelected) {
             const LabelRect& r = object.m_rcBound;
-            painter.drawRect(frame(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1))));
+            painter.drawRect(ViewportRect(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1))));
         }
     }
     if (const std::optional<QRect> band = m_editing.RubberBand()) {
         painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
-        painter.drawRect(frame(*band));
+        painter.drawRect(ViewportRect(*band));
     }
 }
 
@@ -287,4 +309,17 @@ void CQuilletView::leaveEvent(QEvent* event)
 {
     QAbstractScrollArea::leaveEvent(event);
     emit pointerMoved(std::nullopt);
+}
+
+bool CQuilletView::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QAbstractScrollArea::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString reason = UnprintableReasonAt(m_document.Doc(), ToLabel(help->pos()), Locale::Language());
+    if (reason.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), reason, viewport());
+    return true;
 }

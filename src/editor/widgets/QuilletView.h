@@ -8,11 +8,14 @@
 #include <array>
 
 class LabelDocument;
+class QPainter;
 
 // The label view: the label drawn at the top left with the window colour around it, scrolling
 // over the label's size at the zoom. At whole-number zooms each dot is a square of pixels, so
 // what is seen is what prints; at 100 % one dot is one pixel. Selection frames and the rubber
-// band stay one pixel thick at every zoom.
+// band stay one pixel thick at every zoom. An object the label's printer cannot print as drawn
+// (UnprintableObjects) is covered by a light diagonal hatching in a colour no print has, and the
+// tooltip over it says why; the hatching is the view's own, never part of the label's drawing.
 //
 // The mouse and the keys edit the label through LabelEditing: a press places an armed object or
 // starts a drag or a rubber band, a click selects, the arrow keys nudge the selection. It follows
@@ -61,6 +64,7 @@ public:
     const LabelEditing& Editing() const { return m_editing; }
 
     static constexpr QRgb kWindowColour = 0xFFCCD5E4; // RGB(204, 213, 228)
+    static constexpr QRgb kUnprintableHatch = 0xFFFF9A1F; // RGB(255, 154, 31)
 
 signals:
     void zoomChanged(int percent);
@@ -80,9 +84,13 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void UpdateCursor();
+    // The viewport pixels that show the dots of a rectangle (right and bottom inside).
+    QRect ViewportRect(const QRect& dots) const;
+    void HatchUnprintable(QPainter& painter) const;
     double Scale() const { return m_nZoom / 100.0; }
 
     LabelDocument& m_document;

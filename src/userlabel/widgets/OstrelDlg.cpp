@@ -202,6 +202,7 @@ void COstrelDlg::Download()
             UserLabelSettings::SavePortAndBaud(m_profile, pick.item >= 0 ? pick.item : m_port->currentIndex(),
                 m_baud->currentIndex(), pick.typed);
         },
+        {},
     };
     RunUserLabelDownload(m_label.Doc(), m_label.CodePage(), line, Sleep, report, Texts());
     // The download keeps the pictures it compiled in the label.
