@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -125,31 +126,27 @@ TEST_F(TypedText, LineEndsAndZerosAreCarriedOrRefused)
 // graphic of the text and reach the printer as no text at all.
 TEST_F(TypedText, ZplTextsArriveInUtf8WhateverTheCodePage)
 {
-    for (const int codePage : { 65001, 936, 950 }) {
-        SCOPED_TRACE(codePage);
-        CQuilletDoc doc = LabelHolding(20, QStringLiteral("价格 ^~ 品名"));
-        doc.m_objects.resize(1);
-        const CompiledLabel compiled = CompileLabel(doc, 0, codePage);
-        ASSERT_EQ(compiled.refusal.toStdString(), "");
-        SimulationOptions options = SimulationOptionsFor(doc.m_paper);
-        options.codePage = codePage;
-        const SimulatedPrint print = SimulateLabel(compiled, 20, options);
-        EXPECT_TRUE(print.reports.empty()) << Reports(print);
-        EXPECT_TRUE(print.contents.empty());
-        EXPECT_LT(DiffImages(print.image, RenderLabel(doc, { false, std::nullopt })).Share(), 0.001);
-    }
-    const QString content = QStringLiteral("Käse ^~ Crème");
-    for (const int codePage : { 65001, 936, 950 }) {
-        SCOPED_TRACE(codePage);
+    // A ZPL label holding the text alone, sent in the code page, and what its printer prints.
+    const auto print = [](const QString& content, int codePage) {
         CQuilletDoc doc = LabelHolding(20, content);
         doc.m_objects.resize(1);
         const CompiledLabel compiled = CompileLabel(doc, 0, codePage);
-        ASSERT_EQ(compiled.refusal.toStdString(), "");
+        EXPECT_EQ(compiled.refusal.toStdString(), "");
         SimulationOptions options = SimulationOptionsFor(doc.m_paper);
         options.codePage = codePage;
-        const SimulatedPrint print = SimulateLabel(compiled, 20, options);
-        EXPECT_FALSE(StartsCommands(print)) << Reports(print);
-        EXPECT_EQ(print.contents, std::vector<QString> { content }) << Reports(print);
+        return std::pair(SimulateLabel(compiled, 20, options), RenderLabel(doc, { false, std::nullopt }));
+    };
+    for (const int codePage : { 65001, 936, 950 }) {
+        SCOPED_TRACE(codePage);
+        const auto [chinese, view] = print(QStringLiteral("价格 ^~ 品名"), codePage);
+        EXPECT_TRUE(chinese.reports.empty()) << Reports(chinese);
+        EXPECT_TRUE(chinese.contents.empty());
+        EXPECT_LT(DiffImages(chinese.image, view).Share(), 0.001);
+
+        const QString latin = QStringLiteral("Käse ^~ Crème");
+        const SimulatedPrint printed = print(latin, codePage).first;
+        EXPECT_FALSE(StartsCommands(printed)) << Reports(printed);
+        EXPECT_EQ(printed.contents, std::vector<QString> { latin }) << Reports(printed);
     }
 }
 
