@@ -20,7 +20,7 @@ namespace {
 
 const char* const kFixtures[]
     = { "all_kinds.klb", "all_kinds.klt", "empty.klb", "old_ansi.klb", "two_pictures.klb", "version0.klb" };
-// The eight printer models, and the ZPL model that has no name of its own.
+// The eight printer models of the model list, and the ZPL printer (model 20).
 constexpr int kModels[] = { 0, 1, 2, 3, 4, 5, 6, 7, 20 };
 
 // The label as the download and print dialogs get it: read, given the model, prepared as the
