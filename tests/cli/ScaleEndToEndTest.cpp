@@ -729,11 +729,11 @@ TEST(ScaleEndToEnd, AReleasedProgramShowsItsFieldsAndDownloadsTheLabelWithTheVal
         work.path());
     EXPECT_EQ(download.exitCode, 0) << download.err.constData();
     EXPECT_EQ(download.out,
-        "Please wait\nLable download Succeed\n"
+        "Please wait\nLabel download Succeed\n"
         "Now will download pictures.before prompted successfully downloaded, do not press any button "
         "electronic "
         "scales.\n"
-        "Please wait\nLable download Succeed,Picture downloadSucceed\n");
+        "Please wait\nLabel download Succeed,Picture downloadSucceed\n");
     EXPECT_TRUE(
         QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 

@@ -252,7 +252,7 @@ TEST(MainFrame, TheViewThePaneTheTitleAndTheCommandsFollowTheDocument)
     EXPECT_FALSE(frame.isWindowModified());
 
     frame.Label().InsertObject(KIND_BOX, {}, QPoint(10, 10));
-    EXPECT_EQ(shown(), "Property 5"); // X, Y, Width, Height, Thinkness
+    EXPECT_EQ(shown(), "Property 5"); // X, Y, Width, Height, Thickness
     EXPECT_TRUE(frame.isWindowModified());
     EXPECT_TRUE(frame.Action("ID_BUTTON_DELETE")->isEnabled());
 

@@ -258,7 +258,7 @@ TEST(PropertyRules, EditsWriteTheLabel)
         { "an unknown barcode type", 1, "Barcode type", "PDF417",
             [](auto& d) { return d.m_objects[1].m_nCodeType == 7; } },
         { "readable", 1, "Readable", "No", [](auto& d) { return d.m_objects[1].m_bReadable == 0; } },
-        { "thickness", 1, "Thinkness", "5", [](auto& d) { return d.m_objects[1].m_nFont == 5; } },
+        { "thickness", 1, "Thickness", "5", [](auto& d) { return d.m_objects[1].m_nFont == 5; } },
         { "error correction", 2, "Error Correction Level", "35%",
             [](auto& d) { return d.m_objects[2].m_nXZoom == 3; } },
         { "an unknown level", 2, "Error Correction Level", "50%",

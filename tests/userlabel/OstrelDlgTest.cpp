@@ -227,7 +227,7 @@ TEST_F(OstrelWindow, DownloadsToTheVirtualScaleAndRemembersThePort)
     window.BaudBox()->setCurrentIndex(7);
     QTest::keyClicks(window.FieldEditor(0), QStringLiteral(" Ltd"));
     window.Download();
-    EXPECT_EQ(window.Status(), "Lable download Succeed");
+    EXPECT_EQ(window.Status(), "Label download Succeed");
     EXPECT_TRUE(scale.Stored("label-00.bin").contains("\"Shop Ltd\""));
     const UserLabelSettings remembered = UserLabelSettings::Load(profile);
     EXPECT_EQ(remembered.port, 0);
@@ -237,7 +237,7 @@ TEST_F(OstrelWindow, DownloadsToTheVirtualScaleAndRemembersThePort)
     window.PortBox()->setCurrentIndex(5); // COM6: no device
     window.BaudBox()->setCurrentIndex(3);
     window.Download();
-    EXPECT_EQ(window.Status(), "Lable download Succeed");
+    EXPECT_EQ(window.Status(), "Label download Succeed");
     EXPECT_EQ(UserLabelSettings::Load(profile).baud, 7);
     EXPECT_TRUE(window.DownloadButton()->isEnabled());
 }

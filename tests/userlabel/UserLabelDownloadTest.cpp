@@ -118,7 +118,7 @@ TEST_F(UserLabelDownload, ALabelGoesIntoSlot0AndTheStatusSaysSo)
     CQuilletDoc doc;
     doc.AddObject(Text(QStringLiteral("Fresh \\x00\\x04")));
     EXPECT_TRUE(Run(doc));
-    EXPECT_EQ(shown.status, QStringList({ "Please wait", "Lable download Succeed" }));
+    EXPECT_EQ(shown.status, QStringList({ "Please wait", "Label download Succeed" }));
     EXPECT_TRUE(shown.messages.isEmpty());
     EXPECT_TRUE(shown.opened);
     EXPECT_EQ(line.opens, 1);
@@ -285,8 +285,8 @@ TEST_F(UserLabelDownload, PicturesFollowInTheFormOfThePrinterModel)
         EXPECT_TRUE(Run(doc));
         EXPECT_EQ(shown.messages, QStringList { c.message });
         EXPECT_EQ(shown.status,
-            QStringList({ "Please wait", "Lable download Succeed", "Please wait",
-                "Lable download Succeed,Picture downloadSucceed" }));
+            QStringList({ "Please wait", "Label download Succeed", "Please wait",
+                "Label download Succeed,Picture downloadSucceed" }));
         EXPECT_EQ(AfterLabel(), c.events);
     }
 }
@@ -311,7 +311,7 @@ TEST_F(UserLabelDownload, TheBuiltInPrinterTakesPicturesUpTo65490Bytes)
     EXPECT_EQ(std::count(pictures.begin(), pictures.end(), P(largest)), 1);
     EXPECT_EQ(std::count(pictures.begin(), pictures.end(), P(larger)), 0);
     EXPECT_EQ(pictures.back(), Sleep(65490 / 100 + 500));
-    EXPECT_EQ(shown.status.back(), "Lable download Succeed,Picture downloadSucceed");
+    EXPECT_EQ(shown.status.back(), "Label download Succeed,Picture downloadSucceed");
 }
 
 TEST_F(UserLabelDownload, ADamagedPictureIsNotSent)
@@ -321,7 +321,7 @@ TEST_F(UserLabelDownload, ADamagedPictureIsNotSent)
     doc.AddObject(Picture(QStringLiteral("GOOD"), SmallBmp()));
     EXPECT_TRUE(Run(doc));
     EXPECT_EQ(shown.messages.last(), "The picture is damaged and was not sent.picture name:BAD");
-    EXPECT_EQ(shown.status.back(), "Lable download Succeed,Picture downloadFail");
+    EXPECT_EQ(shown.status.back(), "Label download Succeed,Picture downloadFail");
     const std::vector<LineEvent> pictures = AfterLabel();
     EXPECT_EQ(std::count(pictures.begin(), pictures.end(), P(SmallBmp())), 1);
 }
@@ -334,8 +334,8 @@ TEST_F(UserLabelDownload, WithoutTheScalesOkTheLabelFailsAndThePicturesStillGo)
     LayoutLabel(doc);
     EXPECT_FALSE(RunUserLabelDownload(doc, 936, line, line.Waiter(), shown.Report(), English()));
     EXPECT_EQ(shown.status,
-        QStringList({ "Please wait", "Lable download Fail", "Please wait",
-            "Lable download Fail,Picture downloadSucceed" }));
+        QStringList({ "Please wait", "Label download Fail", "Please wait",
+            "Label download Fail,Picture downloadSucceed" }));
     EXPECT_EQ(line.events.back(), Sleep(500));
     EXPECT_EQ(line.closes, 1);
 }
@@ -345,7 +345,7 @@ TEST_F(UserLabelDownload, ALineLostHalfwayEndsTheRunWithItsMessage)
     CQuilletDoc doc;
     line.failAfterWrites = 2;
     EXPECT_FALSE(Run(doc));
-    EXPECT_EQ(shown.status, QStringList({ "Please wait", "Lable download Fail" }));
+    EXPECT_EQ(shown.status, QStringList({ "Please wait", "Label download Fail" }));
     ASSERT_EQ(shown.messages.size(), 1);
     EXPECT_FALSE(shown.messages[0].isEmpty());
     EXPECT_EQ(line.closes, 1);
@@ -360,7 +360,7 @@ TEST_F(UserLabelDownload, TheTextsFollowTheLanguage)
     EXPECT_EQ(UserLabelTextsFor(UiLanguage::TraditionalChinese).pictureDownload, "圖片下載");
     // Languages without the program's table show English.
     EXPECT_EQ(UserLabelTextsFor(UiLanguage::German).download, "Download");
-    EXPECT_EQ(UserLabelTextsFor(UiLanguage::German).labelDownload, "Lable download ");
+    EXPECT_EQ(UserLabelTextsFor(UiLanguage::German).labelDownload, "Label download ");
     EXPECT_EQ(English().about, "About Ostrel(&A)...");
 }
 
