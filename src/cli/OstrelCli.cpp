@@ -1,4 +1,5 @@
 #include "cli/OstrelCli.h"
+#include "startup/ProgramOptions.h"
 
 #include "cli/CommandLine.h"
 #include "comm/PortDiscovery.h"
@@ -21,9 +22,11 @@ namespace {
 
 const QString kUsage = QStringLiteral(
     "usage: %1 [--fields | --download --port P [--baud 9600] [--set NAME=VALUE]...] [--locale LCID]\n"
+    "       %1 --help | --version\n"
     "  --fields                print each editable field of the label as NAME=VALUE\n"
     "  --download --port P     set the fields given by --set as their editors would, then send the\n"
-    "                          label to the scale on P (a device path or COMn)\n"
+    "                          label to the scale on P: a device path (/dev/ttyUSB0), COMn, or\n"
+    "                          tcp://HOST:PORT for a serial device server\n"
     "  without options the program opens its window");
 
 int Usage(const QString& problem)
@@ -116,13 +119,22 @@ int Run(int argc, char* argv[])
     const std::optional<Cli::Arguments> args = Cli::Arguments::Parse(words,
         { QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--set"),
             QStringLiteral("--locale") },
-        { QStringLiteral("--fields"), QStringLiteral("--download"), QStringLiteral("--help") }, &error);
+        { QStringLiteral("--fields"), QStringLiteral("--download"), QStringLiteral("--help"),
+            QStringLiteral("--version") },
+        &error);
     if (!args)
         return Usage(error);
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (args->Has(QStringLiteral("--help"))) {
+        Cli::Out(kUsage.arg(name));
+        return Cli::kSuccess;
+    }
+    if (args->Has(QStringLiteral("--version"))) {
+        Cli::Out(name + u' ' + ProgramVersion());
+        return Cli::kSuccess;
+    }
     const bool fields = args->Has(QStringLiteral("--fields"));
     const bool download = args->Has(QStringLiteral("--download"));
-    if (args->Has(QStringLiteral("--help")))
-        return Usage({});
     if (!args->Positional().isEmpty())
         return Usage(QStringLiteral("unexpected argument %1").arg(args->Positional().first()));
     if (fields == download)

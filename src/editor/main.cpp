@@ -2,6 +2,7 @@
 #include "editor/EditorSettings.h"
 #include "editor/widgets/MainFrame.h"
 #include "preview/WindowsFont.h"
+#include "startup/ProgramOptions.h"
 #include "variables/Catalogue.h"
 #include "variables/Locale.h"
 #include "variables/UserValueStore.h"
@@ -10,6 +11,13 @@
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<ProgramAnswer> answer
+        = AnswerProgramOptions(ProgramArguments(argc, argv), QStringLiteral("quillet"),
+            QStringLiteral("usage: quillet [LABEL.KLB | TEMPLATE.KLT]\n"
+                           "       quillet --help | --version\n"
+                           "Opens the label editor, with the label or template given.")))
+        return PrintAnswer(*answer);
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillet"));
     QApplication::setApplicationName(QStringLiteral("Quillet"));
