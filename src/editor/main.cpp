@@ -3,6 +3,7 @@
 #include "editor/widgets/MainFrame.h"
 #include "preview/WindowsFont.h"
 #include "startup/ProgramOptions.h"
+#include "startup/Startup.h"
 #include "variables/Catalogue.h"
 #include "variables/Locale.h"
 #include "variables/UserValueStore.h"
@@ -31,6 +32,7 @@ int main(int argc, char* argv[])
     g_strPortPath = settings.portPath;
     const int language = ChooseStartupLanguage(settings.language, Locale::FromEnvironment());
     Locale::SetCurrent(language);
+    InstallToolkitTranslations(language);
     SelectCatalogueLanguage(language);
     StoreLoad();
 

@@ -2,6 +2,13 @@
 
 #include "variables/Locale.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "variables/Locale.h"
+
 #include <QProcess>
 
 bool IsSupportedLocale(int lcid)
@@ -27,4 +34,19 @@ Restarter DetachedRestarter()
     return [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };
+}
+
+bool InstallToolkitTranslations(int lcid)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    const QString name = Locale::PosixName(lcid);
+    if (!app || name.isEmpty() || LanguageOfLocale(lcid) == UiLanguage::English)
+        return false;
+    auto* translator = new QTranslator(app);
+    if (!translator->load(QLocale(name), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }

@@ -21,3 +21,7 @@ int ChooseStartupLanguage(int storedLanguage, int systemLocale);
 using Restarter = std::function<bool(const QString& program, const QStringList& arguments)>;
 bool RestartWithDocument(const Restarter& restarter, const QString& program, const QString& documentPath);
 Restarter DetachedRestarter();
+
+// Loads the toolkit's own texts (the file dialogs, the message boxes' buttons) in the language of
+// the locale, when they are installed; they stay with the application. False when there are none.
+bool InstallToolkitTranslations(int lcid);

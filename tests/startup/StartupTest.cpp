@@ -3,6 +3,8 @@
 #include "startup/Startup.h"
 #include "variables/Locale.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +43,33 @@ TEST(Restart, TheDocumentPathIsTheOnlyArgument)
     EXPECT_EQ(arguments, QStringList { "/home/shop/label.KLB" });
     EXPECT_TRUE(RestartWithDocument(record, "/usr/bin/quillet", QString()));
     EXPECT_EQ(arguments, QStringList { QString() }); // a label never saved: an empty argument
+}
+
+// The toolkit's own buttons and dialogs speak the interface's language, where Qt has texts for it.
+TEST(ToolkitTranslations, TheMessageBoxButtonsFollowTheLanguage)
+{
+    const struct
+    {
+        int lcid;
+        bool loaded;
+        const char* cancel;
+    } cases[] = {
+        { 1031, true, "Abbrechen" },
+        { 1036, true, "Annuler" },
+        { 3082, true, "Cancelar" },
+        { 1040, true, "Annulla" },
+        { 2052, true, "取消" },
+        { 1028, true, "取消" },
+        { 1033, false, "Cancel" },
+    };
+    for (const auto& c : cases) {
+        int argc = 1;
+        char name[] = "startup_tests";
+        char* argv[] = { name, nullptr };
+        const QCoreApplication app(argc, argv);
+        EXPECT_EQ(InstallToolkitTranslations(c.lcid), c.loaded) << c.lcid;
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), c.cancel) << c.lcid;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "cli/OstrelCli.h"
 #include "comm/PortDiscovery.h"
 #include "preview/WindowsFont.h"
+#include "startup/Startup.h"
 #include "userlabel/UserLabel.h"
 #include "userlabel/UserLabelSettings.h"
 #include "userlabel/widgets/OstrelDlg.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
     InstallFontSubstitutions();
     const int lcid = Locale::FromEnvironment();
     Locale::SetCurrent(lcid);
+    InstallToolkitTranslations(lcid);
     SelectCatalogueLanguage(lcid);
 
     QString error;
