@@ -406,13 +406,64 @@ TEST_F(DalvexWindow, ImportingASevenColumnSheetSwitchesLimitsOn)
     EXPECT_EQ(DalvexSettings::Load(DalvexProfile()).limits, 0);
     EXPECT_EQ(window.List()->GetItemText(0, 8), u"√");
 
-    // A file that is not a spreadsheet: a message, and the new row alone.
+    // A file that is not a spreadsheet: a message, and the rows as they were.
     const QString junk = PathOf(dir, "junk.xlsx");
     ASSERT_TRUE(WriteBytes(junk, "this is not a workbook"));
     MessageBoxAnswer told(QMessageBox::Ok);
     window.ImportTable(junk);
     EXPECT_FALSE(told.text.isEmpty());
-    EXPECT_EQ(window.List()->GetItemCount(), 1);
+    EXPECT_EQ(window.List()->GetItemCount(), 2);
+    EXPECT_EQ(window.List()->GetItemText(0, 4), u"Apple");
+}
+
+TEST_F(DalvexWindow, AFileThatCannotBeReadLeavesEveryRowAsItWas)
+{
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "limits.csv");
+    ASSERT_TRUE(
+        WriteBytes(csv, "PLU,Weight,Id,Name,Spec,Hi,Lo\n1,1,a,A,x,5,1\n2,2,b,B,y,6,2\n3,3,c,C,z,7,3\n"));
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes; // none: the file is not there
+    };
+    const Case cases[] = {
+        { "missing.csv", {} },
+        { "empty.csv", "" },
+        { "junk.xlsx", "this is not a workbook" },
+        { "junk.xls", "this is not a workbook either" },
+        { "cut.xlsx", "PK\x03\x04\x14" },
+    };
+    for (const Case& c : cases) {
+        CDalvexDlg window(DalvexSettings {}, {});
+        window.show();
+        window.ImportTable(csv);
+        Type(window, 3, 1, QStringLiteral("4"));
+        Type(window, 3, 2, QStringLiteral("4.5"));
+        ASSERT_EQ(window.List()->GetItemCount(), 5) << c.name;
+        QStringList before;
+        for (int row = 0; row < window.List()->GetItemCount(); ++row) {
+            for (int column = 0; column < window.List()->GetColumnCount(); ++column)
+                before << window.Table().Cell(row, column);
+        }
+
+        const QString path = PathOf(dir, c.name);
+        if (!c.bytes.isNull()) {
+            ASSERT_TRUE(WriteBytes(path, c.bytes)) << c.name;
+        }
+        MessageBoxAnswer told(QMessageBox::Ok);
+        window.ImportTable(path);
+        EXPECT_FALSE(told.text.isEmpty()) << c.name;
+        QStringList after;
+        for (int row = 0; row < window.List()->GetItemCount(); ++row) {
+            for (int column = 0; column < window.List()->GetColumnCount(); ++column)
+                after << window.Table().Cell(row, column);
+        }
+        EXPECT_EQ(after, before) << c.name;
+        EXPECT_TRUE(window.Table().HasLimits()) << c.name;
+        EXPECT_TRUE(window.Action("ID_LIMITS")->isChecked()) << c.name;
+        EXPECT_TRUE(window.Table().NotExported()) << c.name;
+    }
 }
 
 TEST_F(DalvexWindow, SortingKeepsTheTableInTheListsOrder)

@@ -306,12 +306,15 @@ void CDalvexDlg::ChooseImport()
 void CDalvexDlg::ImportTable(const QString& path)
 {
     m_list->EndEdit(true);
-    // The import replaces the rows; whether rows wait for an export is kept.
-    Result result;
-    m_model->ResetTable([&](CPluTable& table) {
-        table.Rebuild(m_nPluMode, m_bLimits);
-        result = ImportTableFile(path, table);
-    });
+    // The file is read whole into a table of its own: one that cannot be read leaves the rows as
+    // they were. The import replaces the rows; whether rows wait for an export is kept.
+    CPluTable read(m_nPluMode, m_bLimits);
+    const Result result = ImportTableFile(path, read);
+    if (!result.ok) {
+        Message(result.message.isEmpty() ? kOpenFileFail : result.message);
+        return;
+    }
+    m_model->ResetTable([&](CPluTable& table) { table.TakeRows(std::move(read)); });
     // The file decides the limits of a counting table, and a pricing table has none; the setting
     // follows.
     if (Table().HasLimits() != m_bLimits) {
@@ -319,8 +322,6 @@ void CDalvexDlg::ImportTable(const QString& path)
         m_limits->setChecked(m_bLimits);
         DalvexSettings::SaveLimits(DalvexProfile(), m_bLimits ? 1 : 0);
     }
-    if (!result.ok)
-        Message(result.message.isEmpty() ? kOpenFileFail : result.message);
 }
 
 void CDalvexDlg::ChooseExport()
