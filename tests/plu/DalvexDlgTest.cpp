@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -44,11 +45,16 @@ public:
         QTimer::singleShot(0, [this, button] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 text = box->text();
+                buttons = box->standardButtons();
+                defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton())
+                                                     : QMessageBox::NoButton;
                 box->button(button)->click();
             }
         });
     }
     QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 class DalvexWindow : public testing::Test
@@ -316,6 +322,55 @@ TEST_F(DalvexWindow, NewAsksOnlyWhileRowsWaitForAnExport)
     EXPECT_FALSE(window.Table().NotExported());
     window.NewTable(); // no question after an export
     EXPECT_EQ(window.List()->GetItemCount(), 1);
+}
+
+TEST_F(DalvexWindow, ClosingAsksAsNewDoesWhileRowsWaitForAnExport)
+{
+    QTemporaryDir dir;
+    int restarts = 0;
+    CDalvexDlg window(DalvexSettings {}, {}, [&](const QString&, const QStringList&) {
+        ++restarts;
+        return true;
+    });
+    window.show();
+    Type(window, 0, 1, QStringLiteral("7"));
+    Type(window, 0, 2, QStringLiteral("2"));
+    ASSERT_EQ(window.List()->GetItemCount(), 2);
+    MessageBoxAnswer asNew(QMessageBox::Cancel);
+    window.NewTable();
+    ASSERT_FALSE(asNew.text.isEmpty());
+
+    // Cancel keeps the window and its rows, whether it is closed or restarted in a new language.
+    MessageBoxAnswer cancel(QMessageBox::Cancel);
+    window.close();
+    EXPECT_EQ(cancel.text, asNew.text);
+    EXPECT_EQ(cancel.buttons, asNew.buttons);
+    EXPECT_EQ(cancel.defaultButton, asNew.defaultButton);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.List()->GetItemCount(), 2);
+    EXPECT_EQ(window.Table().Cell(0, 2), u"2");
+
+    const int language = DalvexSettings::Load(DalvexProfile()).language;
+    MessageBoxAnswer stay(QMessageBox::Cancel);
+    window.Action("ID_LANGUAGE_20016")->trigger(); // Deutsch
+    EXPECT_EQ(stay.text, asNew.text);
+    EXPECT_EQ(restarts, 0);
+    EXPECT_EQ(DalvexSettings::Load(DalvexProfile()).language, language);
+    EXPECT_TRUE(window.isVisible());
+
+    MessageBoxAnswer ok(QMessageBox::Ok);
+    window.close();
+    EXPECT_EQ(ok.text, asNew.text);
+    EXPECT_FALSE(window.isVisible());
+
+    // After an export nothing is asked.
+    CDalvexDlg exported(DalvexSettings {}, {});
+    exported.show();
+    Type(exported, 0, 1, QStringLiteral("7"));
+    Type(exported, 0, 2, QStringLiteral("2"));
+    exported.ExportTable(PathOf(dir, "table.xlsx"));
+    exported.close();
+    EXPECT_FALSE(exported.isVisible());
 }
 
 TEST_F(DalvexWindow, CommandsTakeTheValueStillBeingTyped)

@@ -234,17 +234,22 @@ void CDalvexDlg::SizeColumns()
     }
 }
 
-void CDalvexDlg::NewTable()
+bool CDalvexDlg::MayDropRows()
 {
     m_list->EndEdit(true);
-    if (Table().NotExported()) {
-        QApplication::beep();
-        QMessageBox box(QMessageBox::Warning, QString(), Text(IDS_NOT_EXPORTED),
-            QMessageBox::Ok | QMessageBox::Cancel, this);
-        box.setDefaultButton(QMessageBox::Cancel);
-        if (box.exec() != QMessageBox::Ok)
-            return;
-    }
+    if (!Table().NotExported())
+        return true;
+    QApplication::beep();
+    QMessageBox box(
+        QMessageBox::Warning, QString(), Text(IDS_NOT_EXPORTED), QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+void CDalvexDlg::NewTable()
+{
+    if (!MayDropRows())
+        return;
     RebuildTable(); // the table still remembers whether rows wait for an export
 }
 
@@ -368,7 +373,9 @@ void CDalvexDlg::Message(const QString& text)
 
 void CDalvexDlg::SwitchLanguage(int language)
 {
-    m_list->EndEdit(true);
+    // The restart takes the rows with it: asked here, not again on closing.
+    if (!MayDropRows())
+        return;
     DalvexSettings::SaveLanguage(DalvexProfile(), language);
     m_bRestart = true;
     close();
@@ -393,6 +400,10 @@ void CDalvexDlg::hideEvent(QHideEvent* event)
 
 void CDalvexDlg::closeEvent(QCloseEvent* event)
 {
+    if (!m_bRestart && !MayDropRows()) {
+        event->ignore();
+        return;
+    }
     if (m_bRestart) {
         m_bRestart = false;
         m_restarter(QCoreApplication::applicationFilePath(), {});
