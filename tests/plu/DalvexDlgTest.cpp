@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,6 +31,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -371,6 +374,47 @@ TEST_F(DalvexWindow, ClosingAsksAsNewDoesWhileRowsWaitForAnExport)
     exported.ExportTable(PathOf(dir, "table.xlsx"));
     exported.close();
     EXPECT_FALSE(exported.isVisible());
+}
+
+TEST_F(DalvexWindow, DeleteRemovesEverySelectedRow)
+{
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "five.csv");
+    ASSERT_TRUE(
+        WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,1,a,A,x\n2,2,b,B,x\n3,3,c,C,x\n4,4,d,D,x\n5,5,e,E,x\n"));
+    const struct
+    {
+        std::vector<int> selected;
+        QStringList left; // the PLU numbers left, the new row's empty one last
+    } cases[] = {
+        { { 0, 2, 3 }, { "2", "5", "" } },
+        { { 4, 1 }, { "1", "3", "4", "" } },
+        { { 3, 5 }, { "1", "2", "3", "5", "" } }, // the new row with them
+        { { 0, 1, 2, 3, 4, 5 }, { "" } },
+    };
+    for (const auto& c : cases) {
+        CDalvexDlg window(DalvexSettings {}, {});
+        window.show();
+        window.ImportTable(csv);
+        ASSERT_EQ(window.List()->GetItemCount(), 6);
+        QItemSelectionModel* selection = window.List()->selectionModel();
+        selection->clearSelection();
+        for (int row : c.selected)
+            selection->select(window.List()->model()->index(row, 1),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        window.Action("ID_DELETE")->trigger();
+
+        QStringList left;
+        for (int row = 0; row < window.List()->GetItemCount(); ++row) {
+            left << window.List()->GetItemText(row, 1);
+            EXPECT_EQ(window.List()->GetItemText(row, 0), QString::number(row + 1)) << row;
+        }
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(window.Table().RowCount(), c.left.size());
+        const int last = window.List()->GetItemCount() - 1;
+        EXPECT_TRUE(window.Table().IsNewRow(last));
+        EXPECT_EQ(Background(window, last), kRed);
+    }
 }
 
 TEST_F(DalvexWindow, CommandsTakeTheValueStillBeingTyped)

@@ -262,12 +262,14 @@ void CDalvexDlg::AddRow()
 void CDalvexDlg::DeleteRow()
 {
     m_list->EndEdit(true);
-    const int row = m_list->GetSelectionMark();
-    if (row < 0) {
+    std::vector<int> rows;
+    for (const QModelIndex& index : m_list->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    if (rows.empty()) {
         QMessageBox::information(this, QString(), Text(IDS_UNSELECTED));
         return;
     }
-    m_model->DeleteRow(row);
+    m_model->DeleteRows(std::move(rows));
 }
 
 void CDalvexDlg::SetMode(CPluTable::Mode mode)
