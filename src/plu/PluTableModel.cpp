@@ -1,6 +1,7 @@
 #include "plu/PluTableModel.h"
 
 #include "plu/PluColumns.h"
+#include "plu/PluRecord.h"
 #include "plu/PluStrings.h"
 #include "variables/LeadingNumber.h"
 
@@ -121,6 +122,9 @@ QVariant PluTableModel::data(const QModelIndex& index, int role) const
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
+        if (column == CPluTable::COL_VALUE)
+            return ShownValueText(m_table.Cell(row, column), m_table.GetMode());
+        return m_table.Cell(row, column);
     case Qt::EditRole:
         return m_table.Cell(row, column);
     case Qt::CheckStateRole:
