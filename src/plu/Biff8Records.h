@@ -21,6 +21,7 @@ constexpr quint16 kLabelSst = 0x00FD;
 constexpr quint16 kDimensions = 0x0200;
 constexpr quint16 kBlank = 0x0201;
 constexpr quint16 kNumber = 0x0203;
+constexpr quint16 kBoolErr = 0x0205;
 constexpr quint16 kLabel = 0x0204;
 constexpr quint16 kString = 0x0207;
 constexpr quint16 kWindow2 = 0x023E;

@@ -125,3 +125,35 @@ std::optional<QByteArray> BuildPluRecord(const CPluTable& table, int row, int te
     record += "\r\n";
     return record;
 }
+
+QString ShownValueText(const QString& text, CPluTable::Mode mode)
+{
+    // Digits with one point, nothing else: "1e2" and "2.5kg" show as typed.
+    const QString trimmed = text.trimmed();
+    const qsizetype point = trimmed.indexOf(u'.');
+    if (point < 0)
+        return text;
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        if (i != point && (trimmed[i] < u'0' || trimmed[i] > u'9'))
+            return text;
+    }
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value <= 0)
+        return text;
+    const QByteArray field = PluValueText(value, mode);
+    if (field.size() > 8)
+        return text; // no record
+    const qsizetype fieldPoint = field.indexOf('.');
+    const qsizetype fieldDecimals = fieldPoint < 0 ? 0 : field.size() - fieldPoint - 1;
+    if (trimmed.size() - point - 1 <= fieldDecimals)
+        return text;
+    QString shown = QString::fromLatin1(field).trimmed();
+    if (shown.contains(u'.')) {
+        while (shown.endsWith(u'0'))
+            shown.chop(1);
+        if (shown.endsWith(u'.'))
+            shown.chop(1);
+    }
+    return shown;
+}

@@ -25,3 +25,9 @@ std::optional<QByteArray> BuildPluRecord(const CPluTable& table, int row, int te
 // The unit weight or price field: right-aligned in 8 characters, with as many decimals as the
 // value leaves room for.
 QByteArray PluValueField(double value, CPluTable::Mode mode);
+
+// The unit weight or price as the list shows it: the text as typed, or, when it is a number the
+// record takes with fewer decimals than the text has (a number cell of a book imports as
+// "39.779999"), the value as the record's field holds it, without trailing zeros ("39.78"). The
+// table and the record keep the text.
+QString ShownValueText(const QString& text, CPluTable::Mode mode);

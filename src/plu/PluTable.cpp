@@ -79,6 +79,14 @@ void CPluTable::LoadRows(bool limits, size_t count, const std::function<QStringL
     AppendNewRow();
 }
 
+void CPluTable::TakeRows(CPluTable&& read)
+{
+    m_nPluMode = read.m_nPluMode;
+    m_bLimits = read.m_bLimits;
+    m_rows = std::move(read.m_rows);
+    read.Rebuild(read.m_nPluMode, read.m_bLimits);
+}
+
 bool CPluTable::IsComplete(int row) const
 {
     return !m_rows[size_t(row)].Cell(COL_PLU).isEmpty() && !m_rows[size_t(row)].Cell(COL_VALUE).isEmpty();

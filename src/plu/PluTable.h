@@ -49,6 +49,9 @@ public:
     // The same with count rows that row(i) gives one at a time, so that a large import never
     // holds its rows in two forms at once.
     void LoadRows(bool limits, size_t count, const std::function<QStringList(size_t)>& row);
+    // Takes the layout and the rows of a table read whole (an import into a table of its own);
+    // whether rows wait for an export is kept.
+    void TakeRows(CPluTable&& read);
     // Sets a cell as an editor does; completing a row turns it into a PLU row, sets the
     // not-exported flag, and appends a new row when it was the last one.
     void SetCell(int row, int column, const QString& text);

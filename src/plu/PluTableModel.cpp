@@ -1,10 +1,12 @@
 #include "plu/PluTableModel.h"
 
 #include "plu/PluColumns.h"
+#include "plu/PluRecord.h"
 #include "plu/PluStrings.h"
 #include "variables/LeadingNumber.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <numeric>
 
@@ -61,12 +63,23 @@ void PluTableModel::AppendNewRow()
 
 bool PluTableModel::DeleteRow(int row)
 {
-    if (row < 0 || row >= m_nShownRows)
+    return DeleteRows({ row });
+}
+
+bool PluTableModel::DeleteRows(std::vector<int> rows)
+{
+    std::erase_if(rows, [this](int row) { return row < 0 || row >= m_nShownRows; });
+    if (rows.empty())
         return false;
-    beginRemoveRows({}, row, row);
-    m_table.RemoveRow(row);
-    --m_nShownRows;
-    endRemoveRows();
+    // From the last up, so that each row is still where it was given.
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (int row : rows) {
+        beginRemoveRows({}, row, row);
+        m_table.RemoveRow(row);
+        --m_nShownRows;
+        endRemoveRows();
+    }
     m_table.Renumber();
     if (m_nShownRows > 0)
         emit dataChanged(index(0, CPluTable::COL_NUMBER), index(m_nShownRows - 1, CPluTable::COL_NUMBER),
@@ -109,6 +122,9 @@ QVariant PluTableModel::data(const QModelIndex& index, int role) const
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
+        if (column == CPluTable::COL_VALUE)
+            return ShownValueText(m_table.Cell(row, column), m_table.GetMode());
+        return m_table.Cell(row, column);
     case Qt::EditRole:
         return m_table.Cell(row, column);
     case Qt::CheckStateRole:

@@ -7,6 +7,7 @@
 #include <QColor>
 
 #include <functional>
+#include <vector>
 
 // The PLU table as the window's list shows and edits it. The model holds the table, the one place
 // its rows live, and every change of the table goes through it, so that the views hear of each
@@ -33,6 +34,9 @@ public:
     void AppendNewRow();
     // Removes a row; the rows are numbered again, and a new row follows when the last one goes.
     bool DeleteRow(int row);
+    // The same for rows given in any order; rows that are not there are passed over. False when
+    // none was removed.
+    bool DeleteRows(std::vector<int> rows);
     void MarkExported() { m_table.MarkExported(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -24,7 +24,9 @@ QString DecodeCsv(const QByteArray& bytes)
 
 QString QuantityCellText(const QString& field)
 {
-    return !field.isEmpty() && field != u"0" ? CPluTable::kTicked : CPluTable::kUnticked;
+    const bool unticked
+        = field.isEmpty() || field == u"0" || field.compare(u"FALSE", Qt::CaseInsensitive) == 0;
+    return unticked ? CPluTable::kUnticked : CPluTable::kTicked;
 }
 
 int CsvColumnCount(QStringView header)

@@ -24,7 +24,7 @@ inline const QString kTooManyRows = QStringLiteral("The file has more than 10000
 inline const QString kTooMuchText = QStringLiteral("The file has more than 64 MB of text");
 
 // The check cell's text for a quantity-pricing field read from a file: ticked when the field is
-// not empty and not "0".
+// not empty, not "0" and not "FALSE" (in any case, as a spreadsheet writes a boolean).
 QString QuantityCellText(const QString& field);
 
 // Replaces the table's rows by the file's; a line whose fields are all empty takes no row. In

@@ -90,6 +90,11 @@ const CellValue& Sheet::At(int row, int column) const
     return cells[size_t(row)][size_t(column)];
 }
 
+QString BooleanCellText(bool value)
+{
+    return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}
+
 } // namespace WorkbookDetail
 
 Result ImportWorkbook(const QString& path, CPluTable& table)

@@ -59,6 +59,9 @@ struct Sheet
     const CellValue& At(int row, int column) const;
 };
 
+// A boolean cell as a spreadsheet program shows it: "TRUE" or "FALSE".
+QString BooleanCellText(bool value);
+
 // Why a book was not read.
 enum class BookProblem {
     DAMAGED, // no book of its format, no sheet, or damaged

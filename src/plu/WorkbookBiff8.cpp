@@ -405,6 +405,14 @@ std::optional<Sheet> ReadBiff8(const QString& path, BookProblem* problem)
                 Put(sheet, row, column++, RkValue(rk));
             break;
         }
+        case kBoolErr: {
+            // A boolean cell; an error code takes no cell.
+            quint8 value = 0;
+            quint8 error = 1;
+            if (located && Get(data, 6, value) && Get(data, 7, error) && error == 0)
+                withinBudget = PutText(sheet, row, column, BooleanCellText(value != 0), budget);
+            break;
+        }
         case kBlank:
             if (located)
                 Put(sheet, row, column, QString());

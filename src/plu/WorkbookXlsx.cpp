@@ -492,6 +492,12 @@ std::optional<Sheet> ReadXlsx(const QString& path, BookProblem* problem)
                 why = BookProblem::TOO_MUCH_TEXT;
                 return std::nullopt;
             }
+        } else if (type == u"b" && hasValue) {
+            cell = BooleanCellText(value.trimmed() != u"0");
+            if (!budget.Take(std::get<QString>(cell).size())) {
+                why = BookProblem::TOO_MUCH_TEXT;
+                return std::nullopt;
+            }
         } else if ((type.isEmpty() || type == u"n") && hasValue) {
             bool ok = false;
             const double number = value.trimmed().toDouble(&ok);

@@ -130,6 +130,37 @@ void ExpectImports(const std::vector<Variant>& variants, const QByteArray& share
     }
 }
 
+// Spreadsheet programs write a ticked box as a boolean cell; a boolean elsewhere reads as the
+// spreadsheet shows it.
+TEST(CraftedBooks, BooleanCellsTickTheQuantityColumn)
+{
+    const struct
+    {
+        const char* cell; // column H, the quantity-pricing column
+        const char* expected;
+    } cases[] = {
+        { "<c r=\"H2\" t=\"b\"><v>1</v></c>", "√" },
+        { "<c r=\"H2\" t=\"b\"><v>0</v></c>", "×" },
+        { "<c r=\"H2\" t=\"str\"><v>true</v></c>", "√" },
+        { "<c r=\"H2\" t=\"str\"><v>FALSE</v></c>", "×" },
+        { "<c r=\"H2\" t=\"inlineStr\"><is><t>False</t></is></c>", "×" },
+        { "<c r=\"H2\" t=\"e\"><v>#N/A</v></c>", "×" },
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("book.xlsx");
+    for (const auto& c : cases) {
+        const QByteArray row = "<row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"B2\"><v>2.5</v></c>"
+                               "<c r=\"D2\" t=\"b\"><v>1</v></c>"
+            + QByteArray(c.cell) + "</row>";
+        ASSERT_TRUE(WriteBook(path, kHeaderRow + row)) << c.cell;
+        CPluTable table(CPluTable::PRICING);
+        ASSERT_TRUE(ImportWorkbook(path, table).ok) << c.cell;
+        ASSERT_EQ(table.RowCount(), 2) << c.cell;
+        EXPECT_EQ(table.Cell(0, CPluTable::COL_BY_QUANTITY), QString::fromUtf8(c.expected)) << c.cell;
+        EXPECT_EQ(table.Cell(0, CPluTable::COL_NAME), u"TRUE") << c.cell;
+    }
+}
+
 TEST(CraftedBooks, CellReferencesOutsideASheetAreDamage)
 {
     const QByteArray value = "<v>7</v></c></row>";

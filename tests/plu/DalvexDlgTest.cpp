@@ -16,10 +16,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -29,6 +31,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -44,11 +48,16 @@ public:
         QTimer::singleShot(0, [this, button] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 text = box->text();
+                buttons = box->standardButtons();
+                defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton())
+                                                     : QMessageBox::NoButton;
                 box->button(button)->click();
             }
         });
     }
     QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 class DalvexWindow : public testing::Test
@@ -318,6 +327,96 @@ TEST_F(DalvexWindow, NewAsksOnlyWhileRowsWaitForAnExport)
     EXPECT_EQ(window.List()->GetItemCount(), 1);
 }
 
+TEST_F(DalvexWindow, ClosingAsksAsNewDoesWhileRowsWaitForAnExport)
+{
+    QTemporaryDir dir;
+    int restarts = 0;
+    CDalvexDlg window(DalvexSettings {}, {}, [&](const QString&, const QStringList&) {
+        ++restarts;
+        return true;
+    });
+    window.show();
+    Type(window, 0, 1, QStringLiteral("7"));
+    Type(window, 0, 2, QStringLiteral("2"));
+    ASSERT_EQ(window.List()->GetItemCount(), 2);
+    MessageBoxAnswer asNew(QMessageBox::Cancel);
+    window.NewTable();
+    ASSERT_FALSE(asNew.text.isEmpty());
+
+    // Cancel keeps the window and its rows, whether it is closed or restarted in a new language.
+    MessageBoxAnswer cancel(QMessageBox::Cancel);
+    window.close();
+    EXPECT_EQ(cancel.text, asNew.text);
+    EXPECT_EQ(cancel.buttons, asNew.buttons);
+    EXPECT_EQ(cancel.defaultButton, asNew.defaultButton);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.List()->GetItemCount(), 2);
+    EXPECT_EQ(window.Table().Cell(0, 2), u"2");
+
+    const int language = DalvexSettings::Load(DalvexProfile()).language;
+    MessageBoxAnswer stay(QMessageBox::Cancel);
+    window.Action("ID_LANGUAGE_20016")->trigger(); // Deutsch
+    EXPECT_EQ(stay.text, asNew.text);
+    EXPECT_EQ(restarts, 0);
+    EXPECT_EQ(DalvexSettings::Load(DalvexProfile()).language, language);
+    EXPECT_TRUE(window.isVisible());
+
+    MessageBoxAnswer ok(QMessageBox::Ok);
+    window.close();
+    EXPECT_EQ(ok.text, asNew.text);
+    EXPECT_FALSE(window.isVisible());
+
+    // After an export nothing is asked.
+    CDalvexDlg exported(DalvexSettings {}, {});
+    exported.show();
+    Type(exported, 0, 1, QStringLiteral("7"));
+    Type(exported, 0, 2, QStringLiteral("2"));
+    exported.ExportTable(PathOf(dir, "table.xlsx"));
+    exported.close();
+    EXPECT_FALSE(exported.isVisible());
+}
+
+TEST_F(DalvexWindow, DeleteRemovesEverySelectedRow)
+{
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "five.csv");
+    ASSERT_TRUE(
+        WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,1,a,A,x\n2,2,b,B,x\n3,3,c,C,x\n4,4,d,D,x\n5,5,e,E,x\n"));
+    const struct
+    {
+        std::vector<int> selected;
+        QStringList left; // the PLU numbers left, the new row's empty one last
+    } cases[] = {
+        { { 0, 2, 3 }, { "2", "5", "" } },
+        { { 4, 1 }, { "1", "3", "4", "" } },
+        { { 3, 5 }, { "1", "2", "3", "5", "" } }, // the new row with them
+        { { 0, 1, 2, 3, 4, 5 }, { "" } },
+    };
+    for (const auto& c : cases) {
+        CDalvexDlg window(DalvexSettings {}, {});
+        window.show();
+        window.ImportTable(csv);
+        ASSERT_EQ(window.List()->GetItemCount(), 6);
+        QItemSelectionModel* selection = window.List()->selectionModel();
+        selection->clearSelection();
+        for (int row : c.selected)
+            selection->select(window.List()->model()->index(row, 1),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        window.Action("ID_DELETE")->trigger();
+
+        QStringList left;
+        for (int row = 0; row < window.List()->GetItemCount(); ++row) {
+            left << window.List()->GetItemText(row, 1);
+            EXPECT_EQ(window.List()->GetItemText(row, 0), QString::number(row + 1)) << row;
+        }
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(window.Table().RowCount(), c.left.size());
+        const int last = window.List()->GetItemCount() - 1;
+        EXPECT_TRUE(window.Table().IsNewRow(last));
+        EXPECT_EQ(Background(window, last), kRed);
+    }
+}
+
 TEST_F(DalvexWindow, CommandsTakeTheValueStillBeingTyped)
 {
     CDalvexDlg window(DalvexSettings {}, {});
@@ -406,13 +505,64 @@ TEST_F(DalvexWindow, ImportingASevenColumnSheetSwitchesLimitsOn)
     EXPECT_EQ(DalvexSettings::Load(DalvexProfile()).limits, 0);
     EXPECT_EQ(window.List()->GetItemText(0, 8), u"√");
 
-    // A file that is not a spreadsheet: a message, and the new row alone.
+    // A file that is not a spreadsheet: a message, and the rows as they were.
     const QString junk = PathOf(dir, "junk.xlsx");
     ASSERT_TRUE(WriteBytes(junk, "this is not a workbook"));
     MessageBoxAnswer told(QMessageBox::Ok);
     window.ImportTable(junk);
     EXPECT_FALSE(told.text.isEmpty());
-    EXPECT_EQ(window.List()->GetItemCount(), 1);
+    EXPECT_EQ(window.List()->GetItemCount(), 2);
+    EXPECT_EQ(window.List()->GetItemText(0, 4), u"Apple");
+}
+
+TEST_F(DalvexWindow, AFileThatCannotBeReadLeavesEveryRowAsItWas)
+{
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "limits.csv");
+    ASSERT_TRUE(
+        WriteBytes(csv, "PLU,Weight,Id,Name,Spec,Hi,Lo\n1,1,a,A,x,5,1\n2,2,b,B,y,6,2\n3,3,c,C,z,7,3\n"));
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes; // none: the file is not there
+    };
+    const Case cases[] = {
+        { "missing.csv", {} },
+        { "empty.csv", "" },
+        { "junk.xlsx", "this is not a workbook" },
+        { "junk.xls", "this is not a workbook either" },
+        { "cut.xlsx", "PK\x03\x04\x14" },
+    };
+    for (const Case& c : cases) {
+        CDalvexDlg window(DalvexSettings {}, {});
+        window.show();
+        window.ImportTable(csv);
+        Type(window, 3, 1, QStringLiteral("4"));
+        Type(window, 3, 2, QStringLiteral("4.5"));
+        ASSERT_EQ(window.List()->GetItemCount(), 5) << c.name;
+        QStringList before;
+        for (int row = 0; row < window.List()->GetItemCount(); ++row) {
+            for (int column = 0; column < window.List()->GetColumnCount(); ++column)
+                before << window.Table().Cell(row, column);
+        }
+
+        const QString path = PathOf(dir, c.name);
+        if (!c.bytes.isNull()) {
+            ASSERT_TRUE(WriteBytes(path, c.bytes)) << c.name;
+        }
+        MessageBoxAnswer told(QMessageBox::Ok);
+        window.ImportTable(path);
+        EXPECT_FALSE(told.text.isEmpty()) << c.name;
+        QStringList after;
+        for (int row = 0; row < window.List()->GetItemCount(); ++row) {
+            for (int column = 0; column < window.List()->GetColumnCount(); ++column)
+                after << window.Table().Cell(row, column);
+        }
+        EXPECT_EQ(after, before) << c.name;
+        EXPECT_TRUE(window.Table().HasLimits()) << c.name;
+        EXPECT_TRUE(window.Action("ID_LIMITS")->isChecked()) << c.name;
+        EXPECT_TRUE(window.Table().NotExported()) << c.name;
+    }
 }
 
 TEST_F(DalvexWindow, SortingKeepsTheTableInTheListsOrder)

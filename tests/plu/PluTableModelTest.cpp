@@ -108,6 +108,19 @@ TEST_F(PluTableModelTest, TheLayoutsColumnsHeadersAndCells)
     }
 }
 
+TEST_F(PluTableModelTest, TheValueColumnShowsWhatTheRecordHolds)
+{
+    Load(CPluTable::COUNTING, true, { { "7", "39.779999", "5", "", "", "1.500000", "-2.250000" } });
+    EXPECT_EQ(Text(0, CPluTable::COL_VALUE), u"39.78");
+    // The table keeps the text the import made, and an edit starts from it.
+    EXPECT_EQ(model.Table().Cell(0, CPluTable::COL_VALUE), u"39.779999");
+    EXPECT_EQ(model.index(0, CPluTable::COL_VALUE).data(Qt::EditRole).toString(), u"39.779999");
+    EXPECT_EQ(Text(0, CPluTable::COL_HIGH), u"1.500000");
+
+    Load(CPluTable::PRICING, false, { { "7", "12.340000" } });
+    EXPECT_EQ(Text(0, CPluTable::COL_VALUE), u"12.34");
+}
+
 TEST_F(PluTableModelTest, CompletingTheNewRowAppendsAnother)
 {
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);

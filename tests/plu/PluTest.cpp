@@ -138,6 +138,48 @@ TEST(PluRecord, FieldRules)
     EXPECT_EQ(BuildPluRecord(chinese, 0, 936)->mid(27, 16), QByteArray::fromHex("C2DDCBBF").repeated(4));
 }
 
+TEST(PluRecord, TheListShowsTheValueAsTypedOrAsItsFieldKeepsIt)
+{
+    const struct
+    {
+        CPluTable::Mode mode;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        // A number cell of a book imports as "%f" of its value in single precision.
+        { CPluTable::PRICING, "39.779999", "39.78" },
+        { CPluTable::PRICING, "12.340000", "12.34" },
+        { CPluTable::PRICING, "2.999999", "3" },
+        { CPluTable::PRICING, "123456.781250", "123456.8" },
+        { CPluTable::COUNTING, "39.779999", "39.78" },
+        { CPluTable::COUNTING, "0.100000", "0.1" },
+        { CPluTable::COUNTING, "1234.567749", "1234.568" },
+        // As typed: no more decimals than the field keeps, or no value the field takes.
+        { CPluTable::PRICING, "39.5", "39.5" },
+        { CPluTable::PRICING, "39.50", "39.50" },
+        { CPluTable::COUNTING, "12.3456", "12.3456" },
+        { CPluTable::COUNTING, "7", "7" },
+        { CPluTable::PRICING, "1e2", "1e2" },
+        { CPluTable::PRICING, "-1.234567", "-1.234567" },
+        { CPluTable::PRICING, "123456789.5", "123456789.5" },
+        { CPluTable::PRICING, "2.5kg", "2.5kg" },
+        { CPluTable::PRICING, "", "" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShownValueText(QString::fromLatin1(c.text), c.mode), QLatin1String(c.shown))
+            << c.mode << " " << c.text;
+        // What is shown is what the record holds.
+        CPluTable table(c.mode);
+        table.LoadRows(false, { { "1", QString::fromLatin1(c.text) } });
+        const std::optional<QByteArray> record = BuildPluRecord(table, 0, 0);
+        if (record && QByteArray(c.shown) != c.text) {
+            EXPECT_EQ(QString::fromLatin1(record->mid(7, 8)).trimmed().toDouble(),
+                QString::fromLatin1(c.shown).toDouble())
+                << c.text;
+        }
+    }
+}
+
 TEST(PluRecord, CountingRecordsWithAndWithoutLimits)
 {
     CPluTable plain(CPluTable::COUNTING, false);

@@ -64,6 +64,19 @@ TEST_F(CsvImport, QuantityPricingBecomesTheCheckCell)
         EXPECT_EQ(table.Cell(row, CPluTable::COL_BY_QUANTITY), expected[row]) << row;
 }
 
+TEST_F(CsvImport, TrueAndFalseInAnyCaseTickAndUntick)
+{
+    CPluTable table(CPluTable::PRICING);
+    ASSERT_TRUE(Import(
+        "a,b,c,d,e,f,g,h\n1,2,,,,,,TRUE\n1,2,,,,,,FALSE\n1,2,,,,,,false\n1,2,,,,,,True\n1,2,,,,,,fAlSe\n",
+        table)
+                    .ok);
+    const QString expected[] = { CPluTable::kTicked, CPluTable::kUnticked, CPluTable::kUnticked,
+        CPluTable::kTicked, CPluTable::kUnticked };
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(table.Cell(row, CPluTable::COL_BY_QUANTITY), expected[row]) << row;
+}
+
 TEST_F(CsvImport, TextFormsByTheirMark)
 {
     const struct

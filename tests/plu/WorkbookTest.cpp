@@ -300,6 +300,60 @@ TEST_F(WorkbookFiles, NumberCellsBecomeTextByTheirColumn)
     }
 }
 
+// An xls book whose last cell, row 1 column 7, is a BOOLERR record: a boolean (error 0) or an
+// error code (error 1). The book is written with a text there, whose LABELSST record, the last
+// before the sheet's EOF, is then overwritten in place by the shorter BOOLERR and the EOF.
+QString WriteBoolErrBook(const QString& path, quint8 value, quint8 error)
+{
+    const WorkbookDetail::SheetRows rows { 2, [](size_t i) {
+                                              return i == 0
+                                                  ? QStringList(8, QStringLiteral("h"))
+                                                  : QStringList({ "1", "2.5", "", "", "", "", "", "x" });
+                                          } };
+    if (!WorkbookDetail::WriteXls(path, rows))
+        return {};
+    QByteArray bytes = ReadBytes(path);
+    const QByteArray label("\xFD\x00\x0A\x00\x01\x00\x07\x00", 8);
+    const qsizetype at = bytes.indexOf(label);
+    if (at < 0 || bytes.indexOf(label, at + 1) >= 0
+        || bytes.mid(at + 14, 4) != QByteArray("\x0A\x00\x00\x00", 4))
+        return {};
+    QByteArray boolErr("\x05\x02\x08\x00\x01\x00\x07\x00", 8);
+    boolErr += bytes.mid(at + 8, 2); // the cell's format
+    boolErr += char(value);
+    boolErr += char(error);
+    boolErr += QByteArray("\x0A\x00\x00\x00\x00\x00", 6); // EOF, then the stream's padding
+    bytes.replace(at, boolErr.size(), boolErr);
+    return WriteBytes(path, bytes) ? path : QString();
+}
+
+TEST_F(WorkbookFiles, XlsBooleanCellsTickTheQuantityColumn)
+{
+    const struct
+    {
+        quint8 value;
+        quint8 error;
+        const char* expected;
+    } cases[] = {
+        { 1, 0, "√" }, { 0, 0, "×" }, { 0x07, 1, "×" }, // #DIV/0!
+    };
+    for (const auto& c : cases) {
+        const QString path = WriteBoolErrBook(Path("bool.xls"), c.value, c.error);
+        ASSERT_FALSE(path.isEmpty());
+        CPluTable table(CPluTable::PRICING);
+        ASSERT_TRUE(ImportWorkbook(path, table).ok) << int(c.value);
+        ASSERT_EQ(table.RowCount(), 2) << int(c.value);
+        EXPECT_EQ(table.Cell(0, CPluTable::COL_VALUE), u"2.5");
+        EXPECT_EQ(table.Cell(0, CPluTable::COL_BY_QUANTITY), QString::fromUtf8(c.expected)) << int(c.value);
+    }
+    // A boolean in another column reads as the spreadsheet shows it.
+    const QString path = WriteBoolErrBook(Path("bool.xls"), 1, 0);
+    ASSERT_FALSE(path.isEmpty());
+    CPluTable counting(CPluTable::COUNTING);
+    ASSERT_TRUE(ImportWorkbook(path, counting).ok);
+    EXPECT_EQ(counting.Cell(0, CPluTable::COL_BY_QUANTITY), u"TRUE");
+}
+
 TEST_F(WorkbookFiles, FormatFollowsTheName)
 {
     const CPluTable table = Filled(CPluTable::PRICING, false);

@@ -234,17 +234,22 @@ void CDalvexDlg::SizeColumns()
     }
 }
 
-void CDalvexDlg::NewTable()
+bool CDalvexDlg::MayDropRows()
 {
     m_list->EndEdit(true);
-    if (Table().NotExported()) {
-        QApplication::beep();
-        QMessageBox box(QMessageBox::Warning, QString(), Text(IDS_NOT_EXPORTED),
-            QMessageBox::Ok | QMessageBox::Cancel, this);
-        box.setDefaultButton(QMessageBox::Cancel);
-        if (box.exec() != QMessageBox::Ok)
-            return;
-    }
+    if (!Table().NotExported())
+        return true;
+    QApplication::beep();
+    QMessageBox box(
+        QMessageBox::Warning, QString(), Text(IDS_NOT_EXPORTED), QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+void CDalvexDlg::NewTable()
+{
+    if (!MayDropRows())
+        return;
     RebuildTable(); // the table still remembers whether rows wait for an export
 }
 
@@ -257,12 +262,14 @@ void CDalvexDlg::AddRow()
 void CDalvexDlg::DeleteRow()
 {
     m_list->EndEdit(true);
-    const int row = m_list->GetSelectionMark();
-    if (row < 0) {
+    std::vector<int> rows;
+    for (const QModelIndex& index : m_list->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    if (rows.empty()) {
         QMessageBox::information(this, QString(), Text(IDS_UNSELECTED));
         return;
     }
-    m_model->DeleteRow(row);
+    m_model->DeleteRows(std::move(rows));
 }
 
 void CDalvexDlg::SetMode(CPluTable::Mode mode)
@@ -306,12 +313,15 @@ void CDalvexDlg::ChooseImport()
 void CDalvexDlg::ImportTable(const QString& path)
 {
     m_list->EndEdit(true);
-    // The import replaces the rows; whether rows wait for an export is kept.
-    Result result;
-    m_model->ResetTable([&](CPluTable& table) {
-        table.Rebuild(m_nPluMode, m_bLimits);
-        result = ImportTableFile(path, table);
-    });
+    // The file is read whole into a table of its own: one that cannot be read leaves the rows as
+    // they were. The import replaces the rows; whether rows wait for an export is kept.
+    CPluTable read(m_nPluMode, m_bLimits);
+    const Result result = ImportTableFile(path, read);
+    if (!result.ok) {
+        Message(result.message.isEmpty() ? kOpenFileFail : result.message);
+        return;
+    }
+    m_model->ResetTable([&](CPluTable& table) { table.TakeRows(std::move(read)); });
     // The file decides the limits of a counting table, and a pricing table has none; the setting
     // follows.
     if (Table().HasLimits() != m_bLimits) {
@@ -319,8 +329,6 @@ void CDalvexDlg::ImportTable(const QString& path)
         m_limits->setChecked(m_bLimits);
         DalvexSettings::SaveLimits(DalvexProfile(), m_bLimits ? 1 : 0);
     }
-    if (!result.ok)
-        Message(result.message.isEmpty() ? kOpenFileFail : result.message);
 }
 
 void CDalvexDlg::ChooseExport()
@@ -367,7 +375,9 @@ void CDalvexDlg::Message(const QString& text)
 
 void CDalvexDlg::SwitchLanguage(int language)
 {
-    m_list->EndEdit(true);
+    // The restart takes the rows with it: asked here, not again on closing.
+    if (!MayDropRows())
+        return;
     DalvexSettings::SaveLanguage(DalvexProfile(), language);
     m_bRestart = true;
     close();
@@ -392,6 +402,10 @@ void CDalvexDlg::hideEvent(QHideEvent* event)
 
 void CDalvexDlg::closeEvent(QCloseEvent* event)
 {
+    if (!m_bRestart && !MayDropRows()) {
+        event->ignore();
+        return;
+    }
     if (m_bRestart) {
         m_bRestart = false;
         m_restarter(QCoreApplication::applicationFilePath(), {});

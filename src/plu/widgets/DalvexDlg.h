@@ -70,6 +70,9 @@ private:
     void ChooseImport();
     void ChooseExport();
     void Message(const QString& text);
+    // Whether the rows may go (New, closing, a new language): true unless rows wait for an
+    // export and the user cancels the question.
+    bool MayDropRows();
 
     UiLanguage m_language;
     std::vector<SerialPortInfo> m_ports;
