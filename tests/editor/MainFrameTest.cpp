@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -576,6 +577,43 @@ TEST(MainFrame, TemplateButtonsOpenTheirTemplates)
         EXPECT_EQ(frame.Document().m_bTemplate, 1);
         EXPECT_FALSE(frame.isWindowModified());
         EXPECT_TRUE(frame.windowTitle().startsWith(QLatin1String(c.file)));
+    }
+}
+
+// Release in template mode carries a label opened from either form as a template, which the
+// released program reads at start.
+TEST(MainFrame, ReleaseCarriesALabelOrTemplateInTheTemplateForm)
+{
+    const struct
+    {
+        const char* name;
+        const char* fixture;
+    } cases[] = {
+        { "a label", "label/all_kinds.klb" },
+        { "a template", "label/all_kinds.klt" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString opened = dir.filePath(QFileInfo(QString::fromLatin1(c.fixture)).fileName());
+        ASSERT_TRUE(WriteBytes(opened, ReadFixture(QString::fromLatin1(c.fixture))));
+        CQuilletDoc converted;
+        ASSERT_TRUE(converted.Open(opened).ok);
+
+        QuilletSettings templates;
+        templates.editMode = 1;
+        CMainFrame frame(templates, [](const QString&, const QStringList&) { return true; });
+        ASSERT_TRUE(frame.OpenFile(opened));
+        const QString target = dir.filePath(QStringLiteral("Shop"));
+        AnswerNextMessageBox(QMessageBox::Ok); // the success message
+        ASSERT_TRUE(frame.ReleaseTo(target));
+
+        const PayloadRead read = ReadPayload(target);
+        ASSERT_EQ(read.status, PayloadRead::Found) << read.reason.toStdString();
+        CQuilletDoc carried;
+        ASSERT_TRUE(ReadCarriedTemplate(read.payload.templateBytes, carried).ok);
+        EXPECT_EQ(carried.m_objects.size(), converted.m_objects.size());
+        EXPECT_EQ(carried.m_paper.m_nWidth, converted.m_paper.m_nWidth);
     }
 }
 

@@ -454,12 +454,13 @@ bool CMainFrame::ReleaseTo(const QString& chosen)
                this, Text("IDS_65"), target + Text("IDS_64"), QMessageBox::Yes | QMessageBox::No)
             != QMessageBox::Yes)
         return false;
-    // The program carries the template as it is saved: the save succeeded, so the path names
-    // a form, and writing the document again gives the bytes just saved.
+    // The program carries the template as it is saved: writing the document again in the
+    // template form gives the bytes just saved to a .KLT file, and for a .KLB label the bytes
+    // Save As would write to a .KLT file.
     if (!SaveTo(DocumentPath()))
         return false;
-    const QByteArray saved = Document().Write(*FormFromPath(DocumentPath()));
-    const Result result = ReleaseProgram(saved, target, ReleaseTitle(target), Locale::Current());
+    const QByteArray carried = Document().Write(LabelForm::Template);
+    const Result result = ReleaseProgram(carried, target, ReleaseTitle(target), Locale::Current());
     if (result.ok)
         QMessageBox::information(this, QString(), result.message);
     else
