@@ -580,6 +580,35 @@ TEST(MainFrame, TemplateButtonsOpenTheirTemplates)
     }
 }
 
+// A template button writes its file only when it is missing: changes a user saved to it are
+// opened as they are at the next press.
+TEST(MainFrame, TemplateButtonsKeepChangesSavedToTheirFiles)
+{
+    QuilletSettings templates;
+    templates.editMode = 1;
+    CMainFrame frame(templates, [](const QString&, const QStringList&) { return true; });
+    QAction* button = frame.Action(QStringLiteral("ID_BUTTON_KLTW11"));
+    ASSERT_TRUE(button);
+    const QString path = QDir(CMainFrame::TemplateFolder()).filePath(QStringLiteral("Weighing10.klt"));
+    QFile::remove(path);
+
+    button->trigger(); // missing: written
+    ASSERT_EQ(frame.DocumentPath(), path);
+    EXPECT_EQ(ReadBytes(path), *TemplateBytes(510));
+    const int speed = frame.Document().m_paper.m_nSpeed + 1;
+    frame.Label().SetPaperProperty(&CPrintPaperType::m_nSpeed, speed);
+    ASSERT_TRUE(frame.Save());
+    const QByteArray changed = ReadBytes(path);
+    ASSERT_NE(changed, *TemplateBytes(510));
+
+    frame.Label().SetPaperProperty(&CPrintPaperType::m_nSpeed, speed + 1); // unsaved: dropped
+    button->trigger();
+    EXPECT_EQ(ReadBytes(path), changed);
+    EXPECT_EQ(frame.Document().m_paper.m_nSpeed, speed);
+    EXPECT_FALSE(frame.isWindowModified());
+    QFile::remove(path);
+}
+
 // Release in template mode carries a label opened from either form as a template, which the
 // released program reads at start.
 TEST(MainFrame, ReleaseCarriesALabelOrTemplateInTheTemplateForm)

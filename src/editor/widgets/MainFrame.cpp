@@ -426,7 +426,7 @@ bool CMainFrame::OpenBuiltInTemplate(int resource)
     const QString path = QDir(TemplateFolder()).filePath(t->FileName());
     // A folder that cannot be made shows as the write's failure.
     QDir().mkpath(TemplateFolder());
-    const Result written = WriteBuiltInTemplate(resource, path);
+    const Result written = PlaceBuiltInTemplate(resource, path);
     if (!written.ok) {
         QMessageBox::warning(this, QStringLiteral("Quillet"), written.message);
         return false;
