@@ -279,6 +279,15 @@ void CMainFrame::BuildCommands()
             m_view->setFocus(Qt::ShortcutFocusReason);
     });
     addAction(nextPane);
+
+    // Escape drops an armed insertion wherever the focus is; without one the key stays with
+    // the focused control (an open editor of the property grid takes it first).
+    auto* disarm = new QAction(this);
+    disarm->setShortcut(Qt::Key_Escape);
+    disarm->setEnabled(false);
+    connect(disarm, &QAction::triggered, m_view, [this] { m_view->Arm(-1); });
+    connect(m_view, &CQuilletView::armedChanged, disarm, &QAction::setEnabled);
+    addAction(disarm);
 }
 
 void CMainFrame::BuildClipboardPanel(int category)
