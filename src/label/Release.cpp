@@ -1,7 +1,10 @@
 #include "label/Release.h"
 
+#include "label/QuilletDoc.h"
+
 #include "variables/CodePage.h"
 #include "variables/TextEncoding.h"
+#include "variables/UiText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -128,6 +131,38 @@ PayloadRead ReadPayload(const QString& programPath)
     if (!file.open(QIODevice::ReadOnly))
         return { PayloadRead::Unreadable, {}, file.errorString() };
     return ReadPayload(file);
+}
+
+Result ReadCarriedTemplate(QByteArrayView templateBytes, CQuilletDoc& doc)
+{
+    switch (doc.Read(templateBytes, LabelForm::Template)) {
+    case ReadStatus::Ok:
+        return Result::Success();
+    case ReadStatus::NewerVersion:
+        return Result::Failure(LabelMessages::kUnknownFormat);
+    case ReadStatus::BadFormat:
+        break;
+    }
+    return Result::Failure(LabelMessages::kUnexpectedFormat);
+}
+
+std::optional<ReleasePayload> LoadCarriedPayload(const QString& programPath, QString* error)
+{
+    const PayloadRead read = ReadPayload(programPath);
+    switch (read.status) {
+    case PayloadRead::Found:
+        return read.payload;
+    case PayloadRead::Missing:
+        *error = UiText("ostrel.noTemplate").arg(programPath);
+        break;
+    case PayloadRead::Damaged:
+        *error = UiText("ostrel.damagedTemplate").arg(programPath, read.reason);
+        break;
+    case PayloadRead::Unreadable:
+        *error = QStringLiteral("%1: %2").arg(programPath, read.reason);
+        break;
+    }
+    return std::nullopt;
 }
 
 QString ReleaseCodePageText(int lcid)

@@ -6,6 +6,9 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
+class CQuilletDoc;
 class QIODevice;
 
 // Releasing a template as the user-label program: the program's executable, followed by a
@@ -47,6 +50,16 @@ struct PayloadRead
 // or from a file.
 PayloadRead ReadPayload(QIODevice& program);
 PayloadRead ReadPayload(const QString& programPath);
+
+// Reads a carried template into doc as the released program does at start. A failure carries
+// the label reader's message: "Unknow format!!!" for a newer version, else "Unexpected file
+// format.".
+Result ReadCarriedTemplate(QByteArrayView templateBytes, CQuilletDoc& doc);
+
+// The payload at the end of the program at programPath, as the program finds it at start.
+// Nothing, with error set to the message the program stops with (naming the file), when it
+// carries none, a damaged one or cannot be read; the template itself is not read here.
+std::optional<ReleasePayload> LoadCarriedPayload(const QString& programPath, QString* error);
 
 // The code page text of a locale: its text code page (LocaleTextCodePage), "936" for the
 // simplified Chinese locales (2052, 4100) and "950" for the traditional ones (1028, 3076, 5124),

@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -156,4 +157,14 @@ Result WriteBuiltInTemplate(int resource, const QString& path)
     if (!written.ok)
         return Result::Failure(QStringLiteral("%1: %2").arg(path, written.message));
     return written;
+}
+
+Result PlaceBuiltInTemplate(int resource, const QString& path)
+{
+    if (!TemplateBytes(resource))
+        return WriteBuiltInTemplate(resource, path); // says the number is no template
+    // A file equal to the built-in one needs no writing; any other is the user's.
+    if (QFileInfo::exists(path))
+        return Result::Success();
+    return WriteBuiltInTemplate(resource, path);
 }

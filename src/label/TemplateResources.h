@@ -63,3 +63,8 @@ std::optional<QByteArray> TemplateBytes(int resource);
 // failure names what failed: "template 722: not in this program's resources", or path and the
 // system's reason.
 Result WriteBuiltInTemplate(int resource, const QString& path);
+
+// Makes a template's .KLT file ready at path for its ribbon button to open: the file is written
+// when it is missing, and a file that is there is left as it is, whether it still holds the
+// built-in bytes or the user has saved changes to it. Failures as WriteBuiltInTemplate's.
+Result PlaceBuiltInTemplate(int resource, const QString& path);

@@ -17,5 +17,8 @@ QByteArrayView CarriedUserLabelProgram();
 // asks about an existing target, saves the document and reads its bytes first, and passes
 // ReleaseTargetPath() of the chosen name and ReleaseTitle() of that as the title. On success
 // the message is what the window shows: "Export success : " and the target, in the interface
-// language; a failure names the target and the reason, and leaves nothing half written.
+// language. A template that does not read as the released program reads it is refused with the
+// message the program would stop with, and the target is left as it was; a written program is
+// read back as it reads itself at start, and one that does not read is removed, its message
+// the failure's. A failure names the target and the reason, and leaves nothing half written.
 Result ReleaseProgram(const QByteArray& templateBytes, const QString& target, const QString& title, int lcid);

@@ -8,14 +8,9 @@
 std::optional<UserLabel> UserLabel::FromPayload(const ReleasePayload& payload, QString* error)
 {
     UserLabel label;
-    switch (label.m_doc.Read(payload.templateBytes, LabelForm::Template)) {
-    case ReadStatus::Ok:
-        break;
-    case ReadStatus::NewerVersion:
-        *error = LabelMessages::kUnknownFormat;
-        return std::nullopt;
-    case ReadStatus::BadFormat:
-        *error = LabelMessages::kUnexpectedFormat;
+    const Result read = ReadCarriedTemplate(payload.templateBytes, label.m_doc);
+    if (!read.ok) {
+        *error = read.message;
         return std::nullopt;
     }
     label.m_doc.m_bTemplate = 1;
@@ -29,26 +24,14 @@ std::optional<UserLabel> UserLabel::FromPayload(const ReleasePayload& payload, Q
 
 std::optional<UserLabel> UserLabel::Load(const QString& programPath, QString* error)
 {
-    const PayloadRead read = ReadPayload(programPath);
-    switch (read.status) {
-    case PayloadRead::Found: {
-        QString why;
-        std::optional<UserLabel> label = FromPayload(read.payload, &why);
-        if (!label)
-            *error = UiText("ostrel.templateUnreadable").arg(programPath, why);
-        return label;
-    }
-    case PayloadRead::Missing:
-        *error = UiText("ostrel.noTemplate").arg(programPath);
-        break;
-    case PayloadRead::Damaged:
-        *error = UiText("ostrel.damagedTemplate").arg(programPath, read.reason);
-        break;
-    case PayloadRead::Unreadable:
-        *error = QStringLiteral("%1: %2").arg(programPath, read.reason);
-        break;
-    }
-    return std::nullopt;
+    const std::optional<ReleasePayload> payload = LoadCarriedPayload(programPath, error);
+    if (!payload)
+        return std::nullopt;
+    QString why;
+    std::optional<UserLabel> label = FromPayload(*payload, &why);
+    if (!label)
+        *error = UiText("ostrel.templateUnreadable").arg(programPath, why);
+    return label;
 }
 
 namespace {

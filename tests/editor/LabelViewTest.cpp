@@ -3,6 +3,8 @@
 
 #include "editor/LabelDocument.h"
 #include "editor/widgets/MainFrame.h"
+#include "editor/widgets/PropertyGrid.h"
+#include "editor/widgets/PropertyPane.h"
 #include "editor/widgets/QuilletView.h"
 #include "preview/LabelDrawing.h"
 #include "printer/PrinterModels.h"
@@ -23,6 +25,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +249,37 @@ TEST(LabelView, MouseAndKeysAtBothZooms)
         EXPECT_EQ(document.Doc().m_objects.size(), 3u);
         EXPECT_EQ(view.ArmedKind(), -1);
         document.SetModified(false);
+    }
+}
+
+// Escape drops an armed insertion wherever the focus is in the window: the next click on the
+// label places nothing.
+TEST(LabelView, EscapeDropsAnArmedInsertion)
+{
+    CMainFrame frame(QuilletSettings {});
+    ASSERT_TRUE(ShowActive(frame));
+    CQuilletView& view = *frame.View();
+    auto* zoomBox = frame.findChild<QComboBox*>(QStringLiteral("ZoomBox"));
+    ASSERT_TRUE(zoomBox && zoomBox->lineEdit());
+    const struct
+    {
+        const char* name;
+        QWidget* focus;
+    } cases[] = {
+        { "the view", &view },
+        { "the property grid", frame.Properties()->Grid()->Tree() },
+        { "the zoom box", zoomBox->lineEdit() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.focus->setFocus(Qt::OtherFocusReason);
+        Click(frame, "ID_BUTTON_TEXT");
+        ASSERT_EQ(view.ArmedKind(), KIND_TEXT);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(view.ArmedKind(), -1);
+        EXPECT_EQ(view.viewport()->cursor().shape(), Qt::ArrowCursor);
+        ClickAt(view, { 20, 20 });
+        EXPECT_TRUE(frame.Document().m_objects.empty());
     }
 }
 

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -576,6 +577,72 @@ TEST(MainFrame, TemplateButtonsOpenTheirTemplates)
         EXPECT_EQ(frame.Document().m_bTemplate, 1);
         EXPECT_FALSE(frame.isWindowModified());
         EXPECT_TRUE(frame.windowTitle().startsWith(QLatin1String(c.file)));
+    }
+}
+
+// A template button writes its file only when it is missing: changes a user saved to it are
+// opened as they are at the next press.
+TEST(MainFrame, TemplateButtonsKeepChangesSavedToTheirFiles)
+{
+    QuilletSettings templates;
+    templates.editMode = 1;
+    CMainFrame frame(templates, [](const QString&, const QStringList&) { return true; });
+    QAction* button = frame.Action(QStringLiteral("ID_BUTTON_KLTW11"));
+    ASSERT_TRUE(button);
+    const QString path = QDir(CMainFrame::TemplateFolder()).filePath(QStringLiteral("Weighing10.klt"));
+    QFile::remove(path);
+
+    button->trigger(); // missing: written
+    ASSERT_EQ(frame.DocumentPath(), path);
+    EXPECT_EQ(ReadBytes(path), *TemplateBytes(510));
+    const int speed = frame.Document().m_paper.m_nSpeed + 1;
+    frame.Label().SetPaperProperty(&CPrintPaperType::m_nSpeed, speed);
+    ASSERT_TRUE(frame.Save());
+    const QByteArray changed = ReadBytes(path);
+    ASSERT_NE(changed, *TemplateBytes(510));
+
+    frame.Label().SetPaperProperty(&CPrintPaperType::m_nSpeed, speed + 1); // unsaved: dropped
+    button->trigger();
+    EXPECT_EQ(ReadBytes(path), changed);
+    EXPECT_EQ(frame.Document().m_paper.m_nSpeed, speed);
+    EXPECT_FALSE(frame.isWindowModified());
+    QFile::remove(path);
+}
+
+// Release in template mode carries a label opened from either form as a template, which the
+// released program reads at start.
+TEST(MainFrame, ReleaseCarriesALabelOrTemplateInTheTemplateForm)
+{
+    const struct
+    {
+        const char* name;
+        const char* fixture;
+    } cases[] = {
+        { "a label", "label/all_kinds.klb" },
+        { "a template", "label/all_kinds.klt" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString opened = dir.filePath(QFileInfo(QString::fromLatin1(c.fixture)).fileName());
+        ASSERT_TRUE(WriteBytes(opened, ReadFixture(QString::fromLatin1(c.fixture))));
+        CQuilletDoc converted;
+        ASSERT_TRUE(converted.Open(opened).ok);
+
+        QuilletSettings templates;
+        templates.editMode = 1;
+        CMainFrame frame(templates, [](const QString&, const QStringList&) { return true; });
+        ASSERT_TRUE(frame.OpenFile(opened));
+        const QString target = dir.filePath(QStringLiteral("Shop"));
+        AnswerNextMessageBox(QMessageBox::Ok); // the success message
+        ASSERT_TRUE(frame.ReleaseTo(target));
+
+        const PayloadRead read = ReadPayload(target);
+        ASSERT_EQ(read.status, PayloadRead::Found) << read.reason.toStdString();
+        CQuilletDoc carried;
+        ASSERT_TRUE(ReadCarriedTemplate(read.payload.templateBytes, carried).ok);
+        EXPECT_EQ(carried.m_objects.size(), converted.m_objects.size());
+        EXPECT_EQ(carried.m_paper.m_nWidth, converted.m_paper.m_nWidth);
     }
 }
 

@@ -279,6 +279,15 @@ void CMainFrame::BuildCommands()
             m_view->setFocus(Qt::ShortcutFocusReason);
     });
     addAction(nextPane);
+
+    // Escape drops an armed insertion wherever the focus is; without one the key stays with
+    // the focused control (an open editor of the property grid takes it first).
+    auto* disarm = new QAction(this);
+    disarm->setShortcut(Qt::Key_Escape);
+    disarm->setEnabled(false);
+    connect(disarm, &QAction::triggered, m_view, [this] { m_view->Arm(-1); });
+    connect(m_view, &CQuilletView::armedChanged, disarm, &QAction::setEnabled);
+    addAction(disarm);
 }
 
 void CMainFrame::BuildClipboardPanel(int category)
@@ -426,7 +435,7 @@ bool CMainFrame::OpenBuiltInTemplate(int resource)
     const QString path = QDir(TemplateFolder()).filePath(t->FileName());
     // A folder that cannot be made shows as the write's failure.
     QDir().mkpath(TemplateFolder());
-    const Result written = WriteBuiltInTemplate(resource, path);
+    const Result written = PlaceBuiltInTemplate(resource, path);
     if (!written.ok) {
         QMessageBox::warning(this, QStringLiteral("Quillet"), written.message);
         return false;
@@ -454,12 +463,13 @@ bool CMainFrame::ReleaseTo(const QString& chosen)
                this, Text("IDS_65"), target + Text("IDS_64"), QMessageBox::Yes | QMessageBox::No)
             != QMessageBox::Yes)
         return false;
-    // The program carries the template as it is saved: the save succeeded, so the path names
-    // a form, and writing the document again gives the bytes just saved.
+    // The program carries the template as it is saved: writing the document again in the
+    // template form gives the bytes just saved to a .KLT file, and for a .KLB label the bytes
+    // Save As would write to a .KLT file.
     if (!SaveTo(DocumentPath()))
         return false;
-    const QByteArray saved = Document().Write(*FormFromPath(DocumentPath()));
-    const Result result = ReleaseProgram(saved, target, ReleaseTitle(target), Locale::Current());
+    const QByteArray carried = Document().Write(LabelForm::Template);
+    const Result result = ReleaseProgram(carried, target, ReleaseTitle(target), Locale::Current());
     if (result.ok)
         QMessageBox::information(this, QString(), result.message);
     else

@@ -46,7 +46,8 @@ public:
     void ExportTo(const QString& path);
     void Download();
     void Print();
-    // Writes a built-in template (its resource number) into the template folder and opens it.
+    // Opens a built-in template (its resource number) from its file in the template folder,
+    // writing the file first when it is missing; a file that is there is opened as it is.
     bool OpenBuiltInTemplate(int resource);
     // The folder the built-in templates are written to: "template" in the user's data folder.
     static QString TemplateFolder();

@@ -89,6 +89,7 @@ void CQuilletView::Arm(int kind, int codeType)
     else
         m_editing.Arm(kind, { codeType == kCodeTypeQr ? CreatePreset::QrButton : CreatePreset::Button, {} });
     UpdateCursor();
+    emit armedChanged(m_editing.IsArmed());
 }
 
 void CQuilletView::UpdateCursor()
@@ -220,6 +221,7 @@ void CQuilletView::mousePressEvent(QMouseEvent* event)
         if (wasArmed) {
             m_nArmedPick = -1;
             UpdateCursor();
+            emit armedChanged(false);
         }
     } else if (event->button() == Qt::RightButton) {
         m_editing.RightPress(point);

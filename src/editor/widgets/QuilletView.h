@@ -74,6 +74,8 @@ signals:
     void deleteRequested();
     // A right-button release or the menu key with an object current: the menu goes at the point.
     void contextMenuRequested(QPoint globalPosition);
+    // An object was armed for the next press, or the armed one was placed or dropped.
+    void armedChanged(bool armed);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
