@@ -570,8 +570,10 @@ TEST(MainFrame, TemplateButtonsOpenTheirTemplates)
         QAction* button = frame.Action(QLatin1String(c.button));
         ASSERT_TRUE(button);
         ASSERT_TRUE(button->isEnabled());
-        button->trigger();
+        // a file another test saved changes to would be opened as it is
         const QString path = QDir(CMainFrame::TemplateFolder()).filePath(QLatin1String(c.file));
+        QFile::remove(path);
+        button->trigger();
         EXPECT_EQ(frame.DocumentPath(), path);
         EXPECT_EQ(ReadBytes(path), *TemplateBytes(c.resource));
         EXPECT_EQ(frame.Document().m_bTemplate, 1);
