@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,6 +86,16 @@ protected:
         return label && label->childCount() > 0 ? label->child(0)->text(1) : QString();
     }
 };
+
+// The first window, with no size kept from before, fits the screen it opens on.
+TEST(MainFrame, TheFirstWindowFitsTheScreen)
+{
+    CMainFrame frame(QuilletSettings {});
+    ASSERT_NE(frame.screen(), nullptr);
+    const QSize available = frame.screen()->availableGeometry().size();
+    EXPECT_LE(frame.width(), available.width());
+    EXPECT_LE(frame.height() + 40, available.height()) << "room for the title bar";
+}
 
 TEST(MainFrame, NormalModeOffersNewAndTemplateModeDoesNot)
 {

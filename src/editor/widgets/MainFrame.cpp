@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -97,7 +98,11 @@ CMainFrame::CMainFrame(const QuilletSettings& settings, Restarter restarter, QWi
     BuildStatusBar(settings.zoom);
     ApplyLook(m_nLook);
     setAcceptDrops(true);
-    resize(1100, 700);
+    // The first window fits the screen it opens on, with room for the title bar and the frame.
+    QSize size(1100, 700);
+    if (const QScreen* shown = screen(); shown && !shown->availableGeometry().isEmpty())
+        size = size.boundedTo(shown->availableGeometry().size() - QSize(8, 40));
+    resize(size);
     // The window opens where and as large as it was closed, with its panes as they were.
     if (!settings.windowGeometry.isEmpty())
         restoreGeometry(settings.windowGeometry);
