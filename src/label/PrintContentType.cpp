@@ -33,16 +33,24 @@ QString PictureNameProblem(const QString& name)
             what = QStringLiteral("a double quote");
         else if (c == u'\\')
             what = QStringLiteral("a backslash");
-        else if (c == u'\r')
-            what = QStringLiteral("a carriage return");
-        else if (c == u'\n')
-            what = QStringLiteral("a line feed");
         else if (c.category() == QChar::Other_Control)
-            what = QStringLiteral("the control character U+%1")
-                       .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
+            what = ControlCharacterName(c.unicode());
         if (!what.isEmpty())
             return QStringLiteral("the picture name holds %1, which a printer program cannot carry")
                 .arg(what);
     }
     return {};
+}
+
+QString ControlCharacterName(char32_t c)
+{
+    switch (c) {
+    case 0x0A:
+        return QStringLiteral("a line feed");
+    case 0x0D:
+        return QStringLiteral("a carriage return");
+    default:
+        return QStringLiteral("the control character U+%1")
+            .arg(QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
+    }
 }

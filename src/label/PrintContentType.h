@@ -34,6 +34,10 @@ QString ObjectName(qsizetype index, qint32 kind);
 // commands.
 QString PictureNameProblem(const QString& name);
 
+// How messages name a line-end or other control character: "a carriage return", "a line feed",
+// "the control character U+001B".
+QString ControlCharacterName(char32_t c);
+
 // A rectangle in dots as the label stores it: left and top inside, right and bottom outside.
 struct LabelRect
 {

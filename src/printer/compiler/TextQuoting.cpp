@@ -1,5 +1,6 @@
 #include "printer/compiler/TextQuoting.h"
 
+#include "label/PrintContentType.h"
 #include "variables/TextEncoding.h"
 
 #include <QByteArray>
@@ -17,19 +18,10 @@ QString ByteEscape(int value)
     return QStringLiteral("\\x") + QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
 }
 
+// A zero byte leads a code for the scale, which is what matters about it here.
 QString CharacterName(char32_t c)
 {
-    switch (c) {
-    case 0x00:
-        return QStringLiteral("a zero byte");
-    case 0x0A:
-        return QStringLiteral("a line feed");
-    case 0x0D:
-        return QStringLiteral("a carriage return");
-    default:
-        return QStringLiteral("the control character U+%1")
-            .arg(QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
-    }
+    return c == 0 ? QStringLiteral("a zero byte") : ControlCharacterName(c);
 }
 
 bool IsControl(char32_t c)
