@@ -1,7 +1,7 @@
 #pragma once
 
 // The objects a printer model has no command for: its compiler writes nothing for them (or
-// leaves part of them out), while the view draws them.
+// leaves part of them out), or writes what the printer prints otherwise than the view draws it.
 
 #include "label/QuilletDoc.h"
 #include "variables/Locale.h"
@@ -15,6 +15,7 @@
 enum class PrintLoss {
     Whole, // the object prints not at all
     Digits, // a barcode prints without the readable digits under its bars
+    Content, // the object prints, but what it shows may differ from the view's
 };
 
 // An object of a label its printer cannot print as the view draws it, and why, in words a

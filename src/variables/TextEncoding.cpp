@@ -3,6 +3,7 @@
 #include "variables/Catalogue.h"
 #include "variables/CodePage.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -135,6 +136,13 @@ int VariableCodeAt(QStringView text, qsizetype at)
         || text[at + 3] != u'0' || text[at + 4] != u'\\' || !IsX(text[at + 5]))
         return -1;
     return HexByte(text, at + 6).value_or(-1);
+}
+
+bool HoldsVariables(QStringView text)
+{
+    const std::vector<TextUnit> units = SplitLabelText(text);
+    return std::any_of(
+        units.begin(), units.end(), [](const TextUnit& u) { return u.kind == TextUnit::Kind::Variable; });
 }
 
 std::vector<TextUnit> SplitLabelText(QStringView text)

@@ -39,6 +39,9 @@ struct TextUnit
 };
 std::vector<TextUnit> SplitLabelText(QStringView text);
 
+// Whether the text holds a scale variable, whose value only the scale knows.
+bool HoldsVariables(QStringView text);
+
 // The text that a composite date or time code (1024 and up) inserts; empty for other codes.
 QString ExpandCompositeCode(int code);
 

@@ -7,6 +7,7 @@
 #include "printer/PrinterModels.h"
 #include "support/TestFiles.h"
 #include "variables/CodePage.h"
+#include "variables/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,12 @@ CPrintContentType Object(qint32 kind, int readable = 0, int codeType = BARCODE_1
     o.m_bReadable = readable;
     o.m_nCodeType = codeType;
     o.m_strText = QStringLiteral("123456");
+    return o;
+}
+
+CPrintContentType WithText(CPrintContentType o, const QString& text)
+{
+    o.m_strText = text;
     return o;
 }
 
@@ -80,6 +87,21 @@ TEST(Unprintable, EachModelNamesWhatItHasNoCommandFor)
         { MODEL_BUILTIN, Object(KIND_PICTURE), nullptr },
         { MODEL_ZEBRA, Object(KIND_REVERSE), nullptr },
         { MODEL_RONGDA, Object(KIND_BARCODE, 1), nullptr },
+        // A GoDEX QR code announces its data's length as compiled; the scale's values differ.
+        { MODEL_GODEX,
+            WithText(Object(KIND_BARCODE, 0, kCodeTypeQr), QStringLiteral("PLU") + VariableEscape(0x01)),
+            "object 0 (QR code): the GoDEX printer reads the data with the length of the variables' names, "
+            "not of the values the scale puts in, so the code may not read as shown" },
+        { MODEL_GODEX, Object(KIND_BARCODE, 0, kCodeTypeQr), nullptr },
+        { MODEL_ZEBRA, WithText(Object(KIND_BARCODE, 0, kCodeTypeQr), VariableEscape(0x01)), nullptr },
+        // ZPL fonts lack Chinese: a fixed text goes as a picture, one with variables cannot.
+        { kZplModel, WithText(Object(KIND_TEXT), QStringLiteral(u"净重") + VariableEscape(0x03)),
+            "object 0 (text): the ZPL printer's fonts have no Chinese characters, and a text with variables "
+            "cannot be sent as a picture" },
+        { kZplModel, WithText(Object(KIND_TEXT), QStringLiteral(u"净重")), nullptr },
+        { kZplModel, WithText(Object(KIND_TEXT), QStringLiteral("Net ") + VariableEscape(0x03)), nullptr },
+        { MODEL_BUILTIN, WithText(Object(KIND_TEXT), QStringLiteral(u"净重") + VariableEscape(0x03)),
+            nullptr },
     };
     for (const auto& c : cases) {
         const QStringList reasons = Reasons(Label(c.model, { c.object }));

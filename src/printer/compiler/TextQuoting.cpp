@@ -5,8 +5,6 @@
 
 #include <QByteArray>
 
-#include <algorithm>
-
 namespace Compiler {
 namespace {
 
@@ -141,13 +139,6 @@ int TextByteLength(const QString& text, int codePage)
             measured += QString::fromUcs4(&unit.value, 1);
     }
     return MeasureTextBytes(measured, codePage);
-}
-
-bool HoldsVariables(QStringView text)
-{
-    const std::vector<TextUnit> units = SplitLabelText(text);
-    return std::any_of(
-        units.begin(), units.end(), [](const TextUnit& u) { return u.kind == TextUnit::Kind::Variable; });
 }
 
 } // namespace Compiler

@@ -35,7 +35,4 @@ QuotedText QuoteText(QStringView text, TextArgument argument);
 // stands for itself as the one byte it becomes.
 int TextByteLength(const QString& text, int codePage);
 
-// Whether the text holds a scale variable, whose value only the scale knows.
-bool HoldsVariables(QStringView text);
-
 } // namespace Compiler

@@ -2,6 +2,7 @@
 
 #include "printer/PrinterModels.h"
 #include "printer/compiler/ProgramWriter.h"
+#include "variables/TextEncoding.h"
 
 namespace Compiler {
 namespace {

@@ -101,13 +101,6 @@ bool NeedsGlyphsBeyondLatin1(const QString& text)
         [](const TextUnit& u) { return u.kind == TextUnit::Kind::Character && u.value > 0xFF; });
 }
 
-bool HoldsVariables(const QString& text)
-{
-    const std::vector<TextUnit> units = SplitLabelText(text);
-    return std::any_of(
-        units.begin(), units.end(), [](const TextUnit& u) { return u.kind == TextUnit::Kind::Variable; });
-}
-
 QString TextField(ProgramWriter& writer, const CPrintContentType& o)
 {
     // A text the fonts cannot draw goes as its picture; one with variables cannot, since the
