@@ -63,6 +63,12 @@ void AnswerNextMessageBox(QMessageBox::StandardButton button)
     });
 }
 
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Cancels the next file dialog.
 void RejectNextDialog()
 {
@@ -119,8 +125,9 @@ TEST(MainFrame, ALanguageSwitchWritesTheSettingAndRestartsWithTheDocument)
     RecordedRestart restart;
     CMainFrame frame(QuilletSettings {}, restart.Recorder());
     ASSERT_TRUE(frame.OpenFile(FixturePath("label/all_kinds.klb")));
-    frame.Document().m_bModified = true; // unsaved changes are dropped without a question
     frame.show();
+    EXPECT_TRUE(frame.Action("ID_BUTTON_EN")->isChecked()) << "the current language is marked";
+    EXPECT_FALSE(frame.Action("ID_BUTTON_DEYU")->isChecked());
     frame.Action("ID_BUTTON_DEYU")->trigger();
     EXPECT_EQ(restart.count, 1);
     EXPECT_EQ(restart.arguments, QStringList { FixturePath("label/all_kinds.klb") });
@@ -135,6 +142,53 @@ TEST(MainFrame, ALanguageSwitchWritesTheSettingAndRestartsWithTheDocument)
     EXPECT_EQ(QuilletSettings::Load(QuilletProfile()).editMode, 1);
     QuilletSettings::SaveEditMode(QuilletProfile(), 0);
     QuilletSettings::SaveLanguage(QuilletProfile(), 0);
+}
+
+// Unsaved changes are saved, dropped or kept, as the user answers, before a change of language or
+// mode starts the program again; a cancelled switch changes nothing.
+TEST(MainFrame, ALanguageOrModeSwitchAsksAboutUnsavedChanges)
+{
+    const struct
+    {
+        const char* command;
+        QMessageBox::StandardButton answer;
+        bool restarts;
+        bool saved;
+    } cases[] = {
+        { "ID_BUTTON_DEYU", QMessageBox::Cancel, false, false },
+        { "ID_BUTTON_DEYU", QMessageBox::Discard, true, false },
+        { "ID_BUTTON_DEYU", QMessageBox::Save, true, true },
+        { "ID_BUTTON_TMODE", QMessageBox::Cancel, false, false },
+        { "ID_BUTTON_TMODE", QMessageBox::Discard, true, false },
+        { "ID_BUTTON_TMODE", QMessageBox::Save, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << " answered " << c.answer);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("label.klb");
+        ASSERT_TRUE(QFile::copy(FixturePath("label/all_kinds.klb"), path));
+        const QByteArray before = ReadFile(path);
+        RecordedRestart restart;
+        CMainFrame frame(QuilletSettings {}, restart.Recorder());
+        ASSERT_TRUE(frame.OpenFile(path));
+        frame.show();
+        frame.Document().m_objects[0].m_nX += 8;
+        frame.Document().m_bModified = true;
+        AnswerNextMessageBox(c.answer);
+        frame.Action(c.command)->trigger();
+        EXPECT_EQ(restart.count, c.restarts ? 1 : 0);
+        EXPECT_EQ(frame.isVisible(), !c.restarts);
+        EXPECT_EQ(ReadFile(path) != before, c.saved);
+        const QuilletSettings settings = QuilletSettings::Load(QuilletProfile());
+        EXPECT_EQ(settings.language != 0 || settings.editMode != 0, c.restarts) << "the setting is written";
+        if (!c.restarts) {
+            EXPECT_TRUE(frame.Document().m_bModified) << "the changes stay";
+            EXPECT_TRUE(frame.Action("ID_BUTTON_EN")->isChecked());
+            EXPECT_FALSE(frame.Action("ID_BUTTON_DEYU")->isChecked());
+        }
+        QuilletSettings::SaveEditMode(QuilletProfile(), 0);
+        QuilletSettings::SaveLanguage(QuilletProfile(), 0);
+    }
 }
 
 TEST(MainFrame, PrintIsOfferedForPrintersOtherThanTheBuiltInOne)

@@ -79,6 +79,7 @@ CMainFrame::CMainFrame(const QuilletSettings& settings, Restarter restarter, QWi
     , m_ribbon(new Ribbon)
     , m_view(new CQuilletView(m_document))
     , m_looks(new QActionGroup(this))
+    , m_languages(new QActionGroup(this))
 {
     m_document.Doc().m_astrFonts = QFontDatabase::families();
     // The grid shows and reads yes and no in the window's language.
@@ -262,10 +263,14 @@ void CMainFrame::BuildCommands()
     RibbonPanel* languages = m_ribbon->AddPanel(category, Text("PANEL_LANGUAGE"));
     for (const LanguageCommand& l : kLanguages) {
         QAction* action = AddAction(QLatin1String(l.name), Text(l.name), RibbonIcon("LANGUAGE"));
+        action->setCheckable(true);
+        action->setData(l.language);
+        m_languages->addAction(action);
         connect(
             action, &QAction::triggered, this, [this, language = l.language] { SwitchLanguage(language); });
         languages->AddSmallButton(action);
     }
+    MarkCurrentLanguage();
 
     QAction* mode = m_bTemplateMode ? AddCommand("ID_BUTTON_EMODE", QStyle::SP_BrowserReload)
                                     : AddCommand("ID_BUTTON_TMODE", QStyle::SP_BrowserReload);
@@ -725,15 +730,29 @@ void CMainFrame::Print()
     m_view->LabelChanged(); // compiling recomputed the rectangles and pictures
 }
 
+// A change of language or mode starts the program again with the label as saved, so unsaved
+// changes are saved or dropped first, as the user answers.
 void CMainFrame::SwitchLanguage(int language)
 {
+    if (LanguageOfLocale(language) == m_language || !MaybeSave()) {
+        MarkCurrentLanguage();
+        return;
+    }
     QuilletSettings::SaveLanguage(QuilletProfile(), language);
     m_bRestart = true;
     close();
 }
 
+void CMainFrame::MarkCurrentLanguage()
+{
+    for (QAction* action : m_languages->actions())
+        action->setChecked(LanguageOfLocale(action->data().toInt()) == m_language);
+}
+
 void CMainFrame::SwitchMode(int editMode)
 {
+    if (!MaybeSave())
+        return;
     QuilletSettings::SaveEditMode(QuilletProfile(), editMode);
     m_bRestart = true;
     close();
@@ -754,10 +773,11 @@ void CMainFrame::ApplyLook(int look)
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     if (m_bRestart) {
-        // A change of language or mode: unsaved changes are dropped without a question and the
+        // A change of language or mode: the user has saved or dropped the changes, and the
         // program starts again with the label as last saved.
         m_bRestart = false;
         m_document.SetModified(false);
+        QuilletSettings::SaveWindow(QuilletProfile(), saveGeometry(), saveState());
         RestartWithDocument(m_restarter, QCoreApplication::applicationFilePath(), DocumentPath());
         event->accept();
         return;

@@ -55,6 +55,7 @@ public:
     // Release to a name the save dialog gave, asking before replacing a file; says how it went.
     bool ReleaseTo(const QString& chosen);
     void SwitchLanguage(int language);
+    void MarkCurrentLanguage();
     void SwitchMode(int editMode);
     void ApplyLook(int look);
 
@@ -108,6 +109,7 @@ private:
     CQuilletView* m_view;
     PropertyPane* m_properties = nullptr;
     QActionGroup* m_looks;
+    QActionGroup* m_languages;
     QMenu* m_recent = nullptr;
     QComboBox* m_zoomBox = nullptr;
     QLabel* m_position = nullptr;
