@@ -87,7 +87,7 @@ QJsonArray SavedObjects(const QString& path)
 // that its shortcuts take the keys.
 bool ShowActive(CMainFrame& frame)
 {
-    frame.resize(1400, 900);
+    frame.resize(1700, 900);
     frame.show();
     frame.activateWindow();
     return QTest::qWaitForWindowActive(&frame);

@@ -181,6 +181,71 @@ TEST(Languages, TemplateButtonsInGermanAndTraditionalChinese)
     Locale::SetCurrent(Locale::kEnglishUS);
 }
 
+// The File button reads in the window's language (French and Italian showed the Chinese word).
+TEST(Languages, TheFileButtonReadsInTheLanguage)
+{
+    const struct
+    {
+        int lcid;
+        const char16_t* text;
+    } cases[] = {
+        { 1033, u"File" },
+        { 2052, u"文件" },
+        { 1031, u"Datei" },
+        { 1036, u"Fichier" },
+        { 1040, u"File" },
+        { 3082, u"Archivo" },
+    };
+    for (const auto& c : cases) {
+        Locale::SetCurrent(c.lcid);
+        CMainFrame frame(QuilletSettings {}, [](const QString&, const QStringList&) { return true; });
+        QStringList texts;
+        for (const QToolButton* button : frame.RibbonBar()->findChildren<QToolButton*>())
+            texts << button->text();
+        EXPECT_TRUE(texts.contains(QString::fromUtf16(c.text))) << c.lcid;
+    }
+    Locale::SetCurrent(Locale::kEnglishUS);
+}
+
+// When the ribbon runs out of room, the least used panels give way first: Insert stays whole at
+// 1024 and 1280 dots wide in every language (in its small form at least), and a collapsed
+// panel's button is not mistaken for a command.
+TEST(Languages, TheRibbonKeepsInsertInView)
+{
+    for (const Language& l : kLanguages) {
+        for (const int width : { 1024, 1280 }) {
+            SCOPED_TRACE(std::string(l.name) + " at " + std::to_string(width));
+            Locale::SetCurrent(l.lcid);
+            CMainFrame frame(QuilletSettings {}, [](const QString&, const QStringList&) { return true; });
+            frame.resize(width, 700);
+            frame.show();
+            QCoreApplication::processEvents();
+            Ribbon* ribbon = frame.RibbonBar();
+            const QString insert = UiText("quillet.PANEL_INSERT", LanguageOfLocale(l.lcid));
+            bool found = false;
+            for (RibbonPanel* panel : ribbon->Panels(ribbon->CurrentCategory())) {
+                if (panel->CollapsedButton()->text() == insert) {
+                    found = true;
+                    EXPECT_FALSE(panel->IsCollapsed()) << "small, at least";
+                }
+            }
+            EXPECT_TRUE(found);
+            // A collapsed panel's button reads unlike every command in view (German names the
+            // Insert panel and the Paste command alike).
+            for (RibbonPanel* collapsed : ribbon->Panels(ribbon->CurrentCategory())) {
+                if (!collapsed->IsCollapsed())
+                    continue;
+                for (QToolButton* button : ribbon->findChildren<QToolButton*>()) {
+                    if (button != collapsed->CollapsedButton() && button->isVisible()) {
+                        EXPECT_NE(button->text(), collapsed->CollapsedButton()->text());
+                    }
+                }
+            }
+        }
+    }
+    Locale::SetCurrent(Locale::kEnglishUS);
+}
+
 // At 1024 x 700 every panel of the ribbon is in view, whole or collapsed into its button, in
 // every language and both modes; no scroll bar under the ribbon.
 TEST(Languages, TheRibbonFitsASmallWindow)

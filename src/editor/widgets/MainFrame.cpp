@@ -68,6 +68,17 @@ constexpr LanguageCommand kLanguages[] = {
     { "ID_BUTTON_DEYU", 7 },
 };
 
+// When the window is narrow, the panels used least collapse first and Insert last.
+enum CollapseRank {
+    kRankLanguage,
+    kRankAlignment,
+    kRankOperate,
+    kRankMode,
+    kRankClipboard,
+    kRankTemplates = kRankClipboard,
+    kRankInsert,
+};
+
 } // namespace
 
 CMainFrame::CMainFrame(const QuilletSettings& settings, Restarter restarter, QWidget* parent)
@@ -239,6 +250,7 @@ void CMainFrame::BuildCommands()
     // Some languages name the template mode's Operate and Mode panels apart.
     RibbonPanel* operate
         = m_ribbon->AddPanel(category, Text(m_bTemplateMode ? "PANEL_OPERATE_TEMPLATE" : "PANEL_OPERATE"));
+    operate->SetCollapseRank(kRankOperate);
     QAction* download = AddCommand("ID_BUTTON_DOWNLOAD", QStyle::SP_ArrowDown);
     connect(download, &QAction::triggered, this, &CMainFrame::Download);
     operate->AddButton(download);
@@ -261,6 +273,7 @@ void CMainFrame::BuildCommands()
     }
 
     RibbonPanel* languages = m_ribbon->AddPanel(category, Text("PANEL_LANGUAGE"));
+    languages->SetCollapseRank(kRankLanguage);
     for (const LanguageCommand& l : kLanguages) {
         QAction* action = AddAction(QLatin1String(l.name), Text(l.name), RibbonIcon("LANGUAGE"));
         action->setCheckable(true);
@@ -275,8 +288,10 @@ void CMainFrame::BuildCommands()
     QAction* mode = m_bTemplateMode ? AddCommand("ID_BUTTON_EMODE", QStyle::SP_BrowserReload)
                                     : AddCommand("ID_BUTTON_TMODE", QStyle::SP_BrowserReload);
     connect(mode, &QAction::triggered, this, [this] { SwitchMode(m_bTemplateMode ? 0 : 1); });
-    m_ribbon->AddPanel(category, Text(m_bTemplateMode ? "PANEL_MODE_TEMPLATE" : "PANEL_MODE"))
-        ->AddButton(mode);
+    RibbonPanel* modes
+        = m_ribbon->AddPanel(category, Text(m_bTemplateMode ? "PANEL_MODE_TEMPLATE" : "PANEL_MODE"));
+    modes->SetCollapseRank(kRankMode);
+    modes->AddButton(mode);
     m_ribbon->ShowOnly(category);
 
     // F6 and Shift+F6 move the focus between the label view and the property pane.
@@ -314,6 +329,7 @@ void CMainFrame::BuildClipboardPanel(int category)
     QAction* remove = AddCommand("ID_BUTTON_DELETE", QStyle::SP_TrashIcon);
     connect(remove, &QAction::triggered, this, &CMainFrame::DeleteSelected);
     RibbonPanel* panel = m_ribbon->AddPanel(category, Text("PANEL_CLIPBOARD"));
+    panel->SetCollapseRank(kRankClipboard);
     panel->AddButton(paste);
     for (QAction* action : { copy, selectAll, remove })
         panel->AddSmallButton(action);
@@ -340,19 +356,19 @@ void CMainFrame::BuildInsertPanel(int category)
         { "ID_BUTTON_REVERSE", KIND_REVERSE, 0 },
     };
     RibbonPanel* panel = m_ribbon->AddPanel(category, Text("PANEL_INSERT"));
+    panel->SetCollapseRank(kRankInsert);
     for (const InsertCommand& insert : kInserts) {
         QAction* action = AddCommand(insert.name, QStyle::SP_FileDialogNewFolder);
         connect(
             action, &QAction::triggered, this, [this, insert] { m_view->Arm(insert.kind, insert.codeType); });
-        QToolButton* button = panel->AddButton(action);
         // New texts and barcodes come ready-made from their buttons' drop-downs too.
         const std::string_view name(insert.name);
+        QMenu* menu = nullptr;
         if (name == "ID_BUTTON_TEXT" || name == "ID_BUTTON_BARCODE") {
-            QMenu* menu = BuildPickMenu(name == "ID_BUTTON_TEXT" ? TextButtonMenu() : BarcodeButtonMenu());
+            menu = BuildPickMenu(name == "ID_BUTTON_TEXT" ? TextButtonMenu() : BarcodeButtonMenu());
             menu->setObjectName(QString::fromLatin1(insert.name) + QStringLiteral("_MENU"));
-            button->setMenu(menu);
-            button->setPopupMode(QToolButton::MenuButtonPopup);
         }
+        panel->AddButton(action, menu);
     }
 }
 
@@ -395,6 +411,7 @@ void CMainFrame::BuildAlignmentPanel(int category)
         { "ID_BUTTON_TORIGHT", CQuilletDoc::Align::Right, QStyle::SP_ArrowRight },
     };
     RibbonPanel* panel = m_ribbon->AddPanel(category, Text("PANEL_ALIGNMENT"));
+    panel->SetCollapseRank(kRankAlignment);
     for (const AlignCommand& align : kAligns) {
         QAction* action = AddCommand(align.name, align.icon);
         connect(
@@ -417,6 +434,7 @@ void CMainFrame::BuildTemplatePanels(int category)
     };
     for (const Group& g : kGroups) {
         RibbonPanel* panel = m_ribbon->AddPanel(category, Text(g.panel));
+        panel->SetCollapseRank(kRankTemplates);
         for (const TemplateButton& button : TemplateButtons(m_language, g.kind)) {
             QAction* action = AddAction(button.name, button.text, RibbonIcon("TEMPLATE"));
             action->setData(button.id);

@@ -13,22 +13,62 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-RibbonPanel::RibbonPanel(const QString& caption, QWidget* parent)
-    : QWidget(parent)
-    , m_expanded(new QWidget)
-    , m_buttons(new QHBoxLayout)
-    , m_collapsedButton(new QToolButton)
-    , m_collapsedMenu(new QMenu(this))
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// A form of a panel: its row of buttons over its caption.
+QWidget* MakeForm(const QString& caption, QHBoxLayout* buttons)
 {
-    auto* layout = new QVBoxLayout(m_expanded);
+    auto* form = new QWidget;
+    auto* layout = new QVBoxLayout(form);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(2);
-    m_buttons->setSpacing(2);
-    layout->addLayout(m_buttons);
+    buttons->setSpacing(2);
+    layout->addLayout(buttons);
     auto* title = new QLabel(caption);
     title->setAlignment(Qt::AlignHCenter);
     title->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(title);
+    return form;
+}
+
+QToolButton* MakeButton(QAction* action, Qt::ToolButtonStyle style, int iconSize)
+{
+    auto* button = new QToolButton;
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(style);
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setAutoRaise(true);
+    // Buttons keep the size their text needs; a ribbon wider than the window scrolls.
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    if (action->menu())
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    return button;
+}
+
+void SetDropDown(QToolButton* button, QMenu* dropDown)
+{
+    if (!dropDown)
+        return;
+    button->setMenu(dropDown);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+} // namespace
+
+RibbonPanel::RibbonPanel(const QString& caption, QWidget* parent)
+    : QWidget(parent)
+    , m_buttons(new QHBoxLayout)
+    , m_smallButtons(new QHBoxLayout)
+    , m_collapsedButton(new QToolButton)
+    , m_collapsedMenu(new QMenu(this))
+{
+    m_expanded = MakeForm(caption, m_buttons);
+    m_small = MakeForm(caption, m_smallButtons);
+    m_small->hide();
 
     m_collapsedButton->setText(caption);
     m_collapsedButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -45,23 +85,33 @@ RibbonPanel::RibbonPanel(const QString& caption, QWidget* parent)
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_expanded);
+    outer->addWidget(m_small);
     outer->addWidget(m_collapsedButton);
 }
 
-void RibbonPanel::SetCollapsed(bool collapsed)
+void RibbonPanel::SetSize(PanelSize size)
 {
-    if (collapsed == m_collapsed)
+    if (size == m_size)
         return;
-    m_collapsed = collapsed;
-    m_expanded->setVisible(!collapsed);
-    m_collapsedButton->setVisible(collapsed);
-    if (collapsed && !m_all.isEmpty())
+    m_size = size;
+    m_expanded->setVisible(size == PanelSize::Large);
+    m_small->setVisible(size == PanelSize::Small);
+    m_collapsedButton->setVisible(size == PanelSize::Collapsed);
+    if (size == PanelSize::Collapsed && !m_all.isEmpty())
         m_collapsedButton->setIcon(m_all.front()->icon());
 }
 
-int RibbonPanel::ExpandedWidth() const
+int RibbonPanel::WidthAt(PanelSize size) const
 {
-    return m_expanded->sizeHint().width();
+    switch (size) {
+    case PanelSize::Large:
+        return m_expanded->sizeHint().width();
+    case PanelSize::Small:
+        return m_small->sizeHint().width();
+    case PanelSize::Collapsed:
+        return m_collapsedButton->sizeHint().width();
+    }
+    return 0;
 }
 
 // The panel's commands, in the order of its buttons; a button's own drop-down becomes a
@@ -84,46 +134,37 @@ void RibbonPanel::FillCollapsedMenu()
     }
 }
 
-namespace {
-
-QToolButton* MakeButton(QAction* action, Qt::ToolButtonStyle style, int iconSize)
+QToolButton* RibbonPanel::AddToColumns(QHBoxLayout* columns, QVBoxLayout*& column, QAction* action)
 {
-    auto* button = new QToolButton;
-    button->setDefaultAction(action);
-    button->setToolButtonStyle(style);
-    button->setIconSize(QSize(iconSize, iconSize));
-    button->setAutoRaise(true);
-    // Buttons keep the size their text needs; a ribbon wider than the window scrolls.
-    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
-    if (action->menu())
-        button->setPopupMode(QToolButton::MenuButtonPopup);
+    if (!column || column->count() == kSmallRows) {
+        column = new QVBoxLayout;
+        column->setSpacing(0);
+        column->setAlignment(Qt::AlignTop);
+        columns->addLayout(column);
+    }
+    QToolButton* button = MakeButton(action, Qt::ToolButtonTextBesideIcon, 16);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    column->addWidget(button);
     return button;
 }
 
-} // namespace
-
-QToolButton* RibbonPanel::AddButton(QAction* action)
+QToolButton* RibbonPanel::AddButton(QAction* action, QMenu* dropDown)
 {
     QToolButton* button = MakeButton(action, Qt::ToolButtonTextUnderIcon, 32);
     button->setMinimumWidth(48);
+    SetDropDown(button, dropDown);
     m_buttons->addWidget(button);
     m_smallColumn = nullptr;
     m_all.append(button);
+    SetDropDown(AddToColumns(m_smallButtons, m_smallFormColumn, action), dropDown);
     return button;
 }
 
 QToolButton* RibbonPanel::AddSmallButton(QAction* action)
 {
-    if (!m_smallColumn || m_smallColumn->count() == kSmallRows) {
-        m_smallColumn = new QVBoxLayout;
-        m_smallColumn->setSpacing(0);
-        m_smallColumn->setAlignment(Qt::AlignTop);
-        m_buttons->addLayout(m_smallColumn);
-    }
-    QToolButton* button = MakeButton(action, Qt::ToolButtonTextBesideIcon, 16);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    m_smallColumn->addWidget(button);
+    QToolButton* button = AddToColumns(m_buttons, m_smallColumn, action);
     m_all.append(button);
+    AddToColumns(m_smallButtons, m_smallFormColumn, action);
     return button;
 }
 
@@ -237,28 +278,44 @@ void Ribbon::FitPanels()
         if (!qobject_cast<RibbonPanel*>(line))
             fixed += line->sizeHint().width();
     }
-    std::vector<int> widths;
+    // Each panel's size, and the order panels give way in: the lowest rank first, of one rank
+    // the rightmost first.
+    std::vector<PanelSize> sizes(size_t(panels.size()), PanelSize::Large);
     int total = fixed;
-    for (RibbonPanel* panel : panels) {
-        widths.push_back(panel->ExpandedWidth());
-        total += widths.back();
+    for (RibbonPanel* panel : panels)
+        total += panel->WidthAt(PanelSize::Large);
+    std::vector<size_t> order(size_t(panels.size()));
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&panels](size_t a, size_t b) {
+        const int rankA = panels[qsizetype(a)]->CollapseRank();
+        const int rankB = panels[qsizetype(b)]->CollapseRank();
+        return rankA != rankB ? rankA < rankB : a > b;
+    });
+    // Moves a panel to a size if that makes it narrower (a panel of small buttons only is no
+    // narrower in its small form) or, growing, if the room is there.
+    const auto resize = [&](size_t i, PanelSize to, bool growing) {
+        const int change = panels[qsizetype(i)]->WidthAt(to) - panels[qsizetype(i)]->WidthAt(sizes[i]);
+        if (growing ? total + change > available : change >= 0)
+            return false;
+        sizes[i] = to;
+        total += change;
+        return true;
+    };
+    // Each panel in turn gets small, then collapses, before the next one gives way.
+    for (auto it = order.begin(); it != order.end() && total > available; ++it) {
+        resize(*it, PanelSize::Small, false);
+        if (total > available)
+            resize(*it, PanelSize::Collapsed, false);
     }
-    // From the right, each panel that must collapse takes its collapsed button's width instead.
-    std::vector<bool> collapse(panels.size(), false);
-    for (qsizetype i = panels.size() - 1; i >= 0 && total > available; --i) {
-        collapse[size_t(i)] = true;
-        total += panels[i]->CollapsedButton()->sizeHint().width() - widths[size_t(i)];
-    }
-    // A wide panel that had to go may leave room for narrower ones to its right again.
-    for (qsizetype i = 0; i < panels.size(); ++i) {
-        const int gain = widths[size_t(i)] - panels[i]->CollapsedButton()->sizeHint().width();
-        if (collapse[size_t(i)] && total + gain <= available) {
-            collapse[size_t(i)] = false;
-            total += gain;
-        }
+    // A wide panel that had to give way may leave room for narrower ones of lower rank again.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if (sizes[*it] == PanelSize::Collapsed)
+            resize(*it, PanelSize::Small, true);
+        if (sizes[*it] == PanelSize::Small)
+            resize(*it, PanelSize::Large, true);
     }
     for (qsizetype i = 0; i < panels.size(); ++i)
-        panels[i]->SetCollapsed(collapse[size_t(i)]);
+        panels[i]->SetSize(sizes[size_t(i)]);
     m_pages->setMinimumWidth(std::min(total, page->sizeHint().width()));
 }
 
