@@ -163,7 +163,7 @@ TEST_F(CatalogueLanguage, SamplesFollowTheRulesOfEachLanguage)
         { 1033, 0x72, "T.W.(Auto len))", "0.00" },
         { 1033, 0x78, "0x78", "M+START" },
         { 1033, 0x79, "0x79", "M+SEND" },
-        { 1033, 0x1E, "计价单位", " kg" },
+        { 1033, 0x1E, "Pricing unit", " kg" },
         { 1033, 0xC3, "CheckSum", "CheckSum" },
         { 2052, 0x07, "净重(补位)", "012.34" },
         { 2052, 0x33, "单重(8位)", "   1.234" },

@@ -154,4 +154,24 @@ TEST(UiText, TranslationsKeepTheirEnglishPlaceholders)
     }
 }
 
+TEST(UiText, ChineseTablesHaveNoEnglishSentences)
+{
+    // A text a Chinese table carries in English ("State" in the download window) was missed;
+    // names of languages, printers' resolutions and the like read alike on purpose.
+    static const std::set<std::string> kAlike
+        = { "quillet.ID_VIEW_APPLOOK_WINDOWS_7", "quillet.IDS_76", "quillet.IDS_77", "quillet.ID_BUTTON_EN",
+              "quillet.ID_BUTTON_XIBANYA", "quillet.ID_BUTTON_FAYU", "quillet.ID_BUTTON_YIDALI",
+              "quillet.ID_BUTTON_DEYU", "quillet.ID_BUTTON_CN", "quillet.ID_BUTTON_HK", "dalvex.106" };
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    for (UiLanguage language : { UiLanguage::SimplifiedChinese, UiLanguage::TraditionalChinese }) {
+        for (const QString& id : UiTextIds(language)) {
+            const std::string key = id.toStdString();
+            const QString text = UiText(key, language);
+            if (!kAlike.contains(key) && text.contains(word)) {
+                EXPECT_NE(text, UiText(key, UiLanguage::English)) << key << " in language " << int(language);
+            }
+        }
+    }
+}
+
 } // namespace

@@ -37,7 +37,7 @@ constexpr std::array<VariableEntry, kCatalogueCodes> kVariables = { {
     { u"0Hour", u"08" }, // 0x1B
     { u"0Minute", u"08" }, // 0x1C
     { u"0Second", u"08" }, // 0x1D
-    { u"计价单位", u" kg" }, // 0x1E
+    { u"Pricing unit", u" kg" }, // 0x1E
     { u"0x1F", u"0x1F" }, // 0x1F
     { u"Year", u"15" }, // 0x20
     { u"Month", u" 8" }, // 0x21
