@@ -207,6 +207,34 @@ TEST(Languages, TheFileButtonReadsInTheLanguage)
     Locale::SetCurrent(Locale::kEnglishUS);
 }
 
+// Each command of the ribbon, in both modes and every language, has a tooltip that says more
+// than the button's own name.
+TEST(Languages, RibbonTooltipsSayWhatACommandDoes)
+{
+    for (const Language& l : kLanguages) {
+        for (const int mode : { 0, 1 }) {
+            SCOPED_TRACE(std::string(l.name) + (mode ? " template mode" : ""));
+            Locale::SetCurrent(l.lcid);
+            QuilletSettings settings;
+            settings.editMode = mode;
+            CMainFrame frame(settings, [](const QString&, const QStringList&) { return true; });
+            frame.resize(1700, 800);
+            frame.show();
+            QCoreApplication::processEvents();
+            for (const QToolButton* button : frame.RibbonBar()->findChildren<QToolButton*>()) {
+                const QAction* action = button->defaultAction();
+                if (!action || !button->isVisible())
+                    continue;
+                const QString plain = QString(action->text()).remove(QLatin1Char('&'));
+                EXPECT_NE(button->toolTip().remove(QLatin1Char('&')), plain)
+                    << action->objectName().toStdString();
+                EXPECT_FALSE(button->toolTip().isEmpty()) << action->objectName().toStdString();
+            }
+        }
+    }
+    Locale::SetCurrent(Locale::kEnglishUS);
+}
+
 // When the ribbon runs out of room, the least used panels give way first: Insert stays whole at
 // 1024 and 1280 dots wide in every language (in its small form at least), and a collapsed
 // panel's button is not mistaken for a command.

@@ -197,6 +197,9 @@ TEST(MainFrame, PrintIsOfferedForPrintersOtherThanTheBuiltInOne)
     EXPECT_FALSE(frame.Action("ID_BUTTON_PRINT")->isEnabled()); // a new label: the built-in printer
     ASSERT_TRUE(frame.OpenFile(FixturePath("label/all_kinds.klb")));
     EXPECT_FALSE(frame.Action("ID_BUTTON_PRINT")->isEnabled());
+    // The disabled button says why and what to do instead.
+    EXPECT_TRUE(
+        frame.Action("ID_BUTTON_PRINT")->toolTip().startsWith(u"The built-in printer prints from the scale"));
 
     QTemporaryDir dir;
     CQuilletDoc zebra;
@@ -204,6 +207,8 @@ TEST(MainFrame, PrintIsOfferedForPrintersOtherThanTheBuiltInOne)
     ASSERT_TRUE(zebra.Save(dir.filePath("zebra.klb")).ok);
     ASSERT_TRUE(frame.OpenFile(dir.filePath("zebra.klb")));
     EXPECT_TRUE(frame.Action("ID_BUTTON_PRINT")->isEnabled());
+    EXPECT_EQ(frame.Action("ID_BUTTON_PRINT")->toolTip(),
+        u"Print the label on a printer connected to this computer");
 }
 
 TEST(MainFrame, ExportSaysWhetherItWrote)
@@ -279,10 +284,21 @@ TEST(MainFrame, ClipboardCommandsFollowTheCurrentObjectAndTheCopyList)
     QTest::keyClick(&frame, Qt::Key_Insert, Qt::ShiftModifier);
     ASSERT_EQ(frame.Document().m_objects.size(), 2 * objects);
 
-    // Delete asks first; Cancel keeps everything.
-    AnswerNextMessageBox(QMessageBox::Cancel);
+    // Delete asks first, the question in the box and not as its title (which a narrow box cuts);
+    // Cancel keeps everything.
+    QString title;
+    QString question;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            question = box->text();
+            box->button(QMessageBox::Cancel)->click();
+        }
+    });
     frame.Action("ID_BUTTON_DELETE")->trigger();
     EXPECT_EQ(frame.Document().m_objects.size(), 2 * objects);
+    EXPECT_EQ(title, u"Quillet");
+    EXPECT_EQ(question, u"Confirm delete?");
     frame.Document().m_bModified = false;
 
     // OK removes the selected copies; the grid then shows the paper.

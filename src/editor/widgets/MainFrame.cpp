@@ -138,6 +138,9 @@ QAction* CMainFrame::AddAction(const QString& name, const QString& text, const Q
 {
     auto* action = new QAction(icon, text, this);
     action->setObjectName(name);
+    // The tooltip says what the command does; the button already shows its name.
+    if (const std::string tip = "tip." + name.toStdString(); HasUiText(tip))
+        action->setToolTip(UiText(tip, m_language));
     return action;
 }
 
@@ -278,6 +281,8 @@ void CMainFrame::BuildCommands()
         QAction* action = AddAction(QLatin1String(l.name), Text(l.name), RibbonIcon("LANGUAGE"));
         action->setCheckable(true);
         action->setData(l.language);
+        // In the button's own language, for a user who cannot read the window's.
+        action->setToolTip(UiText("tip.language", LanguageOfLocale(l.language)));
         m_languages->addAction(action);
         connect(
             action, &QAction::triggered, this, [this, language = l.language] { SwitchLanguage(language); });
@@ -438,6 +443,7 @@ void CMainFrame::BuildTemplatePanels(int category)
         for (const TemplateButton& button : TemplateButtons(m_language, g.kind)) {
             QAction* action = AddAction(button.name, button.text, RibbonIcon("TEMPLATE"));
             action->setData(button.id);
+            action->setToolTip(UiText("tip.template", m_language));
             connect(action, &QAction::triggered, this,
                 [this, resource = button.resource] { OpenBuiltInTemplate(resource); });
             panel->AddButton(action);
@@ -596,8 +602,10 @@ void CMainFrame::DeleteSelected()
     if (m_document.CurrentObject() < 0)
         return;
     QApplication::beep();
-    const QString question = Text("IDS_34");
-    if (QMessageBox::warning(this, question, question, QMessageBox::Ok | QMessageBox::Cancel)
+    // The program's name for a title, as the other questions have: the question itself, too long
+    // for a narrow box's title bar, showed cut.
+    if (QMessageBox::warning(
+            this, QStringLiteral("Quillet"), Text("IDS_34"), QMessageBox::Ok | QMessageBox::Cancel)
         != QMessageBox::Ok)
         return;
     m_document.DeleteSelected();
@@ -618,8 +626,11 @@ void CMainFrame::UpdateCommands()
             action->setEnabled(enabled);
     };
     enable("ID_FILE_NEW", !m_bTemplateMode);
-    // The built-in printer prints through the scale only.
-    enable("ID_BUTTON_PRINT", !ProfileOf(m_document.Doc().m_paper.m_nPrinter).builtIn);
+    // The built-in printer prints through the scale only, and the tooltip says so.
+    const bool printsHere = !ProfileOf(m_document.Doc().m_paper.m_nPrinter).builtIn;
+    enable("ID_BUTTON_PRINT", printsHere);
+    if (QAction* print = Action(QStringLiteral("ID_BUTTON_PRINT")))
+        print->setToolTip(UiText(printsHere ? "tip.ID_BUTTON_PRINT" : "tip.printBuiltIn", m_language));
     enable("ID_BUTTON_RELEASE", !m_document.FilePath().isEmpty());
     const bool objectShown = m_document.HasCurrentObject();
     enable("ID_EDIT_COPY", objectShown);
