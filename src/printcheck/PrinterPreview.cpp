@@ -2,6 +2,7 @@
 
 #include "preview/LabelDrawing.h"
 #include "printer/PrinterProfile.h"
+#include "printersim/VirtualPrinter.h"
 #include "variables/CodePage.h"
 
 PrinterPreview PreviewOnPrinter(const CQuilletDoc& laidOut)
@@ -12,12 +13,20 @@ PrinterPreview PreviewOnPrinter(const CQuilletDoc& laidOut)
         preview.problem = QStringLiteral("printer model %1 has no command language to simulate").arg(model);
         return preview;
     }
+    // A label larger than any printer's buffer is refused before a dot of it is drawn.
+    const SimulationOptions options = SimulationOptionsFor(laidOut.m_paper);
+    if (!PrinterHoldsLabel(options.labelSize)) {
+        preview.problem = QStringLiteral("a label of %1 x %2 dots cannot be printed: no printer holds it")
+                              .arg(options.labelSize.width())
+                              .arg(options.labelSize.height());
+        return preview;
+    }
     const CompiledLabel compiled = CompileLabel(laidOut, 0, CodePage::kUtf8);
     if (!compiled.refusal.isEmpty()) {
         preview.problem = compiled.refusal;
         return preview;
     }
-    preview.print = SimulateLabel(compiled, model, SimulationOptionsFor(laidOut.m_paper));
+    preview.print = SimulateLabel(compiled, model, options);
     if (preview.print.image.isNull()) {
         preview.problem = QStringLiteral("the printer drew nothing");
         return preview;

@@ -44,7 +44,7 @@ CPrinterSession::CPrinterSession(const PrinterSetup& setup, const PrinterInput& 
     , m_context(std::move(context))
     , m_codePage(setup.codePage)
     , m_labelSize(setup.labelSize)
-    , m_canvas(setup.labelSize)
+    , m_canvas(PrinterHoldsLabel(setup.labelSize) ? setup.labelSize : QSize())
 {
 }
 
@@ -63,10 +63,7 @@ CLabelCanvas& CPrinterSession::Canvas()
 
 void CPrinterSession::SizeLabel(QSize size, qsizetype at, const QString& command)
 {
-    // No printer's buffer holds more than this many dots (a head of 2048 dots, 4096 long).
-    constexpr qint64 kMaxLabelDots = qint64(1) << 23;
-    if (size.width() < 1 || size.height() < 1 || size.width() > kMaxPictureSide
-        || size.height() > kMaxPictureSide || qint64(size.width()) * size.height() > kMaxLabelDots) {
+    if (!PrinterHoldsLabel(size)) {
         Report(PrinterReport::BadArguments, at,
             QStringLiteral("%1: a label of %2 x %3 dots cannot be printed")
                 .arg(command)

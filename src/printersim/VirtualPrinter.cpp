@@ -2,6 +2,7 @@
 
 #include "printer/PrinterModels.h"
 #include "printer/PrinterProfile.h"
+#include "printersim/PictureFiles.h"
 #include "printersim/PrinterSession.h"
 
 CVirtualPrinter::CVirtualPrinter(PrinterSetup setup)
@@ -45,6 +46,13 @@ void CVirtualPrinter::Receive(QByteArrayView bytes, const QString& context)
 void CVirtualPrinter::Store(const QString& name, StoredFile file)
 {
     m_memory[name] = std::move(file);
+}
+
+bool PrinterHoldsLabel(QSize size)
+{
+    constexpr qint64 kMaxLabelDots = qint64(2048) * 4096;
+    return size.width() >= 1 && size.height() >= 1 && size.width() <= kMaxPictureSide
+        && size.height() <= kMaxPictureSide && qint64(size.width()) * size.height() <= kMaxLabelDots;
 }
 
 int GuessPrinterModel(QByteArrayView program)

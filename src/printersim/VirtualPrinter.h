@@ -68,6 +68,10 @@ private:
     PrinterOutput m_output;
 };
 
+// Whether a printer's buffer holds a label of this size: each side from 1 to kMaxPictureSide
+// dots, and no more dots in all than a head of 2048 dots holds over 4096 dots of length.
+bool PrinterHoldsLabel(QSize size);
+
 // The printer model whose language a stored program is written in, judged by its first
 // command: TSPL gives the built-in printer (0), EPL the Zebra printer (3), EZPL the GoDEX
 // printer (7), ZPL model 20 and the byte protocol model 6; -1 when none fits.

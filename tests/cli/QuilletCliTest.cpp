@@ -1,5 +1,6 @@
 // quillet-cli driven from outside, as scripts use it.
 
+#include "label/QuilletDoc.h"
 #include "label/TemplateResources.h"
 #include "support/RunProgram.h"
 #include "support/TestFiles.h"
@@ -505,12 +506,20 @@ TEST(QuilletCli, SimulateRefusesBadInputWithoutLeavingFiles)
     QTemporaryDir dir;
     const QString cut = dir.filePath("cut.klb");
     ASSERT_TRUE(WriteBytes(cut, ReadFixture("label/all_kinds.klb").left(100)));
+    // A paper far longer than any printer's buffer: refused before it is drawn.
+    const QString tall = dir.filePath("tall.klb");
+    CQuilletDoc tallLabel;
+    tallLabel.m_paper.m_nPrinter = 3;
+    tallLabel.m_paper.m_nWidth = 400;
+    tallLabel.m_paper.m_nHeight = 163840;
+    ASSERT_TRUE(tallLabel.Save(tall).ok);
     const struct
     {
         QStringList args;
         int exitCode;
         QString errContains;
     } cases[] = {
+        { { "simulate", tall, "--out", dir.filePath("x.png") }, 1, "400 x 163840 dots cannot be printed" },
         { { "simulate", FixturePath("label/empty.klb") }, 2, "--out" },
         { { "simulate", "--out", dir.filePath("x.png") }, 2, "usage" },
         { { "simulate", cut, "--out", dir.filePath("x.png") }, 1, cut },
@@ -529,7 +538,8 @@ TEST(QuilletCli, SimulateRefusesBadInputWithoutLeavingFiles)
         EXPECT_TRUE(run.err.contains(c.errContains)) << what << "\n" << run.err.toStdString();
     }
     // Not even the printed label of the case whose diff could not be written.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "cut.klb" });
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList { "cut.klb", "tall.klb" }));
 }
 
 } // namespace
