@@ -98,8 +98,11 @@ bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const 
             output.WritePaced(program);
             output.Flush();
         } else {
+            // Straight to a printer: on a raw TCP port, only its orderly close says it took
+            // the whole program.
             output.Write(program);
             output.Flush();
+            output.FinishWriting(wait);
         }
     } catch (const CSerialException& e) {
         output.Close();

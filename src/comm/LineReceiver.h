@@ -34,6 +34,9 @@ public:
     // error, a hang-up or an end of file. Writes will then normally throw; the owner should
     // close the line.
     bool LineLost() const noexcept { return m_bLineLost.load(); }
+    // Once the line is lost: the system's error that ended it (a reset, ECONNRESET), or 0 when
+    // the far side closed it in order (an end of file, a hang-up).
+    int LostError() const noexcept { return m_nLostError.load(); }
 
 protected:
     LineReceiver() = default;
@@ -44,6 +47,7 @@ protected:
     {
         m_nReadInterval.store(DefaultReadInterval);
         m_bLineLost.store(false);
+        m_nLostError.store(0);
     }
     // Negative values count as 0, which delivers whatever one read brings.
     void StoreReadInterval(int ms) noexcept { m_nReadInterval.store(std::max(ms, 0)); }
@@ -56,10 +60,15 @@ private:
     // On the receive thread: hands a chunk to the callback, outside any lock, so that the
     // callback may install another one, or write.
     void Deliver(const char* bytes, qsizetype count);
-    void ReportLineLost() noexcept { m_bLineLost.store(true); }
+    void ReportLineLost(int error) noexcept
+    {
+        m_nLostError.store(error);
+        m_bLineLost.store(true);
+    }
 
     std::atomic<int> m_nReadInterval { DefaultReadInterval };
     std::atomic<bool> m_bLineLost { false };
+    std::atomic<int> m_nLostError { 0 };
     std::mutex m_receiveMutex;
     std::shared_ptr<const ReceiveCallback> m_pfnReceive;
 };

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -80,6 +81,20 @@ void CReadComThread::RaisePriority() noexcept
         ::setpriority(PRIO_PROCESS, self, nice - 2);
 }
 
+namespace {
+
+// The error a device reported by POLLERR: a socket's own (a reset), EIO for anything else.
+int PendingError(int fd)
+{
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error == 0)
+        return EIO;
+    return error;
+}
+
+} // namespace
+
 void CReadComThread::Run()
 {
     RaisePriority();
@@ -87,6 +102,7 @@ void CReadComThread::Run()
     qsizetype filled = 0;
     Clock::time_point lastByte;
     bool lost = false;
+    int lostError = 0; // 0: the far side ended the line (end of file, hang-up)
 
     while (!m_bStop.load()) {
         int timeout = -1; // nothing collected yet: wait for the first byte
@@ -104,6 +120,7 @@ void CReadComThread::Run()
             if (errno == EINTR)
                 continue;
             lost = true;
+            lostError = errno;
             break;
         }
         if (fds[1].revents != 0)
@@ -131,10 +148,12 @@ void CReadComThread::Run()
                 continue;
             // 0 is end of file: the device hung up. Anything else is a read error.
             lost = true;
+            lostError = n < 0 ? errno : 0;
             break;
         }
         if ((device & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
             lost = true;
+            lostError = (device & POLLERR) != 0 ? PendingError(m_fd) : 0;
             break;
         }
     }
@@ -143,7 +162,7 @@ void CReadComThread::Run()
         // Whatever arrived before the line went away is still a valid part of the reply.
         if (filled > 0)
             Deliver(filled);
-        m_owner.ReportLineLost();
+        m_owner.ReportLineLost(lostError);
     }
     m_bFinished.store(true);
 }

@@ -7,6 +7,10 @@
 
 #include <functional>
 
+// How a transfer waits: the window keeps painting, the command-line tool sleeps, tests advance
+// a clock. The replies arrive on the receive thread meanwhile.
+using WaitFunction = std::function<void(int milliseconds)>;
+
 // The line to a scale or printer as the transfers see it: the serial port, or a stand-in in
 // tests. Writes and flushes that the system refuses throw CSerialException.
 class ScaleLine
@@ -27,6 +31,11 @@ public:
     virtual void Write(QByteArrayView bytes) = 0; // in one piece
     virtual void WritePaced(QByteArrayView bytes) = 0; // a byte at a time, each drained, 1.5 ms apart
     virtual void Flush() = 0; // returns once every written byte has left
+    // Ends a run that only writes (a direct print) after Flush: on a line whose far side says
+    // that it took everything by closing in order (a printer on a raw TCP port), ends the
+    // writing side and waits, by wait, for that close. Throws CSerialException when the far side
+    // resets the connection or does not close in time. Other lines return at once.
+    virtual void FinishWriting(const WaitFunction& wait) { (void)wait; }
 };
 
 // Opens the line for a run: a device that opened but could not be set up counts as one that
@@ -39,10 +48,6 @@ inline bool TryOpen(ScaleLine& line)
         return false;
     }
 }
-
-// How a transfer waits: the window keeps painting, the command-line tool sleeps, tests advance
-// a clock. The replies arrive on the receive thread meanwhile.
-using WaitFunction = std::function<void(int milliseconds)>;
 
 // Closes the line however the run that opened it ends, after taking the receiver off it: the
 // receiver's parser lives no longer than the run.

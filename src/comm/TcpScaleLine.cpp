@@ -226,6 +226,27 @@ void TcpScaleLine::WritePaced(QByteArrayView bytes)
     }
 }
 
+void TcpScaleLine::FinishWriting(const WaitFunction& wait)
+{
+    if (m_fd < 0)
+        return;
+    Flush();
+    // A connection the far side has already reset can no longer be shut.
+    if (::shutdown(m_fd, SHUT_WR) != 0)
+        throw CSerialException(errno == ENOTCONN ? ECONNRESET : errno, "shutdown");
+    constexpr int kStep = 10;
+    for (auto waited = std::chrono::milliseconds(0); waited < CloseTimeLimit;
+         waited += std::chrono::milliseconds(kStep)) {
+        if (LineLost()) {
+            if (LostError() != 0)
+                throw CSerialException(LostError(), "send");
+            return;
+        }
+        wait(kStep);
+    }
+    throw CSerialException(ETIMEDOUT, "close");
+}
+
 void TcpScaleLine::Flush()
 {
     if (m_fd < 0)

@@ -31,10 +31,13 @@ std::optional<TcpAddress> ParseTcpPort(const QString& text);
 // Writes go out at once (no Nagle delay); a paced write sends each byte on its own, 1.5 ms
 // apart, as on a serial line. A flush returns once the system has sent every written byte. A
 // peer that closed the connection is a lost line: the writes after it throw CSerialException.
+// A run that only writes ends with FinishWriting, which counts only an orderly close by the
+// far side as success.
 class TcpScaleLine : public ScaleLine, private LineReceiver
 {
 public:
     static constexpr std::chrono::milliseconds ConnectTimeLimit { 3000 };
+    static constexpr std::chrono::milliseconds CloseTimeLimit { 5000 };
 
     explicit TcpScaleLine(TcpAddress address, qsizetype chunkSize = CComPort::QuilletChunk);
     ~TcpScaleLine() override;
@@ -52,6 +55,9 @@ public:
     void Write(QByteArrayView bytes) override;
     void WritePaced(QByteArrayView bytes) override;
     void Flush() override;
+    // Shuts the sending side and waits up to CloseTimeLimit for the far side's orderly close:
+    // a printer on a raw TCP port closes once it has taken the job.
+    void FinishWriting(const WaitFunction& wait) override;
 
     bool IsOpen() const noexcept { return m_fd >= 0; }
     using LineReceiver::LineLost;

@@ -341,7 +341,7 @@ TEST(TransferDialogs, TheirTextsFollowTheLocale)
     } cases[] = {
         { 1033, "PF(or PF2)=5", "Download", "State", "Format first",
             "Format first?After formatting the original file will be lost!!!", "Print", "Download picture" },
-        { 2052, "PF或PF2设置为5", "下载", "State", "先格式化", "确定先格式化?格式化后原来的文件都会丢失",
+        { 2052, "PF或PF2设置为5", "下载", "状态", "先格式化", "确定先格式化?格式化后原来的文件都会丢失",
             "打印", "同时下载图片" },
         { 1028, "PF或PF2設置為5", "下載", "狀態", "先格式化", "確定先格式化?格式化後原來的檔都會丟失", "打印",
             "下載圖片" },

@@ -430,8 +430,8 @@ TEST(LabelDownload, TheTextsOfEachLanguage)
         "electronic scales.",
         "Connect the RS232 cable to the printer, and then click [OK]!!!",
         "The picture is too big.picture name:", "The picture is damaged and was not sent.picture name:" };
-    const QStringList chinese { "State", "请稍等", "条码下载", "成功", "失败", "端口打开失败", "图片下载",
-        "Error", "现在将下载图片,在提示下载成功之前,请勿按任何电子秤上的按键.",
+    const QStringList chinese { "状态", "请稍等", "条码下载", "成功", "失败", "端口打开失败", "图片下载",
+        "错误", "现在将下载图片,在提示下载成功之前,请勿按任何电子秤上的按键.",
         "请将连接电子秤的RS232连接线连接到打印机,然后再点确定!!!",
         "图片太大了,图片名:", "图片已损坏,没有下载.图片名:" };
     const struct

@@ -86,6 +86,21 @@ public:
         }
         return got;
     }
+    // Closes with a reset instead of an orderly close, as a peer that drops the job does.
+    void Reset()
+    {
+        const linger abort { 1, 0 };
+        ::setsockopt(m_connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        Hangup();
+    }
+    // Whether the client has shut its sending side (the server reads an end of file).
+    bool ReadsEndOfFile()
+    {
+        pollfd pfd { m_connection, POLLIN, 0 };
+        char byte = 0;
+        return ::poll(&pfd, 1, int(std::chrono::milliseconds(Patience).count())) > 0
+            && ::read(m_connection, &byte, 1) == 0;
+    }
     void Hangup()
     {
         if (m_connection >= 0)
@@ -242,6 +257,64 @@ TEST(TcpScaleLine, APeerThatHangsUpIsALostLine)
     ASSERT_TRUE(server.Accept());
     EXPECT_FALSE(line.LineLost());
     EXPECT_NO_THROW(line.Write("\x02SF\r\n"));
+}
+
+// A run that only writes succeeds once the far side has read everything and closed in order; a
+// reset, or a far side that keeps the connection, is a failure.
+TEST(TcpScaleLine, FinishingAWriteWaitsForTheFarSidesOrderlyClose)
+{
+    enum class Far { ReadsAndCloses, ClosesUnread, Resets, StaysOpen };
+    const struct
+    {
+        const char* what;
+        Far far;
+        int error; // 0: finished
+    } cases[] = {
+        { "reads all and closes", Far::ReadsAndCloses, 0 },
+        // Closing with the job unread resets the connection.
+        { "closes at once", Far::ClosesUnread, ECONNRESET },
+        { "resets", Far::Resets, ECONNRESET },
+        { "stays", Far::StaysOpen, ETIMEDOUT },
+    };
+    const QByteArray job(20000, 'x');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackServer server;
+        TcpScaleLine line(server.Address());
+        ASSERT_TRUE(line.Open());
+        ASSERT_TRUE(server.Accept());
+        line.Write(job);
+        std::future<void> farSide = std::async(std::launch::async, [&] {
+            if (c.far == Far::Resets || c.far == Far::ClosesUnread) {
+                c.far == Far::Resets ? server.Reset() : server.Hangup();
+                return;
+            }
+            EXPECT_EQ(server.Receive(job.size()).size(), job.size());
+            EXPECT_TRUE(server.ReadsEndOfFile());
+            if (c.far == Far::ReadsAndCloses)
+                server.Hangup();
+        });
+        // The wait sleeps while the far side is expected to act, and counts only once it
+        // cannot (a far side that stays never closes, however long the wait).
+        int waited = 0;
+        const WaitFunction wait = [&](int ms) {
+            waited += ms;
+            if (c.far != Far::StaysOpen)
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        };
+        int error = 0;
+        try {
+            line.Flush();
+            line.FinishWriting(wait);
+        } catch (const CSerialException& e) {
+            error = e.GetError();
+        }
+        farSide.wait();
+        EXPECT_EQ(error, c.error);
+        if (c.far == Far::StaysOpen) {
+            EXPECT_EQ(waited, TcpScaleLine::CloseTimeLimit.count());
+        }
+    }
 }
 
 TEST(TcpScaleLine, AClosedLineWritesNothingAndClosesPromptly)
