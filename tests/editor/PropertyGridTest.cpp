@@ -3,11 +3,14 @@
 // from outside with quillet-cli.
 
 #include "editor/widgets/PropertyGrid.h"
+#include "editor/PropertyRules.h"
 #include "editor/widgets/MainFrame.h"
 #include "editor/widgets/PropertyPane.h"
 #include "label/PrintPaperType.h"
 #include "support/RunProgram.h"
 #include "support/TestFiles.h"
+#include "variables/Catalogue.h"
+#include "variables/Locale.h"
 #include "variables/widgets/PrintEdit.h"
 
 #include <QComboBox>
@@ -20,6 +23,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -107,6 +112,44 @@ std::vector<PropertyRow> ChangeEveryRow(PropertyGrid* grid, int group)
     }
     return rows;
 }
+
+// The value cell of the row with the name in the first group shown.
+QTreeWidgetItem* ValueItem(PropertyGrid* grid, const QString& name)
+{
+    QTreeWidgetItem* caption = grid->Tree()->topLevelItem(0);
+    for (int r = 0; caption && r < caption->childCount(); ++r) {
+        if (caption->child(r)->text(0) == name)
+            return caption->child(r);
+    }
+    return nullptr;
+}
+
+// The name of the row that edits the key, in the first group shown.
+QString RowName(PropertyGrid* grid, PropertyKey key)
+{
+    for (const PropertyRow& row : grid->Groups()[0].rows) {
+        if (row.key == key)
+            return row.name;
+    }
+    return {};
+}
+
+// The windows' language and the variables' names for one test; English again after it.
+class InterfaceLanguage
+{
+public:
+    explicit InterfaceLanguage(int lcid) { Select(lcid); }
+    ~InterfaceLanguage() { Select(Locale::kEnglishUS); }
+    InterfaceLanguage(const InterfaceLanguage&) = delete;
+    InterfaceLanguage& operator=(const InterfaceLanguage&) = delete;
+
+private:
+    static void Select(int lcid)
+    {
+        Locale::SetCurrent(lcid);
+        SelectCatalogueLanguage(lcid);
+    }
+};
 
 QJsonObject Info(const QString& path)
 {
@@ -355,4 +398,77 @@ TEST(PropertyGrid, VariableTextsAreEditedAsTokens)
     QCoreApplication::processEvents();
     EXPECT_EQ(frame.Document().m_objects[0].m_strText, "AB");
     frame.Document().m_bModified = false;
+}
+
+// A text's cell shows its variables by name in the interface language, as the token editor
+// does, while the label keeps the escapes through an edit of the text and of another row.
+TEST(PropertyGrid, VariableTextsShowTheirVariablesByName)
+{
+    const struct
+    {
+        const char* language;
+        int lcid;
+        int kind;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        { "English", 1033, KIND_TEXT, "\\x00\\x5D-\\x00\\x03", "PLUID-N.W.(5)" },
+        { "German", 1031, KIND_TEXT, "\\x00\\x5D-\\x00\\x03", "PLUID-Nettogewicht(5)" },
+        { "simplified Chinese", 2052, KIND_BARCODE, "0\\x00\\x5d\\x00\\x03", "0PLUID净重(5位)" },
+        // A byte escape is no variable: the editor shows it as it is.
+        { "English", 1033, KIND_TEXT, "1\\x41", "1\\x41" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.text);
+        const InterfaceLanguage language(c.lcid);
+        const QString stored = QString::fromUtf8(c.text);
+        const QString shown = QString::fromUtf8(c.shown);
+        CMainFrame frame(QuilletSettings {});
+        frame.show();
+        CPrintContentType object;
+        object.m_nKind = c.kind;
+        object.m_strText = stored;
+        frame.Document().AddObject(object);
+        frame.Label().SetCurrentObject(0);
+        PropertyGrid* grid = frame.Properties()->Grid();
+        const QString textRow = RowName(grid, PropertyKey::Text);
+
+        QTreeWidgetItem* cell = ValueItem(grid, textRow);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->text(1), shown);
+        EXPECT_EQ(cell->toolTip(1), shown);
+
+        // Enter without a change stores nothing.
+        const int steps = frame.Label().UndoHistory().index();
+        ASSERT_TRUE(grid->EditRow(0, textRow));
+        auto* editor = qobject_cast<CPrintEdit*>(OpenEditor(grid->Tree()));
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->text(), stored);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame.Document().m_objects[0].m_strText, stored);
+        EXPECT_EQ(frame.Label().UndoHistory().index(), steps);
+
+        ASSERT_TRUE(grid->EditRow(0, textRow));
+        editor = qobject_cast<CPrintEdit*>(OpenEditor(grid->Tree()));
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_Z);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame.Document().m_objects[0].m_strText, stored + "z");
+        EXPECT_EQ(ValueItem(grid, textRow)->text(1), shown + "z");
+
+        ASSERT_TRUE(grid->EditRow(0, RowName(grid, PropertyKey::X)));
+        QWidget* x = KeyTarget(OpenEditor(grid->Tree()));
+        ASSERT_TRUE(x);
+        QTest::keyClick(x, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(x, "33");
+        QTest::keyClick(x, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame.Document().m_objects[0].m_nX, 33);
+        EXPECT_EQ(frame.Document().m_objects[0].m_strText, stored + "z");
+        EXPECT_EQ(ValueItem(grid, textRow)->text(1), shown + "z");
+        frame.Document().m_bModified = false;
+    }
 }
