@@ -472,3 +472,89 @@ TEST(PropertyGrid, VariableTextsShowTheirVariablesByName)
         frame.Document().m_bModified = false;
     }
 }
+
+// A choice from a row's list applies at once, as one step of the history each, whether taken
+// in the open list or with an arrow key on the closed box; the box stays open for the next one.
+TEST(PropertyGrid, AChoiceFromAListAppliesAtOnce)
+{
+    const auto fromList = [](QComboBox* combo, int step) {
+        combo->showPopup();
+        QTest::keyClick(combo->view(), step > 0 ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+    };
+    const auto withArrow = [](QComboBox* combo, int step) {
+        QWidget* target = combo->isEditable() ? static_cast<QWidget*>(combo->lineEdit()) : combo;
+        QTest::keyClick(target, step > 0 ? Qt::Key_Down : Qt::Key_Up);
+    };
+    const auto xZoom = [](const CQuilletDoc& doc) { return doc.m_objects[0].m_nXZoom; };
+    const auto speed = [](const CQuilletDoc& doc) { return doc.m_paper.m_nSpeed; };
+    const auto prints = [](const CQuilletDoc& doc) { return doc.m_paper.m_nCopies; };
+    const struct
+    {
+        const char* way;
+        int current; // 0: the text object, -1: the paper
+        PropertyKey key;
+        std::function<int(const CQuilletDoc&)> field;
+        std::function<void(QComboBox*, int)> choose;
+    } cases[] = {
+        { "X Zoom from the open list", 0, PropertyKey::XZoom, xZoom, fromList },
+        { "X Zoom with an arrow key", 0, PropertyKey::XZoom, xZoom, withArrow },
+        { "Speed from the open list", -1, PropertyKey::Speed, speed, fromList },
+        { "Speed with an arrow key", -1, PropertyKey::Speed, speed, withArrow },
+        // A number row with a list of its own: the list's choices apply at once too.
+        { "Prints from the open list", -1, PropertyKey::Copies, prints, fromList },
+        { "Prints with an arrow key", -1, PropertyKey::Copies, prints, withArrow },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        CMainFrame frame(QuilletSettings {});
+        frame.show();
+        CPrintContentType text;
+        text.m_nKind = KIND_TEXT;
+        text.m_strText = QStringLiteral("A");
+        text.m_nXZoom = 2;
+        frame.Document().AddObject(text);
+        frame.Label().SetCurrentObject(c.current);
+        PropertyGrid* grid = frame.Properties()->Grid();
+        const CQuilletDoc& doc = frame.Document();
+        const int before = c.field(doc);
+        const int steps = frame.Label().UndoHistory().index();
+
+        ASSERT_TRUE(grid->EditRow(0, RowName(grid, c.key)));
+        auto* combo = qobject_cast<QComboBox*>(OpenEditor(grid->Tree()));
+        ASSERT_TRUE(combo);
+        c.choose(combo, 1);
+        const int first = c.field(doc);
+        EXPECT_EQ(first, before + 1);
+        EXPECT_EQ(OpenEditor(grid->Tree()), combo);
+        c.choose(combo, 1);
+        EXPECT_EQ(c.field(doc), before + 2);
+        EXPECT_EQ(frame.Label().UndoHistory().index(), steps + 2);
+
+        frame.Label().Undo();
+        EXPECT_EQ(c.field(doc), first);
+        frame.Label().Undo();
+        EXPECT_EQ(c.field(doc), before);
+        frame.Document().m_bModified = false;
+    }
+
+    // A number typed into a box with a list waits for Enter, and Escape drops it, even when it
+    // is one of the choices.
+    CMainFrame frame(QuilletSettings {});
+    frame.show();
+    PropertyGrid* grid = frame.Properties()->Grid();
+    const QString printsRow = RowName(grid, PropertyKey::Copies);
+    for (const Qt::Key key : { Qt::Key_Escape, Qt::Key_Return }) {
+        ASSERT_TRUE(grid->EditRow(0, printsRow));
+        QWidget* line = KeyTarget(OpenEditor(grid->Tree()));
+        ASSERT_TRUE(line);
+        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(line, "7");
+        EXPECT_EQ(frame.Document().m_paper.m_nCopies, 1);
+        QTest::keyClick(line, key);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(frame.Document().m_paper.m_nCopies, 7);
+    EXPECT_EQ(frame.Label().UndoHistory().index(), 1);
+    frame.Document().m_bModified = false;
+}

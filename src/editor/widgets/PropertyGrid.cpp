@@ -144,6 +144,7 @@ public:
         case EntryMode::List: {
             auto* combo = new QComboBox(parent);
             combo->addItems(row->choices);
+            ApplyChoicesAtOnce(combo);
             return combo;
         }
         case EntryMode::Digits: {
@@ -158,6 +159,7 @@ public:
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->addItems(row->choices);
             combo->setValidator(validator);
+            ApplyChoicesAtOnce(combo);
             return combo;
         }
         case EntryMode::VariableText:
@@ -175,6 +177,20 @@ public:
             break;
         }
         return new QLineEdit(parent);
+    }
+
+    // A choice taken from a combo box's list (a click in the list, an arrow key, the wheel) is
+    // the new value at once; the editor stays open for the next choice. A typed number waits
+    // for Enter or the focus leaving. (An editable box also reports a typed number that is one
+    // of its choices when its line loses the focus, which comes after Escape or Tab has ended
+    // the edit: that report is left alone.)
+    void ApplyChoicesAtOnce(QComboBox* combo) const
+    {
+        connect(combo, &QComboBox::activated, this, [this, combo] {
+            QTreeWidget* tree = m_grid->Tree();
+            if (tree->indexWidget(tree->currentIndex().siblingAtColumn(1)) == combo)
+                emit const_cast<ValueDelegate*>(this)->commitData(combo);
+        });
     }
 
     // A text with scale variables shows its variables as the token editor does.
@@ -228,6 +244,9 @@ protected:
     {
         QWidget* editor = EditorOf(object);
         if (!editor)
+            return false;
+        // The open list of a combo box keeps its own keys: Enter there takes the choice.
+        if (object != editor && static_cast<QWidget*>(object)->window()->windowType() == Qt::Popup)
             return false;
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);

@@ -16,7 +16,8 @@ class QTreeWidgetItem;
 // reports each value the user changed by the row's name; it writes nothing itself.
 //
 // Keys: Tab and Shift+Tab move to the next or previous value, Enter commits the value being
-// edited, Escape drops it; a list opens with Alt+Down or F4 as well as the mouse.
+// edited, Escape drops it; a list opens with Alt+Down or F4 as well as the mouse. A choice from a
+// list (in the open list, or with the arrow keys on the closed box) is reported at once.
 class PropertyGrid : public QWidget
 {
     Q_OBJECT
