@@ -28,6 +28,24 @@ QString PieceLabel(QStringView text, const DisplayPiece& piece)
     return text.sliced(piece.start, piece.length).toString();
 }
 
+QString PieceLineLabel(QStringView text, const DisplayPiece& piece)
+{
+    const QString label = PieceLabel(text, piece);
+    if (label == u"\r\n" || label == u"\r" || label == u"\n")
+        return QStringLiteral("\u00B6");
+    if (label == u"\t")
+        return QStringLiteral(" ");
+    return label;
+}
+
+QString TokenLine(QStringView text)
+{
+    QString line;
+    for (const DisplayPiece& piece : SplitDisplayPieces(text))
+        line += PieceLineLabel(text, piece);
+    return line;
+}
+
 TokenText::TokenText(const QString& text)
 {
     setText(text);

@@ -33,6 +33,14 @@ QList<DisplayPiece> SplitDisplayPieces(QStringView text);
 // its own characters.
 QString PieceLabel(QStringView text, const DisplayPiece& piece);
 
+// What a piece shows on the editor's single line: its label, except that a line break shows as
+// a pilcrow and a tab as a space.
+QString PieceLineLabel(QStringView text, const DisplayPiece& piece);
+
+// The text on one line as the editor shows it, each token as its variable's name in the active
+// language (for showing a value outside the editor).
+QString TokenLine(QStringView text);
+
 // The text of the editor with its selection: an anchor and a caret, both character indexes
 // that lie between display positions (never inside a token). With nothing selected they are
 // equal. Every operation keeps them so; an edit that makes a token around the caret (typing

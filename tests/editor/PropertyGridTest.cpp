@@ -3,11 +3,14 @@
 // from outside with quillet-cli.
 
 #include "editor/widgets/PropertyGrid.h"
+#include "editor/PropertyRules.h"
 #include "editor/widgets/MainFrame.h"
 #include "editor/widgets/PropertyPane.h"
 #include "label/PrintPaperType.h"
 #include "support/RunProgram.h"
 #include "support/TestFiles.h"
+#include "variables/Catalogue.h"
+#include "variables/Locale.h"
 #include "variables/widgets/PrintEdit.h"
 
 #include <QComboBox>
@@ -20,6 +23,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -107,6 +112,44 @@ std::vector<PropertyRow> ChangeEveryRow(PropertyGrid* grid, int group)
     }
     return rows;
 }
+
+// The value cell of the row with the name in the first group shown.
+QTreeWidgetItem* ValueItem(PropertyGrid* grid, const QString& name)
+{
+    QTreeWidgetItem* caption = grid->Tree()->topLevelItem(0);
+    for (int r = 0; caption && r < caption->childCount(); ++r) {
+        if (caption->child(r)->text(0) == name)
+            return caption->child(r);
+    }
+    return nullptr;
+}
+
+// The name of the row that edits the key, in the first group shown.
+QString RowName(PropertyGrid* grid, PropertyKey key)
+{
+    for (const PropertyRow& row : grid->Groups()[0].rows) {
+        if (row.key == key)
+            return row.name;
+    }
+    return {};
+}
+
+// The windows' language and the variables' names for one test; English again after it.
+class InterfaceLanguage
+{
+public:
+    explicit InterfaceLanguage(int lcid) { Select(lcid); }
+    ~InterfaceLanguage() { Select(Locale::kEnglishUS); }
+    InterfaceLanguage(const InterfaceLanguage&) = delete;
+    InterfaceLanguage& operator=(const InterfaceLanguage&) = delete;
+
+private:
+    static void Select(int lcid)
+    {
+        Locale::SetCurrent(lcid);
+        SelectCatalogueLanguage(lcid);
+    }
+};
 
 QJsonObject Info(const QString& path)
 {
@@ -354,5 +397,164 @@ TEST(PropertyGrid, VariableTextsAreEditedAsTokens)
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(frame.Document().m_objects[0].m_strText, "AB");
+    frame.Document().m_bModified = false;
+}
+
+// A text's cell shows its variables by name in the interface language, as the token editor
+// does, while the label keeps the escapes through an edit of the text and of another row.
+TEST(PropertyGrid, VariableTextsShowTheirVariablesByName)
+{
+    const struct
+    {
+        const char* language;
+        int lcid;
+        int kind;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        { "English", 1033, KIND_TEXT, "\\x00\\x5D-\\x00\\x03", "PLUID-N.W.(5)" },
+        { "German", 1031, KIND_TEXT, "\\x00\\x5D-\\x00\\x03", "PLUID-Nettogewicht(5)" },
+        { "simplified Chinese", 2052, KIND_BARCODE, "0\\x00\\x5d\\x00\\x03", "0PLUID净重(5位)" },
+        // A byte escape is no variable: the editor shows it as it is.
+        { "English", 1033, KIND_TEXT, "1\\x41", "1\\x41" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.text);
+        const InterfaceLanguage language(c.lcid);
+        const QString stored = QString::fromUtf8(c.text);
+        const QString shown = QString::fromUtf8(c.shown);
+        CMainFrame frame(QuilletSettings {});
+        frame.show();
+        CPrintContentType object;
+        object.m_nKind = c.kind;
+        object.m_strText = stored;
+        frame.Document().AddObject(object);
+        frame.Label().SetCurrentObject(0);
+        PropertyGrid* grid = frame.Properties()->Grid();
+        const QString textRow = RowName(grid, PropertyKey::Text);
+
+        QTreeWidgetItem* cell = ValueItem(grid, textRow);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->text(1), shown);
+        EXPECT_EQ(cell->toolTip(1), shown);
+
+        // Enter without a change stores nothing.
+        const int steps = frame.Label().UndoHistory().index();
+        ASSERT_TRUE(grid->EditRow(0, textRow));
+        auto* editor = qobject_cast<CPrintEdit*>(OpenEditor(grid->Tree()));
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->text(), stored);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame.Document().m_objects[0].m_strText, stored);
+        EXPECT_EQ(frame.Label().UndoHistory().index(), steps);
+
+        ASSERT_TRUE(grid->EditRow(0, textRow));
+        editor = qobject_cast<CPrintEdit*>(OpenEditor(grid->Tree()));
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_Z);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame.Document().m_objects[0].m_strText, stored + "z");
+        EXPECT_EQ(ValueItem(grid, textRow)->text(1), shown + "z");
+
+        ASSERT_TRUE(grid->EditRow(0, RowName(grid, PropertyKey::X)));
+        QWidget* x = KeyTarget(OpenEditor(grid->Tree()));
+        ASSERT_TRUE(x);
+        QTest::keyClick(x, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(x, "33");
+        QTest::keyClick(x, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame.Document().m_objects[0].m_nX, 33);
+        EXPECT_EQ(frame.Document().m_objects[0].m_strText, stored + "z");
+        EXPECT_EQ(ValueItem(grid, textRow)->text(1), shown + "z");
+        frame.Document().m_bModified = false;
+    }
+}
+
+// A choice from a row's list applies at once, as one step of the history each, whether taken
+// in the open list or with an arrow key on the closed box; the box stays open for the next one.
+TEST(PropertyGrid, AChoiceFromAListAppliesAtOnce)
+{
+    const auto fromList = [](QComboBox* combo, int step) {
+        combo->showPopup();
+        QTest::keyClick(combo->view(), step > 0 ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+    };
+    const auto withArrow = [](QComboBox* combo, int step) {
+        QWidget* target = combo->isEditable() ? static_cast<QWidget*>(combo->lineEdit()) : combo;
+        QTest::keyClick(target, step > 0 ? Qt::Key_Down : Qt::Key_Up);
+    };
+    const auto xZoom = [](const CQuilletDoc& doc) { return doc.m_objects[0].m_nXZoom; };
+    const auto speed = [](const CQuilletDoc& doc) { return doc.m_paper.m_nSpeed; };
+    const auto prints = [](const CQuilletDoc& doc) { return doc.m_paper.m_nCopies; };
+    const struct
+    {
+        const char* way;
+        int current; // 0: the text object, -1: the paper
+        PropertyKey key;
+        std::function<int(const CQuilletDoc&)> field;
+        std::function<void(QComboBox*, int)> choose;
+    } cases[] = {
+        { "X Zoom from the open list", 0, PropertyKey::XZoom, xZoom, fromList },
+        { "X Zoom with an arrow key", 0, PropertyKey::XZoom, xZoom, withArrow },
+        { "Speed from the open list", -1, PropertyKey::Speed, speed, fromList },
+        { "Speed with an arrow key", -1, PropertyKey::Speed, speed, withArrow },
+        // A number row with a list of its own: the list's choices apply at once too.
+        { "Prints from the open list", -1, PropertyKey::Copies, prints, fromList },
+        { "Prints with an arrow key", -1, PropertyKey::Copies, prints, withArrow },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        CMainFrame frame(QuilletSettings {});
+        frame.show();
+        CPrintContentType text;
+        text.m_nKind = KIND_TEXT;
+        text.m_strText = QStringLiteral("A");
+        text.m_nXZoom = 2;
+        frame.Document().AddObject(text);
+        frame.Label().SetCurrentObject(c.current);
+        PropertyGrid* grid = frame.Properties()->Grid();
+        const CQuilletDoc& doc = frame.Document();
+        const int before = c.field(doc);
+        const int steps = frame.Label().UndoHistory().index();
+
+        ASSERT_TRUE(grid->EditRow(0, RowName(grid, c.key)));
+        auto* combo = qobject_cast<QComboBox*>(OpenEditor(grid->Tree()));
+        ASSERT_TRUE(combo);
+        c.choose(combo, 1);
+        const int first = c.field(doc);
+        EXPECT_EQ(first, before + 1);
+        EXPECT_EQ(OpenEditor(grid->Tree()), combo);
+        c.choose(combo, 1);
+        EXPECT_EQ(c.field(doc), before + 2);
+        EXPECT_EQ(frame.Label().UndoHistory().index(), steps + 2);
+
+        frame.Label().Undo();
+        EXPECT_EQ(c.field(doc), first);
+        frame.Label().Undo();
+        EXPECT_EQ(c.field(doc), before);
+        frame.Document().m_bModified = false;
+    }
+
+    // A number typed into a box with a list waits for Enter, and Escape drops it, even when it
+    // is one of the choices.
+    CMainFrame frame(QuilletSettings {});
+    frame.show();
+    PropertyGrid* grid = frame.Properties()->Grid();
+    const QString printsRow = RowName(grid, PropertyKey::Copies);
+    for (const Qt::Key key : { Qt::Key_Escape, Qt::Key_Return }) {
+        ASSERT_TRUE(grid->EditRow(0, printsRow));
+        QWidget* line = KeyTarget(OpenEditor(grid->Tree()));
+        ASSERT_TRUE(line);
+        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(line, "7");
+        EXPECT_EQ(frame.Document().m_paper.m_nCopies, 1);
+        QTest::keyClick(line, key);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(frame.Document().m_paper.m_nCopies, 7);
+    EXPECT_EQ(frame.Label().UndoHistory().index(), 1);
     frame.Document().m_bModified = false;
 }

@@ -87,6 +87,27 @@ TEST_F(TokenTextTest, TokensShowTheActiveLanguagesNames)
     EXPECT_EQ(Labels(T("\\x00\\x03")), QStringList({ "Nettogewicht(5)" }));
 }
 
+// A value shown outside the editor reads as the editor's line: names for tokens, a pilcrow for a
+// line break, a space for a tab, every other character as it is.
+TEST_F(TokenTextTest, ATextOnOneLineShowsItsTokensByName)
+{
+    const struct
+    {
+        QString text;
+        QString line;
+    } cases[] = {
+        { T("\\x00\\x5D-\\x00\\x03"), T("PLUID-N.W.(5)") },
+        { T("0\\x00\\x5d kg"), T("0PLUID kg") },
+        { T("a\r\nb\rc\nd\te"), T("a\u00B6b\u00B6c\u00B6d e") },
+        { T("\\x41\\x00\\xZZ"), T("\\x41\\x00\\xZZ") },
+        { QString(), QString() },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TokenLine(c.text), c.line) << c.text.toStdString();
+    SelectCatalogueLanguage(1031);
+    EXPECT_EQ(TokenLine(T("\\x00\\x03 netto")), T("Nettogewicht(5) netto"));
+}
+
 // Moves written as letters: L and R the arrow keys, H and E Home and End; lower case with Shift.
 void Play(TokenText& text, const char* moves)
 {

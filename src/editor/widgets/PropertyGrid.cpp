@@ -1,5 +1,6 @@
 #include "editor/widgets/PropertyGrid.h"
 
+#include "variables/TokenText.h"
 #include "variables/widgets/PrintEdit.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QSplitter>
@@ -26,6 +28,21 @@ namespace {
 
 constexpr int kGroupRole = Qt::UserRole;
 constexpr int kRowRole = Qt::UserRole + 1;
+
+// What a value cell shows: a text with scale variables its variables by name, as the token
+// editor shows them; the row keeps the escapes the label stores.
+QString CellText(const PropertyRow& row)
+{
+    return row.mode == EntryMode::VariableText ? TokenLine(row.value) : row.value;
+}
+
+void ShowCell(QTreeWidgetItem* item, const PropertyRow& row)
+{
+    const QString text = CellText(row);
+    if (item->text(1) != text)
+        item->setText(1, text);
+    item->setToolTip(1, text);
+}
 
 // A file row's editor: the path, and a button that chooses a BMP file.
 class FileEditor : public QWidget
@@ -127,6 +144,7 @@ public:
         case EntryMode::List: {
             auto* combo = new QComboBox(parent);
             combo->addItems(row->choices);
+            ApplyChoicesAtOnce(combo);
             return combo;
         }
         case EntryMode::Digits: {
@@ -141,6 +159,7 @@ public:
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->addItems(row->choices);
             combo->setValidator(validator);
+            ApplyChoicesAtOnce(combo);
             return combo;
         }
         case EntryMode::VariableText:
@@ -158,6 +177,43 @@ public:
             break;
         }
         return new QLineEdit(parent);
+    }
+
+    // A choice taken from a combo box's list (a click in the list, an arrow key, the wheel) is
+    // the new value at once; the editor stays open for the next choice. A typed number waits
+    // for Enter or the focus leaving. (An editable box also reports a typed number that is one
+    // of its choices when its line loses the focus, which comes after Escape or Tab has ended
+    // the edit: that report is left alone.)
+    void ApplyChoicesAtOnce(QComboBox* combo) const
+    {
+        connect(combo, &QComboBox::activated, this, [this, combo] {
+            QTreeWidget* tree = m_grid->Tree();
+            if (tree->indexWidget(tree->currentIndex().siblingAtColumn(1)) == combo)
+                emit const_cast<ValueDelegate*>(this)->commitData(combo);
+        });
+    }
+
+    // A text with scale variables shows its variables as the token editor does.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const PropertyRow* row = Row(index);
+        if (!row || row->mode != EntryMode::VariableText) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        cell.text.clear();
+        const QWidget* view = cell.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, view);
+        const QPalette::ColorRole role
+            = cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text;
+        painter->save();
+        painter->setFont(cell.font);
+        DrawTokenLine(*painter, textRect, row->value, cell.palette.color(role));
+        painter->restore();
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -188,6 +244,9 @@ protected:
     {
         QWidget* editor = EditorOf(object);
         if (!editor)
+            return false;
+        // The open list of a combo box keeps its own keys: Enter there takes the choice.
+        if (object != editor && static_cast<QWidget*>(object)->window()->windowType() == Qt::Popup)
             return false;
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
@@ -336,11 +395,8 @@ void PropertyGrid::SetContent(const GridContent& content)
             Rebuild();
         return;
     }
-    for (QTreeWidgetItem* item : ValueItems()) {
-        const PropertyRow* row = RowAt(item);
-        if (item->text(1) != row->value)
-            item->setText(1, row->value);
-    }
+    for (QTreeWidgetItem* item : ValueItems())
+        ShowCell(item, *RowAt(item));
 }
 
 void PropertyGrid::Report(QString name, const QString& value)
@@ -357,7 +413,7 @@ void PropertyGrid::ShowValue(const QString& name, const QString& value)
         const int r = item->data(1, kRowRole).toInt();
         if (m_groups[size_t(g)].rows[size_t(r)].name == name) {
             m_groups[size_t(g)].rows[size_t(r)].value = value;
-            item->setText(1, value);
+            ShowCell(item, m_groups[size_t(g)].rows[size_t(r)]);
         }
     }
 }
@@ -414,11 +470,11 @@ void PropertyGrid::Rebuild()
         caption->setFirstColumnSpanned(true);
         for (size_t r = 0; r < m_groups[g].rows.size(); ++r) {
             const PropertyRow& row = m_groups[g].rows[r];
-            auto* item = new QTreeWidgetItem(caption, { row.name, row.value });
+            auto* item = new QTreeWidgetItem(caption, { row.name });
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
             item->setData(1, kGroupRole, int(g));
             item->setData(1, kRowRole, int(r));
-            item->setToolTip(1, row.value);
+            ShowCell(item, row);
         }
         caption->setExpanded(true);
     }

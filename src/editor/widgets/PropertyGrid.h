@@ -11,12 +11,13 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // The property grid: named rows under group captions, the value of each row edited in place
-// (texts with scale variables in the token editor),
-// and the description of the row under the cursor below. It shows what it is given and reports
-// each value the user changed by the row's name; it writes nothing itself.
+// (texts with scale variables in the token editor, and shown with their variables by name as
+// there), and the description of the row under the cursor below. It shows what it is given and
+// reports each value the user changed by the row's name; it writes nothing itself.
 //
 // Keys: Tab and Shift+Tab move to the next or previous value, Enter commits the value being
-// edited, Escape drops it; a list opens with Alt+Down or F4 as well as the mouse.
+// edited, Escape drops it; a list opens with Alt+Down or F4 as well as the mouse. A choice from a
+// list (in the open list, or with the arrow keys on the closed box) is reported at once.
 class PropertyGrid : public QWidget
 {
     Q_OBJECT

@@ -37,9 +37,16 @@ QAction* AddCommand(QMenu& menu, const MenuItem& item)
     return action;
 }
 
-bool IsLineBreak(QStringView text)
+// The pieces of a text along the editor's line in the font.
+TokenLayout LayOutLine(QStringView text, const QList<DisplayPiece>& pieces, const QFontMetrics& metrics)
 {
-    return text == u"\r\n" || text == u"\r" || text == u"\n";
+    return LayOutPieces(
+        text, pieces,
+        [&](const DisplayPiece& piece) {
+            const int width = metrics.horizontalAdvance(PieceLineLabel(text, piece));
+            return piece.isToken() ? width + 2 * kTokenPadding : width;
+        },
+        kTabStopHeights * metrics.height());
 }
 
 // Keys the editor handles itself even where a window's shortcut would take them.
@@ -447,24 +454,12 @@ void CPrintEdit::inputMethodEvent(QInputMethodEvent* event)
 
 TokenLayout CPrintEdit::layOut() const
 {
-    const QFontMetrics metrics = fontMetrics();
-    return LayOutPieces(
-        m_text.text(), m_text.pieces(),
-        [&](const DisplayPiece& piece) {
-            const int width = metrics.horizontalAdvance(shownText(piece));
-            return piece.isToken() ? width + 2 * kTokenPadding : width;
-        },
-        kTabStopHeights * metrics.height());
+    return LayOutLine(m_text.text(), m_text.pieces(), fontMetrics());
 }
 
 QString CPrintEdit::shownText(const DisplayPiece& piece) const
 {
-    const QString label = PieceLabel(m_text.text(), piece);
-    if (IsLineBreak(label))
-        return QStringLiteral("\u00B6");
-    if (label == u"\t")
-        return QStringLiteral(" ");
-    return label;
+    return PieceLineLabel(m_text.text(), piece);
 }
 
 int CPrintEdit::lineTop() const
@@ -565,4 +560,30 @@ void CPrintEdit::keepCaretVisible()
         m_scroll = 0;
     else
         m_scroll = std::clamp(m_scroll, 0, lineEnd - visible + kScrollLead);
+}
+
+void DrawTokenLine(QPainter& painter, const QRect& rect, const QString& text, const QColor& textColor)
+{
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QList<DisplayPiece> pieces = SplitDisplayPieces(text);
+    const TokenLayout layout = LayOutLine(text, pieces, metrics);
+    const int top = rect.top() + std::max(0, (rect.height() - metrics.height()) / 2);
+    painter.save();
+    painter.setClipRect(rect);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const int left = rect.left() + kMargin + layout.edges[i];
+        if (left > rect.right())
+            break;
+        const QRect box(left, top, layout.edges[i + 1] - layout.edges[i], metrics.height());
+        const QString label = PieceLineLabel(text, pieces[i]);
+        if (pieces[i].isToken()) {
+            painter.fillRect(box, kTokenColor);
+            painter.setPen(kTokenTextColor);
+            painter.drawText(box, Qt::AlignCenter, label);
+        } else {
+            painter.setPen(textColor);
+            painter.drawText(QPoint(left, top + metrics.ascent()), label);
+        }
+    }
+    painter.restore();
 }

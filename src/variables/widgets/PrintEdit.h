@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QMenu;
+class QPainter;
 struct TokenLayout;
 
 // The one-line editor of a label text. The text is in the escape language of label texts; each
@@ -104,3 +105,7 @@ private:
     qsizetype m_pressPiece = -1;
     QMenu* m_menu = nullptr; // a child of the editor
 };
+
+// Draws a label text on one line in the rectangle as the editor shows it, tokens as coloured
+// names, without caret or selection: a value shown outside the editor (a grid's cell).
+void DrawTokenLine(QPainter& painter, const QRect& rect, const QString& text, const QColor& textColor);
