@@ -268,7 +268,7 @@ TEST(DirectPrint, AUsbPrinterIsWrittenAsAFile)
 
     UsbPrinterLine missing(dir.filePath(QStringLiteral("lp9")));
     EXPECT_FALSE(missing.Open());
-    EXPECT_FALSE(missing.OpenError().isEmpty());
+    EXPECT_EQ(missing.OpenError(), u"No such device — is the printer switched on and its cable plugged in?");
 }
 
 // The far end of a FIFO that stands in for a printer's device: opened before the printer side,

@@ -152,8 +152,9 @@ TEST_F(DownloadDialog, APortThatWillNotOpenSaysWhyInTheStatusTooltip)
         QString typed; // empty: the entry COM1, which has no device
         QString reason;
     } cases[] = {
-        { {}, QStringLiteral("No such device") },
-        { QStringLiteral("/dev/serial/by-id/usb-unplugged-if00-port0"), QStringLiteral("No such device") },
+        { {}, QStringLiteral("No such device — is the scale switched on and its cable plugged in?") },
+        { QStringLiteral("/dev/serial/by-id/usb-unplugged-if00-port0"),
+            QStringLiteral("No such device — is the scale switched on and its cable plugged in?") },
         { QStringLiteral("/dev/null"), QStringLiteral("Not a serial port") },
     };
     for (const auto& c : cases) {
@@ -246,7 +247,8 @@ TEST(PrintDialog, ATypedPrinterDeviceIsPrintedToAndAPortThatWillNotOpenSaysWhy)
 
     again.OutputBox()->setCurrentIndex(0); // COM1, with no device
     EXPECT_FALSE(again.Print());
-    EXPECT_EQ(again.LastTip(), u"Open fail\nNo such device");
+    EXPECT_EQ(
+        again.LastTip(), u"Open fail\nNo such device — is the scale switched on and its cable plugged in?");
     EXPECT_TRUE(g_strPrintPath.isEmpty());
     g_nPrintPort = 0;
 }

@@ -727,7 +727,7 @@ TEST(LabelDownload, APathThatIsNoSerialLineIsAPortThatWouldNotOpen)
     }
     SerialScaleLine missing(dir.filePath("none"), 9600);
     EXPECT_FALSE(TryOpen(missing));
-    EXPECT_EQ(missing.OpenError(), u"No such device");
+    EXPECT_EQ(missing.OpenError(), u"No such device — is the scale switched on and its cable plugged in?");
     SerialScaleLine plainFile(file, 9600);
     EXPECT_FALSE(TryOpen(plainFile));
     EXPECT_EQ(plainFile.OpenError(), u"Not a serial port");

@@ -703,7 +703,8 @@ TEST_F(DalvexWindow, APortThatWillNotOpenSaysWhyInTheStatusTooltip)
     window.Download(); // COM1, which has no device
     EXPECT_FALSE(window.IsDownloading());
     EXPECT_EQ(window.StatusText(), u"Open fail");
-    EXPECT_EQ(window.StatusLabel()->toolTip(), u"No such device");
+    EXPECT_EQ(window.StatusLabel()->toolTip(),
+        u"No such device — is the scale switched on and its cable plugged in?");
 
     window.PortBox()->lineEdit()->selectAll();
     QTest::keyClicks(window.PortBox()->lineEdit(), QStringLiteral("/dev/null"));
