@@ -76,8 +76,9 @@ bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const 
     if (!GoOnDespiteUnprintable(doc, report, texts.language))
         return false;
     if (!TryOpen(output)) {
-        if (report.message)
-            report.message(texts.openFail);
+        TellReport(report.message, texts.openFail);
+        if (!output.OpenError().isEmpty())
+            TellReport(report.reason, output.OpenError());
         return false;
     }
     if (report.portOpened)

@@ -47,7 +47,8 @@ QString UsbNeedsComPortText();
 // a picture to send does not decode, nothing is sent and the message names it. A program framed
 // for the scale to pass on to its printer needs the serial line to the scale: a model whose
 // profile does not allow USB printing refuses a USB printer. Before the output opens, the report
-// is asked about the objects the printer cannot print (GoOnDespiteUnprintable). False when
-// nothing was printed.
+// is asked about the objects the printer cannot print (GoOnDespiteUnprintable). An output that
+// would not open is the message "Open fail" and the report's reason. False when nothing was
+// printed.
 bool RunDirectPrint(CQuilletDoc& doc, ScaleLine& output, bool usbPrinter, const PrintRequest& request,
     const WaitFunction& wait, const TransferReport& report, const TransferTexts& texts);

@@ -1,6 +1,7 @@
 #include "comm/LabelDownload.h"
 
 #include "comm/LabelTransfer.h"
+#include "comm/OpenFailReason.h"
 #include "comm/SerialException.h"
 #include "printer/LabelCompiler.h"
 #include "printer/Pictures.h"
@@ -21,6 +22,14 @@ void Listen(
         report.portOpened();
     TellReport(report.status, texts.pleaseWait);
     line.SetReceiver([&replies](const char* bytes, qsizetype count) { replies.Parse(bytes, count); });
+}
+
+// A line that would not open: "Open fail", and why when the line knows.
+void TellOpenFailure(const ScaleLine& line, const TransferReport& report, const TransferTexts& texts)
+{
+    TellReport(report.status, texts.openFail);
+    if (!line.OpenError().isEmpty())
+        TellReport(report.reason, line.OpenError());
 }
 
 } // namespace
@@ -83,7 +92,7 @@ bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& 
         return false;
     KeepCompiledPictures(doc, compiled);
     if (!TryOpen(line)) {
-        TellReport(report.status, texts.openFail);
+        TellOpenFailure(line, report, texts);
         return false;
     }
     ClosingLine closing(line);
@@ -137,6 +146,8 @@ bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& 
     }
     line.SetReceiver({});
     g_bPicturesChanged = false;
+    if (!succeeded && !replies.m_bReplied)
+        TellReport(report.reason, NoAnswerReason());
     return succeeded && picturesSent;
 }
 
@@ -144,20 +155,24 @@ bool RunSetTime(ScaleLine& line, const QDateTime& time, const WaitFunction& wait
     const TransferReport& report, const TransferTexts& texts)
 {
     if (!TryOpen(line)) {
-        TellReport(report.status, texts.openFail);
+        TellOpenFailure(line, report, texts);
         return false;
     }
     ClosingLine closing(line);
     CScaleReplyParser replies;
     Listen(line, replies, report, texts);
     bool succeeded = false;
+    bool lost = false;
     try {
         line.SetReadInterval(100);
         succeeded = CLabelTransfer(line, replies, wait).SetTime(time);
     } catch (const CSerialException& e) {
+        lost = true;
         TellReport(report.message, e.GetErrorMessage());
     }
     line.SetReceiver({});
     TellReport(report.status, succeeded ? texts.succeed : texts.fail);
+    if (!succeeded && !lost && !replies.m_bReplied)
+        TellReport(report.reason, NoAnswerReason());
     return succeeded;
 }

@@ -51,6 +51,10 @@ struct TransferReport
     // (UnprintableLines): true goes on, false ends the run with nothing sent. Without it the
     // run goes on.
     std::function<bool(const QStringList&)> unprintable;
+    // Why the run failed and what to do, told once after its last status: the line's
+    // OpenError() when it would not open (if it has one), NoAnswerReason() when the scale never
+    // answered.
+    std::function<void(const QString&)> reason = {};
 };
 
 // Asks the report's question about the objects of the label its printer cannot print, when
@@ -68,11 +72,13 @@ int DownloadLabelNumber(const CQuilletDoc& doc, int labelIndex);
 // (GoOnDespiteUnprintable), opens the line, transfers the program, ends the session, formats
 // and sends the pictures as asked, and closes the line. True when the scale
 // took the label and no picture had to be left out because it does not decode. A serial failure
-// ends the run with its message, the status "Fail" and the line closed.
+// ends the run with its message, the status "Fail" and the line closed. A line that would not
+// open, or a scale that never answered the label, is followed by the report's reason.
 bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& request,
     const WaitFunction& wait, const TransferReport& report, const TransferTexts& texts);
 
 // The Set time button: sends the time and waits for the scale's OK. A line that would not open
-// shows "Open fail", as a download does.
+// shows "Open fail", and a scale that does not answer "Fail", with their reasons as a download
+// tells them.
 bool RunSetTime(ScaleLine& line, const QDateTime& time, const WaitFunction& wait,
     const TransferReport& report, const TransferTexts& texts);

@@ -79,6 +79,7 @@ void CScaleReplyParser::Evaluate(std::string_view text)
     const Kind kind = Classify(text);
     if (kind == Kind::None || TakeEcho(text))
         return;
+    m_bReplied = true;
     if (kind == Kind::Ok) {
         m_bReplyOK = true;
     } else {

@@ -12,7 +12,8 @@
 // Reads the scale's replies on the receive thread. A reply starts after STX and ends at ETX or
 // LF: one that holds "OK" anywhere sets m_bReplyOK; one that starts with "DM" sets m_bReplyDM
 // and m_nReplyDM to the digit that follows. The waiting thread reads the flags and clears
-// m_bReplyOK when it has taken an OK.
+// m_bReplyOK when it has taken an OK. m_bReplied stays set once the scale gave either reply, so a
+// run that failed can tell a scale that said nothing from one that said no.
 //
 // A line that echoes (a console on the port, a loop-back plug, a terminal server with echo on)
 // hands our own frames back. The sender notes what it writes with NoteSent(), and a reply that is
@@ -26,6 +27,7 @@ public:
     std::atomic<bool> m_bReplyOK { false };
     std::atomic<bool> m_bReplyDM { false };
     std::atomic<int> m_nReplyDM { 0 };
+    std::atomic<bool> m_bReplied { false };
 
     // Empties the reply buffer; the flags stay as they are.
     void Reset();

@@ -114,8 +114,7 @@ bool TcpScaleLine::Open()
     const int resolved = ::getaddrinfo(
         m_address.host.toUtf8().constData(), QByteArray::number(m_address.port).constData(), &hints, &found);
     if (resolved != 0) {
-        m_openError = resolved == EAI_SYSTEM ? OpenFailReason(errno)
-                                             : QString::fromLocal8Bit(::gai_strerror(resolved));
+        m_openError = resolved == EAI_SYSTEM ? OpenFailReason(errno) : HostLookupFailReason(resolved);
         return false;
     }
     const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> addresses(found, &::freeaddrinfo);

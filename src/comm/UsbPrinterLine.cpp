@@ -36,7 +36,7 @@ bool UsbPrinterLine::Open()
     if (m_fd < 0)
         m_fd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (m_fd < 0)
-        m_openError = OpenFailReason(errno);
+        m_openError = OpenFailReason(errno, OpenFailLine::Printer);
     return m_fd >= 0;
 }
 

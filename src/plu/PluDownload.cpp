@@ -30,7 +30,8 @@ PluTexts PluDownloadTexts(UiLanguage language)
 {
     return { PluText(IDS_NO_DATA, language), PluText(IDS_SUCCESS, language), PluText(IDS_FAIL, language),
         UiText("transfer.openFail", language), UiText("pluDownload.badPluNumber", language),
-        UiText("pluDownload.badValue", language), UiText("pluDownload.badLimit", language) };
+        UiText("pluDownload.badValue", language), UiText("pluDownload.badLimit", language),
+        UiText("transfer.noAnswer", language) };
 }
 
 CPluDownload::CPluDownload(PluTexts texts, QObject* parent)
@@ -64,6 +65,8 @@ bool CPluDownload::Start(const CPluTable& table, ScaleLine& line, int textCodePa
     // would not open.
     if (!TryOpen(line)) {
         emit status(m_texts.openFail);
+        if (!line.OpenError().isEmpty())
+            emit reason(line.OpenError());
         return false;
     }
 
@@ -75,6 +78,7 @@ bool CPluDownload::Start(const CPluTable& table, ScaleLine& line, int textCodePa
     m_nSendIndex = 0;
     m_nSendCount = m_table.RowCount();
     m_nBadRow = -1;
+    m_bRefused = false;
     emit portOpened();
 
     // The receive thread only parses; the answer's work is done here, on this object's thread.
@@ -148,6 +152,7 @@ void CPluDownload::OnReply(quint64 session, CPluReplyParser::Reply reply)
     if (!m_bRunning || session != m_nSession)
         return; // an answer to a run that has ended
     if (reply == CPluReplyParser::REFUSED) {
+        m_bRefused = true;
         m_replyTimer.start(1); // immediate failure, through timer 1 as the window does it
         return;
     }
@@ -180,8 +185,10 @@ void CPluDownload::OnCompletionTimer()
 
 void CPluDownload::OnReplyTimer()
 {
+    // A bad row's silence is ours: its record was never sent.
+    const bool unanswered = !m_bRefused && m_nBadRow < 0;
     if (m_bRunning)
-        End(false);
+        End(false, {}, unanswered ? m_texts.noAnswer : QString());
 }
 
 void CPluDownload::EndWithSerialFailure(const QString& text)
@@ -198,7 +205,7 @@ void CPluDownload::CloseLine()
     m_pLine = nullptr;
 }
 
-void CPluDownload::End(bool succeeded, const QString& failure)
+void CPluDownload::End(bool succeeded, const QString& failure, const QString& why)
 {
     // The run is over before anyone hears of it: a message box the owner opens for the failure
     // runs the event loop, and nothing of this run may act meanwhile.
@@ -212,6 +219,8 @@ void CPluDownload::End(bool succeeded, const QString& failure)
     if (!failure.isEmpty())
         emit message(failure);
     emit status(succeeded ? m_texts.success : m_texts.fail);
+    if (!why.isEmpty())
+        emit reason(why);
     emit finished(succeeded);
 }
 
@@ -226,6 +235,8 @@ bool RunPluDownload(const CPluTable& table, ScaleLine& line, int textCodePage, c
         QObject::connect(&download, &CPluDownload::message, report.message);
     if (report.portOpened)
         QObject::connect(&download, &CPluDownload::portOpened, report.portOpened);
+    if (report.reason)
+        QObject::connect(&download, &CPluDownload::reason, report.reason);
     QEventLoop loop;
     bool succeeded = false;
     QObject::connect(&download, &CPluDownload::finished, &loop, [&loop, &succeeded](bool ok) {

@@ -46,10 +46,12 @@ struct PluTexts
     QString badValue = QStringLiteral(
         "Row %1: the unit weight or price \"%2\" is not a number above 0 that fits 8 characters");
     QString badLimit = QStringLiteral("Row %1: the limit \"%2\" is not a number that fits 8 characters");
+    QString noAnswer = QStringLiteral("The scale did not answer — is it switched on, its cable plugged in, "
+                                      "and the right port and baud rate chosen?");
 };
 
 // The download's texts in an interface language: strings 128 to 130 of the string table, the
-// transfers' "Open fail", and the bad-row texts.
+// transfers' "Open fail" and "the scale did not answer", and the bad-row texts.
 PluTexts PluDownloadTexts(UiLanguage language);
 
 constexpr int kPluReplyTimeout = 3000; // ms the scale has to answer each record (timer 1)
@@ -59,9 +61,9 @@ constexpr int kPluCompletionDelay = 1; // ms from the last answer to "Success" (
 // record of the first complete row; each positive answer of the scale sends the next one and
 // advances the progress (" 0%", "33%", ...), and after the last one "Success" follows. The
 // scale's refusal, 3 s of silence, or a row whose values do not fit the record (its record is
-// not sent; the user is told which row, and the silence ends the run) give "Fail". A serial
-// failure ends the run at once with the system's message and "Fail". The port is closed at
-// every end.
+// not sent; the user is told which row, and the silence ends the run) give "Fail"; silence while
+// a record waits for its answer is followed by the reason noAnswer. A serial failure ends the
+// run at once with the system's message and "Fail". The port is closed at every end.
 //
 // Threads: the receive thread only parses the answers and hands each complete one to this
 // object's thread with a queued call; records are written, the status is set and the timers run
@@ -85,7 +87,7 @@ public:
     // Starts a transfer of a copy of the table's rows over the line, which must outlive the run.
     // False when nothing started: a transfer is running already, the table has no row but the
     // new one ("No data!" as a message), or the line did not open or could not be set up
-    // ("Open fail" as the status; the line's OpenError() says why). After true, finished()
+    // ("Open fail" as the status, then the line's OpenError() as the reason). After true, finished()
     // follows exactly once, from the event loop, never from inside Start.
     bool Start(const CPluTable& table, ScaleLine& line, int textCodePage);
     bool IsRunning() const { return m_bRunning; }
@@ -101,6 +103,8 @@ public:
 
 signals:
     void status(const QString& text);
+    // Why the run failed and what to do, after the status that says it failed.
+    void reason(const QString& text);
     void message(const QString& text);
     // The line opened: the window remembers the port and the baud rate now.
     void portOpened();
@@ -114,8 +118,8 @@ private:
     void TellBadRow();
     void EndWithSerialFailure(const QString& text);
     // Ends a run (nothing when none runs): timers stopped, line closed, then the failure's
-    // message if any, the status and finished().
-    void End(bool succeeded, const QString& failure = {});
+    // message if any, the status, the reason if any and finished().
+    void End(bool succeeded, const QString& failure = {}, const QString& why = {});
     void CloseLine();
 
     PluTexts m_texts;
@@ -131,6 +135,7 @@ private:
     int m_nSendIndex = 0;
     int m_nSendCount = 0;
     int m_nBadRow = -1; // the row that stopped the run, -1 none
+    bool m_bRefused = false; // the scale refused a record: timer 1 ends the run at once
 };
 
 struct PluReport
@@ -138,6 +143,7 @@ struct PluReport
     std::function<void(const QString&)> status;
     std::function<void(const QString&)> message;
     std::function<void()> portOpened;
+    std::function<void(const QString&)> reason = {};
 };
 
 // The Download command for the command-line tool: runs a CPluDownload in a local event loop

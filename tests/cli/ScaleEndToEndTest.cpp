@@ -197,16 +197,19 @@ TEST(ScaleEndToEnd, OverTcpAClosedOrSilentPeerEndsInFail)
     EXPECT_EQ(noPlus.exitCode, 1);
     EXPECT_EQ(noPlus.out, " 0%\nFail\n");
 
-    // Nobody listening: the port would not open, and stderr says why.
+    // Nobody listening: the port would not open, and stderr says why and what to check.
     const QString closed = ClosedTcpPort();
+    const QString refusal = QStringLiteral(
+        ": Open fail: Connection refused — the address refused the connection: check the address and port of "
+        "the serial device server\n");
     const ProgramRun refused = QuilletCli({ "download", label, "--port", closed });
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.out, "Open fail\n");
-    EXPECT_EQ(refused.err, (closed + QStringLiteral(": Open fail: Connection refused\n")).toUtf8());
+    EXPECT_EQ(refused.err, (closed + refusal).toUtf8());
     const ProgramRun noTable = DalvexCli({ "download", csv, "--port", closed });
     EXPECT_EQ(noTable.exitCode, 1);
     EXPECT_EQ(noTable.out, "Open fail\n");
-    EXPECT_EQ(noTable.err, (closed + QStringLiteral(": Open fail: Connection refused\n")).toUtf8());
+    EXPECT_EQ(noTable.err, (closed + refusal).toUtf8());
 }
 
 // A label for a printer model with a text and a picture, saved as a .klb file.

@@ -268,7 +268,15 @@ TEST(DirectPrint, AUsbPrinterIsWrittenAsAFile)
 
     UsbPrinterLine missing(dir.filePath(QStringLiteral("lp9")));
     EXPECT_FALSE(missing.Open());
-    EXPECT_FALSE(missing.OpenError().isEmpty());
+    EXPECT_EQ(missing.OpenError(), u"No such device — is the printer switched on and its cable plugged in?");
+    // ... and a print to it tells why after "Open fail".
+    std::vector<QString> told;
+    TransferReport telling;
+    telling.message = [&told](const QString& m) { told.push_back(m); };
+    telling.reason = [&told](const QString& r) { told.push_back(r); };
+    EXPECT_FALSE(RunDirectPrint(
+        doc, missing, true, {}, [](int) {}, telling, TransferTextsFor(UiLanguage::English)));
+    EXPECT_EQ(told, (std::vector<QString> { "Open fail", missing.OpenError() }));
 }
 
 // The far end of a FIFO that stands in for a printer's device: opened before the printer side,

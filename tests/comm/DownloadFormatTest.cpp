@@ -1,7 +1,9 @@
 // The download dialog as a user meets it, and a download from it against the virtual scale.
 
-#include "comm/widgets/DownloadFormat.h"
+#include "PseudoTerminal.h"
+
 #include "comm/PortChoice.h"
+#include "comm/widgets/DownloadFormat.h"
 #include "support/TestFiles.h"
 #include "support/VirtualScale.h"
 #include "variables/Locale.h"
@@ -22,6 +24,11 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -139,7 +146,31 @@ TEST_F(DownloadDialog, ATypedPortDownloadsAndIsSelectedAgainAfterARestart)
     g_nPortIndex = 0;
 }
 
-TEST_F(DownloadDialog, APortThatWillNotOpenSaysWhyInTheStatusTooltip)
+// Whether the label has room for every line of its text once the window has laid it out.
+bool ShowsAllLines(const QLabel* label)
+{
+    QCoreApplication::sendPostedEvents();
+    return label->isVisible() && label->height() >= label->heightForWidth(label->width());
+}
+
+// A port closed a moment ago: nobody takes a connection there.
+QString ClosedTcpPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    quint16 port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return QStringLiteral("tcp://127.0.0.1:%1").arg(port);
+}
+
+TEST_F(DownloadDialog, APortThatWillNotOpenSaysWhyAndWhatToDoInTheStatus)
 {
     CQuilletDoc doc;
     ASSERT_TRUE(doc.Open(FixturePath("label/empty.klb")).ok);
@@ -147,14 +178,19 @@ TEST_F(DownloadDialog, APortThatWillNotOpenSaysWhyInTheStatusTooltip)
     g_strPortPath.clear();
     CDownloadFormat dialog(doc, {});
     dialog.show();
+    const QString noDevice
+        = QStringLiteral("No such device — is the scale switched on and its cable plugged in?");
     const struct
     {
         QString typed; // empty: the entry COM1, which has no device
         QString reason;
     } cases[] = {
-        { {}, QStringLiteral("No such device") },
-        { QStringLiteral("/dev/serial/by-id/usb-unplugged-if00-port0"), QStringLiteral("No such device") },
+        { {}, noDevice },
+        { QStringLiteral("/dev/serial/by-id/usb-unplugged-if00-port0"), noDevice },
         { QStringLiteral("/dev/null"), QStringLiteral("Not a serial port") },
+        { ClosedTcpPort(),
+            QStringLiteral("Connection refused — the address refused the connection: check the address and "
+                           "port of the serial device server") },
     };
     for (const auto& c : cases) {
         if (c.typed.isEmpty())
@@ -162,20 +198,43 @@ TEST_F(DownloadDialog, APortThatWillNotOpenSaysWhyInTheStatusTooltip)
         else
             TypeInto(dialog.PortBox(), c.typed);
         dialog.Download();
-        EXPECT_EQ(dialog.Status(), u"Open fail") << c.typed.toStdString();
-        EXPECT_EQ(dialog.StatusLabel()->toolTip(), c.reason) << c.typed.toStdString();
+        EXPECT_EQ(dialog.Status(), QStringLiteral("Open fail\n") + c.reason) << c.typed.toStdString();
+        EXPECT_TRUE(ShowsAllLines(dialog.StatusLabel())) << c.typed.toStdString();
         dialog.SetTime();
-        EXPECT_EQ(dialog.Status(), u"Open fail") << c.typed.toStdString();
-        EXPECT_EQ(dialog.StatusLabel()->toolTip(), c.reason) << c.typed.toStdString();
+        EXPECT_EQ(dialog.Status(), QStringLiteral("Open fail\n") + c.reason) << c.typed.toStdString();
     }
+    EXPECT_TRUE(dialog.StatusLabel()->wordWrap()); // a long reason wraps within the dialog
 
     // A port that opens takes the reason away.
     VirtualScale scale(QStringLiteral(SCALESIM), {});
     TypeInto(dialog.PortBox(), scale.Port());
     dialog.SetTime();
     EXPECT_EQ(dialog.Status(), u"Succeed");
-    EXPECT_TRUE(dialog.StatusLabel()->toolTip().isEmpty());
     g_strPortPath.clear();
+}
+
+// A line nobody answers on: the waits are cut short, the failure says what to check.
+TEST_F(DownloadDialog, AScaleThatDoesNotAnswerSaysWhatToCheck)
+{
+    PseudoTerminal terminal;
+    ASSERT_TRUE(terminal.IsValid());
+    CQuilletDoc doc;
+    ASSERT_TRUE(doc.Open(FixturePath("label/all_kinds.klb")).ok);
+    g_strPortPath.clear();
+    CDownloadFormat dialog(doc, {});
+    dialog.SetWait([](int) {});
+    dialog.PicturesBox()->setChecked(false);
+    dialog.show();
+    TypeInto(dialog.PortBox(), terminal.SlavePath());
+    const QString noAnswer = QStringLiteral("The scale did not answer — is it switched on, its cable plugged "
+                                            "in, and the right port and baud rate chosen?");
+    dialog.Download();
+    EXPECT_EQ(dialog.Status(), QStringLiteral("Label download Fail\n") + noAnswer);
+    EXPECT_TRUE(ShowsAllLines(dialog.StatusLabel()));
+    dialog.SetTime();
+    EXPECT_EQ(dialog.Status(), QStringLiteral("Fail\n") + noAnswer);
+    g_strPortPath.clear();
+    g_nPortIndex = 0;
 }
 
 TEST_F(DownloadDialog, ASerialDeviceServerIsTypedAsItsAddress)
@@ -214,8 +273,10 @@ TEST(PrintDialog, PrintsToAUsbPrinterAndRemembersIt)
     EXPECT_EQ(dialog.OutputBox()->itemText(1), u"COM1 — not connected");
     EXPECT_EQ(dialog.OutputBox()->currentIndex(), 1); // the first COM item
     dialog.OutputBox()->setCurrentIndex(0);
+    dialog.show();
     EXPECT_TRUE(dialog.Print());
-    EXPECT_EQ(dialog.LastTip(), u"Succeed"); // said at the button
+    EXPECT_EQ(dialog.Status(), u"Succeed"); // said in the dialog, under the button
+    EXPECT_TRUE(ShowsAllLines(dialog.StatusLabel()));
     EXPECT_TRUE(ReadBytes(device).startsWith("JF\r\n"));
     EXPECT_EQ(g_nPrintPort, -1);
     CPrintFormatDlg again(doc, { UsbPrinterInfo { device, QStringLiteral("Label Printer LP400") } }, {});
@@ -245,9 +306,21 @@ TEST(PrintDialog, ATypedPrinterDeviceIsPrintedToAndAPortThatWillNotOpenSaysWhy)
     EXPECT_EQ(again.OutputBox()->currentText(), device); // while the program runs
 
     again.OutputBox()->setCurrentIndex(0); // COM1, with no device
+    again.show();
     EXPECT_FALSE(again.Print());
-    EXPECT_EQ(again.LastTip(), u"Open fail\nNo such device");
+    EXPECT_EQ(
+        again.Status(), u"Open fail\nNo such device — is the scale switched on and its cable plugged in?");
+    EXPECT_TRUE(ShowsAllLines(again.StatusLabel()));
+    EXPECT_TRUE(again.StatusLabel()->wordWrap());
     EXPECT_TRUE(g_strPrintPath.isEmpty());
+
+    // A printer device that is not there asks after the printer.
+    again.OutputBox()->lineEdit()->selectAll();
+    QTest::keyClicks(again.OutputBox()->lineEdit(), dir.filePath("lp9"));
+    EXPECT_FALSE(again.Print());
+    EXPECT_EQ(
+        again.Status(), u"Open fail\nNo such device — is the printer switched on and its cable plugged in?");
+    g_strPrintPath.clear();
     g_nPrintPort = 0;
 }
 

@@ -5,6 +5,7 @@
 #include "TestPicture.h"
 #include "comm/DirectPrint.h"
 #include "comm/LabelDownload.h"
+#include "comm/OpenFailReason.h"
 #include "comm/ScaleReplyParser.h"
 #include "comm/SerialScaleLine.h"
 
@@ -358,6 +359,7 @@ struct DownloadRun
     ScriptedLine line;
     std::vector<QString> statuses;
     std::vector<QString> messages;
+    std::vector<QString> reasons;
     bool opened = false;
     // The answer to the question about what the printer cannot print; none: nobody is asked.
     std::optional<bool> answer;
@@ -366,7 +368,8 @@ struct DownloadRun
     bool Download(CQuilletDoc& doc, DownloadRequest request)
     {
         TransferReport report { [this](const QString& s) { statuses.push_back(s); },
-            [this](const QString& m) { messages.push_back(m); }, [this] { opened = true; }, {} };
+            [this](const QString& m) { messages.push_back(m); }, [this] { opened = true; }, {},
+            [this](const QString& r) { reasons.push_back(r); } };
         if (answer) {
             report.unprintable = [this](const QStringList& lines) {
                 asked.push_back(lines);
@@ -526,6 +529,41 @@ TEST(LabelDownload, ARunReportsAsTheDialogDoes)
         EXPECT_EQ(run.line.closes, 1);
         EXPECT_FALSE(g_bPicturesChanged);
     }
+}
+
+// A scale that said nothing at all gets the reason under the failure; one that answered, even
+// without taking the label, does not.
+TEST(LabelDownload, AScaleThatNeverAnsweredIsTheReasonOfTheFailure)
+{
+    const struct
+    {
+        const char* scale;
+        std::function<void(ScriptedLine&, const QByteArray&)> answers;
+        bool downloaded;
+        std::vector<QString> reasons;
+    } cases[] = {
+        { "silent", Scale(-1, false), false, { NoAnswerReason() } },
+        { "answers SF, takes no label", Scale(0, false), false, {} },
+        { "takes the label in blocks", Scale(-1), true, {} },
+        { "takes the label", Scale(1), true, {} },
+    };
+    for (const auto& c : cases) {
+        CQuilletDoc doc = PictureLabel(0);
+        DownloadRun run;
+        run.line.scale = c.answers;
+        EXPECT_EQ(run.Download(doc, { 0, 65001, false, false }), c.downloaded) << c.scale;
+        EXPECT_EQ(run.statuses.back(), c.downloaded ? u"Label download Succeed" : u"Label download Fail")
+            << c.scale;
+        EXPECT_EQ(run.reasons, c.reasons) << c.scale;
+    }
+
+    const QDateTime time(QDate(2026, 2, 3), QTime(9, 5, 7));
+    ScriptedLine silent;
+    std::vector<QString> reasons;
+    TransferReport report;
+    report.reason = [&reasons](const QString& r) { reasons.push_back(r); };
+    EXPECT_FALSE(RunSetTime(silent, time, silent.Waiter(), report, TransferTextsFor(UiLanguage::English)));
+    EXPECT_EQ(reasons, (std::vector<QString> { NoAnswerReason() }));
 }
 
 TEST(LabelDownload, FailuresEndTheRunWithTheLineClosed)
@@ -713,21 +751,25 @@ TEST(LabelDownload, APathThatIsNoSerialLineIsAPortThatWouldNotOpen)
         CQuilletDoc doc = PictureLabel(0);
         SerialScaleLine line(path, 9600);
         std::vector<QString> statuses;
-        const TransferReport report { [&](const QString& s) { statuses.push_back(s); }, {}, {}, {} };
+        std::vector<QString> reasons;
+        const TransferReport report { [&](const QString& s) { statuses.push_back(s); }, {}, {}, {},
+            [&](const QString& r) { reasons.push_back(r); } };
         const TransferTexts& texts = TransferTextsFor(UiLanguage::English);
         EXPECT_FALSE(RunLabelDownload(
             doc, line, {}, [](int) {}, report, texts));
         EXPECT_EQ(statuses, (std::vector<QString> { "Open fail" }));
         EXPECT_FALSE(line.OpenError().isEmpty());
+        EXPECT_EQ(reasons, (std::vector<QString> { line.OpenError() }));
 
         EXPECT_FALSE(RunSetTime(
             line, QDateTime::currentDateTime(), [](int) {}, report, texts));
         EXPECT_EQ(statuses, (std::vector<QString> { "Open fail", "Open fail" }));
         EXPECT_FALSE(line.OpenError().isEmpty());
+        EXPECT_EQ(reasons, (std::vector<QString> { line.OpenError(), line.OpenError() }));
     }
     SerialScaleLine missing(dir.filePath("none"), 9600);
     EXPECT_FALSE(TryOpen(missing));
-    EXPECT_EQ(missing.OpenError(), u"No such device");
+    EXPECT_EQ(missing.OpenError(), u"No such device — is the scale switched on and its cable plugged in?");
     SerialScaleLine plainFile(file, 9600);
     EXPECT_FALSE(TryOpen(plainFile));
     EXPECT_EQ(plainFile.OpenError(), u"Not a serial port");

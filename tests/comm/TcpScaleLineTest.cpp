@@ -225,7 +225,7 @@ TEST(TcpScaleLine, APacedWriteSendsEachByteWithAPauseAfterIt)
     EXPECT_EQ(server.Receive(10), "0123456789");
 }
 
-TEST(TcpScaleLine, NobodyListeningIsAPortThatWouldNotOpen)
+TEST(TcpScaleLine, NobodyListeningIsAPortThatWouldNotOpenAndSaysWhatToCheck)
 {
     quint16 port = 0;
     {
@@ -235,7 +235,9 @@ TEST(TcpScaleLine, NobodyListeningIsAPortThatWouldNotOpen)
     TcpScaleLine line({ QStringLiteral("127.0.0.1"), port });
     EXPECT_FALSE(line.Open());
     EXPECT_FALSE(line.IsOpen());
-    EXPECT_EQ(line.OpenError(), CSerialException(ECONNREFUSED).GetErrorMessage());
+    EXPECT_EQ(line.OpenError(),
+        u"Connection refused — the address refused the connection: check the address and port of the serial "
+        u"device server");
     EXPECT_FALSE(TryOpen(line)); // and again, the same way
 }
 

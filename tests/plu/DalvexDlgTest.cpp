@@ -1,9 +1,11 @@
 // The PLU window as a user meets it: its first start, modes, languages, the table's new row and
 // completion, its commands, and a download from it to the virtual scale.
 
-#include "plu/widgets/DalvexDlg.h"
+#include "../comm/PseudoTerminal.h"
+
 #include "controls/widgets/ListCtrlEx.h"
 #include "plu/PluStrings.h"
+#include "plu/widgets/DalvexDlg.h"
 #include "support/TestFiles.h"
 #include "support/VirtualScale.h"
 #include "variables/Locale.h"
@@ -692,7 +694,7 @@ TEST_F(DalvexWindow, ATypedPortDownloadsAndIsSelectedAgainAfterARestart)
     EXPECT_EQ(again.StatusText(), u"Success");
 }
 
-TEST_F(DalvexWindow, APortThatWillNotOpenSaysWhyInTheStatusTooltip)
+TEST_F(DalvexWindow, APortThatWillNotOpenSaysWhyAndWhatToDoInTheStatus)
 {
     QTemporaryDir dir;
     const QString csv = PathOf(dir, "one.csv");
@@ -702,15 +704,41 @@ TEST_F(DalvexWindow, APortThatWillNotOpenSaysWhyInTheStatusTooltip)
     window.ImportTable(csv);
     window.Download(); // COM1, which has no device
     EXPECT_FALSE(window.IsDownloading());
-    EXPECT_EQ(window.StatusText(), u"Open fail");
-    EXPECT_EQ(window.StatusLabel()->toolTip(), u"No such device");
+    EXPECT_EQ(window.StatusText(),
+        u"Open fail\nNo such device — is the scale switched on and its cable plugged in?");
+    EXPECT_TRUE(window.StatusLabel()->wordWrap()); // a long reason wraps beside the boxes
+    QCoreApplication::sendPostedEvents(); // ... and the row makes room for its lines
+    EXPECT_TRUE(window.StatusLabel()->isVisible());
+    EXPECT_GE(
+        window.StatusLabel()->height(), window.StatusLabel()->heightForWidth(window.StatusLabel()->width()));
 
     window.PortBox()->lineEdit()->selectAll();
     QTest::keyClicks(window.PortBox()->lineEdit(), QStringLiteral("/dev/null"));
     window.Download();
-    EXPECT_EQ(window.StatusText(), u"Open fail");
-    EXPECT_EQ(window.StatusLabel()->toolTip(), u"Not a serial port");
+    EXPECT_EQ(window.StatusText(), u"Open fail\nNot a serial port");
     EXPECT_TRUE(DalvexSettings::Load(DalvexProfile()).portPath.isEmpty()); // nothing opened, nothing kept
+}
+
+// A line nobody answers on, with a short wait for the answer: the failure says what to check.
+TEST_F(DalvexWindow, AScaleThatDoesNotAnswerSaysWhatToCheck)
+{
+    PseudoTerminal terminal;
+    ASSERT_TRUE(terminal.IsValid());
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "one.csv");
+    ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,2.5,a,Apple,x\n"));
+    CDalvexDlg window(DalvexSettings {}, {});
+    window.SetReplyTimeout(50);
+    window.show();
+    window.ImportTable(csv);
+    window.PortBox()->lineEdit()->selectAll();
+    QTest::keyClicks(window.PortBox()->lineEdit(), terminal.SlavePath());
+    window.Download();
+    ASSERT_TRUE(window.IsDownloading());
+    WaitForTheDownload(window);
+    EXPECT_EQ(window.StatusText(),
+        u"Fail\nThe scale did not answer — is it switched on, its cable plugged in, and the right port and "
+        u"baud rate chosen?");
 }
 
 TEST_F(DalvexWindow, ClosingDuringADownloadEndsIt)

@@ -325,12 +325,14 @@ struct PluRun
     ScriptedLine line;
     std::vector<QString> statuses;
     std::vector<QString> messages;
+    std::vector<QString> reasons;
     qint64 elapsedMs = 0;
 
     bool Download(const CPluTable& table, int replyTimeout = kPluReplyTimeout)
     {
         const PluReport report { [this](const QString& s) { statuses.push_back(s); },
-            [this](const QString& m) { messages.push_back(m); }, {} };
+            [this](const QString& m) { messages.push_back(m); }, {},
+            [this](const QString& r) { reasons.push_back(r); } };
         QElapsedTimer timer;
         timer.start();
         const bool succeeded = RunPluDownload(table, line, 65001, report, {}, replyTimeout);
@@ -386,6 +388,7 @@ TEST(PluDownload, RefusalsSilenceAndBadRowsFail)
     EXPECT_LT(refused.elapsedMs, kMinute / 2); // at once, not by the time-out
     EXPECT_FALSE(refused.line.Written().contains("SP0002"));
     EXPECT_EQ(refused.line.closes, 1);
+    EXPECT_TRUE(refused.reasons.empty()); // the scale answered
 
     // the one run that waits for the real time-out
     PluRun silent;
@@ -395,6 +398,7 @@ TEST(PluDownload, RefusalsSilenceAndBadRowsFail)
     EXPECT_GE(silent.elapsedMs, kPluReplyTimeout - 50);
     EXPECT_LT(silent.elapsedMs, 2 * kPluReplyTimeout);
     EXPECT_EQ(silent.line.closes, 1);
+    EXPECT_EQ(silent.reasons, (std::vector<QString> { PluTexts {}.noAnswer })); // what to check
 
     // a PLU number out of range: its record is not sent, the row is named, the time-out fails
     CPluTable badSecond = TwoRows();
@@ -406,6 +410,7 @@ TEST(PluDownload, RefusalsSilenceAndBadRowsFail)
     EXPECT_EQ(bad.messages,
         (std::vector<QString> { "Row 2: the PLU number \"2000\" is not a number from 0 to 1008" }));
     EXPECT_FALSE(bad.line.Written().contains("SP2000"));
+    EXPECT_TRUE(bad.reasons.empty()); // the row is at fault, not the scale
 
     // a value that does not fit its field, in the first row: nothing is sent at all
     CPluTable badFirst = TwoRows();
@@ -419,6 +424,7 @@ TEST(PluDownload, RefusalsSilenceAndBadRowsFail)
                                 "fits 8 characters" }));
     EXPECT_TRUE(tooBig.line.events.empty());
     EXPECT_EQ(tooBig.line.closes, 1);
+    EXPECT_TRUE(tooBig.reasons.empty());
 
     // a limit that does not fit its field: the row is named, by the limit's text
     for (const auto& [high, low, named] :
@@ -607,12 +613,15 @@ TEST(PluDownload, TextsInTheWindowsLanguage)
     EXPECT_EQ(english.fail, u"Fail");
     EXPECT_EQ(english.openFail, u"Open fail");
     EXPECT_EQ(english.badPluNumber, PluTexts {}.badPluNumber);
+    EXPECT_EQ(english.noAnswer, PluTexts {}.noAnswer);
     const PluTexts chinese = PluDownloadTexts(UiLanguage::SimplifiedChinese);
     EXPECT_EQ(chinese.noData, QString::fromUtf8("无数据!"));
     EXPECT_EQ(chinese.success, QString::fromUtf8("成功"));
     EXPECT_EQ(chinese.fail, QString::fromUtf8("失败"));
     EXPECT_EQ(chinese.openFail, UiText("transfer.openFail", UiLanguage::SimplifiedChinese));
     EXPECT_NE(chinese.openFail, english.openFail);
+    EXPECT_EQ(chinese.noAnswer, UiText("transfer.noAnswer", UiLanguage::SimplifiedChinese));
+    EXPECT_NE(chinese.noAnswer, english.noAnswer);
     EXPECT_TRUE(chinese.badPluNumber.contains(u"%1") && chinese.badPluNumber.contains(u"%2"));
     EXPECT_TRUE(chinese.badValue.contains(u"%1") && chinese.badValue.contains(u"%2"));
     EXPECT_TRUE(chinese.badLimit.contains(u"%1") && chinese.badLimit.contains(u"%2"));

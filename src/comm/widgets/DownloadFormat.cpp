@@ -2,6 +2,7 @@
 
 #include "printer/PrinterProfile.h"
 
+#include "comm/OpenFailReason.h"
 #include "comm/ScaleLineFactory.h"
 #include "comm/widgets/PortComboBox.h"
 #include "comm/widgets/UnprintableQuestion.h"
@@ -58,6 +59,7 @@ CDownloadFormat::CDownloadFormat(CQuilletDoc& doc, std::vector<SerialPortInfo> p
     , m_toggle(new QPushButton(QStringLiteral("<")))
     , m_download(new QPushButton(UiText("downloadDialog.download")))
     , m_fullOnly(new QWidget)
+    , m_wait([this](int ms) { WaitPumping(ms, this); })
 {
     setWindowTitle(UiText("downloadDialog.title"));
 
@@ -73,6 +75,7 @@ CDownloadFormat::CDownloadFormat(CQuilletDoc& doc, std::vector<SerialPortInfo> p
         { UiText("downloadDialog.codePageDefault"), QStringLiteral("GBK"), QStringLiteral("BIG5") });
     m_pfText->setText(PfFormat(0));
     m_pfText->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    m_status->setWordWrap(true); // a failure's reason takes lines of its own under it
     m_formatFirst->setEnabled(ProfileOf(m_doc.m_paper.m_nPrinter).builtIn);
     m_pictures->setChecked(g_bPicturesChanged);
     m_toggle->setFixedWidth(28);
@@ -145,16 +148,12 @@ std::unique_ptr<ScaleLine> CDownloadFormat::ChosenLine(PortPick& pick) const
     return MakeScaleLine(pick.port, m_baud->currentText().toInt());
 }
 
-TransferReport CDownloadFormat::Report(const PortPick& pick, bool& opened)
+TransferReport CDownloadFormat::Report(const PortPick& pick)
 {
     return {
-        [this](const QString& status) {
-            m_status->setText(status);
-            m_status->repaint();
-        },
+        [this](const QString& status) { ShowStatus(status); },
         [this](const QString& message) { QMessageBox::information(this, QString(), message); },
-        [this, pick, &opened] {
-            opened = true;
+        [this, pick] {
             // A typed port keeps the index of the entry shown before.
             g_nPortIndex = pick.item >= 0 ? pick.item : std::max(m_port->currentIndex(), 0);
             g_nBaudIndex = m_baud->currentIndex();
@@ -163,12 +162,19 @@ TransferReport CDownloadFormat::Report(const PortPick& pick, bool& opened)
             emit portPathRemembered(g_strPortPath);
         },
         [this](const QStringList& lines) { return AskGoOnDespiteUnprintable(this, lines); },
+        [this](const QString& reason) { ShowStatus(StatusWithReason(m_status->text(), reason)); },
     };
 }
 
-void CDownloadFormat::ShowOpenFailure(const ScaleLine& line, bool opened)
+void CDownloadFormat::ShowStatus(const QString& status)
 {
-    m_status->setToolTip(opened ? QString() : line.OpenError());
+    m_status->setText(status);
+    // A window's layout does not make it taller for lines that wrap: the dialog grows itself,
+    // once the layout has taken the new text.
+    layout()->activate();
+    if (const int needed = heightForWidth(width()); needed > height())
+        resize(width(), needed);
+    m_status->repaint();
 }
 
 void CDownloadFormat::SetBusy(bool busy)
@@ -180,34 +186,25 @@ void CDownloadFormat::SetBusy(bool busy)
 void CDownloadFormat::Download()
 {
     SetBusy(true);
-    m_status->setToolTip({});
     PortPick pick;
     const std::unique_ptr<ScaleLine> line = ChosenLine(pick);
     const DownloadRequest request { m_labelNumber->currentIndex(), CodePage(), m_pictures->isChecked(),
         m_formatFirst->isEnabled() && m_formatFirst->isChecked() };
-    bool opened = false;
-    RunLabelDownload(
-        m_doc, *line, request, [this](int ms) { WaitPumping(ms, this); }, Report(pick, opened), Texts());
-    ShowOpenFailure(*line, opened);
+    RunLabelDownload(m_doc, *line, request, m_wait, Report(pick), Texts());
     SetBusy(false);
 }
 
 void CDownloadFormat::SetTime()
 {
     SetBusy(true);
-    m_status->setToolTip({});
     PortPick pick;
     const std::unique_ptr<ScaleLine> line = ChosenLine(pick);
-    bool opened = false;
-    TransferReport report = Report(pick, opened);
+    TransferReport report = Report(pick);
     // Remembered while the program runs, not written to the settings here.
-    report.portOpened = [this, pick, &opened] {
-        opened = true;
+    report.portOpened = [this, pick] {
         g_nPortIndex = pick.item >= 0 ? pick.item : std::max(m_port->currentIndex(), 0);
         g_strPortPath = pick.typed;
     };
-    RunSetTime(
-        *line, QDateTime::currentDateTime(), [this](int ms) { WaitPumping(ms, this); }, report, Texts());
-    ShowOpenFailure(*line, opened);
+    RunSetTime(*line, QDateTime::currentDateTime(), m_wait, report, Texts());
     SetBusy(false);
 }

@@ -47,6 +47,8 @@ public:
     void ToggleCompact();
 
     QLabel* StatusLabel() const { return m_status; }
+    // How a run waits: WaitPumping, unless a test shortens the waits.
+    void SetWait(WaitFunction wait) { m_wait = std::move(wait); }
 
 signals:
     // A download opened the port: the program keeps the indexes in its settings.
@@ -56,11 +58,12 @@ signals:
 
 private:
     int CodePage() const;
-    // The line to the chosen port, and whether a run opened it; the status's tooltip tells why
-    // a line did not open.
+    // The line to the chosen port, and how a run on it reports: the status tells under its text
+    // why a run failed, where it knows (a line that did not open, a scale that did not answer).
     std::unique_ptr<ScaleLine> ChosenLine(PortPick& pick) const;
-    TransferReport Report(const PortPick& pick, bool& opened);
-    void ShowOpenFailure(const ScaleLine& line, bool opened);
+    TransferReport Report(const PortPick& pick);
+    // Shows the status, the dialog growing as tall as its lines need.
+    void ShowStatus(const QString& status);
     void SetBusy(bool busy);
 
     CQuilletDoc& m_doc;
@@ -78,4 +81,5 @@ private:
     QPushButton* m_toggle = nullptr;
     QPushButton* m_download = nullptr;
     QWidget* m_fullOnly = nullptr;
+    WaitFunction m_wait;
 };

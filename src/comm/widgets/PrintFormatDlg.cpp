@@ -1,5 +1,6 @@
 #include "comm/widgets/PrintFormatDlg.h"
 
+#include "comm/OpenFailReason.h"
 #include "comm/widgets/PortComboBox.h"
 #include "comm/widgets/UnprintableQuestion.h"
 #include "comm/widgets/WaitPumping.h"
@@ -9,17 +10,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCursor>
 #include <QFormLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
-#include <QToolTip>
 
 namespace {
 const QStringList kBaudRates = { "1200", "2400", "4800", "9600", "19200", "38400", "56000", "115200" };
-constexpr int kTipMilliseconds = 800;
-constexpr int kReasonTipMilliseconds = 5000;
 } // namespace
 
 CPrintFormatDlg::CPrintFormatDlg(CQuilletDoc& doc, std::vector<UsbPrinterInfo> printers,
@@ -33,6 +30,7 @@ CPrintFormatDlg::CPrintFormatDlg(CQuilletDoc& doc, std::vector<UsbPrinterInfo> p
     , m_codePage(new QComboBox)
     , m_pictures(new QCheckBox(UiText("printDialog.pictures")))
     , m_print(new QPushButton(UiText("printDialog.print")))
+    , m_status(new QLabel)
 {
     setWindowTitle(UiText("printDialog.title"));
     FillPortList(m_output, PrintPortItems(m_printers, m_ports));
@@ -49,12 +47,29 @@ CPrintFormatDlg::CPrintFormatDlg(CQuilletDoc& doc, std::vector<UsbPrinterInfo> p
     form->addRow(UiText("printDialog.codePage"), m_codePage);
     form->addRow(m_pictures);
     form->addRow(m_print);
+    m_status->setWordWrap(true);
+    form->addRow(m_status);
     connect(m_print, &QPushButton::clicked, this, &CPrintFormatDlg::Print);
 }
 
 int CPrintFormatDlg::CodePage() const
 {
     return LabelCodePageChoice(m_codePage->currentIndex(), Locale::Current());
+}
+
+QString CPrintFormatDlg::Status() const
+{
+    return m_status->text();
+}
+
+void CPrintFormatDlg::ShowStatus(const QString& status)
+{
+    m_status->setText(status);
+    // A window's layout does not make it taller for lines that wrap: the dialog grows itself,
+    // once the layout has taken the new text.
+    layout()->activate();
+    if (const int needed = heightForWidth(width()); needed > height())
+        resize(width(), needed);
 }
 
 bool CPrintFormatDlg::Print()
@@ -64,31 +79,24 @@ bool CPrintFormatDlg::Print()
     const TransferTexts& texts = TransferTextsFor(Locale::Language());
     const TransferReport report {
         {},
-        [this, &texts, &output](const QString& message) {
-            if (message != texts.openFail) {
+        [this, &texts](const QString& message) {
+            // An output that would not open is said where the user looks, with why under it.
+            if (message == texts.openFail)
+                ShowStatus(message);
+            else
                 QMessageBox::information(this, QString(), message);
-                return;
-            }
-            // A short tip at the pointer; with the reason it stays long enough to be read.
-            const QString reason = output.line->OpenError();
-            m_lastTip = reason.isEmpty() ? message : message + u'\n' + reason;
-            QToolTip::showText(QCursor::pos(), m_lastTip, this, {},
-                reason.isEmpty() ? kTipMilliseconds : kReasonTipMilliseconds);
         },
         {},
         [this](const QStringList& lines) { return AskGoOnDespiteUnprintable(this, lines); },
+        [this](const QString& reason) { ShowStatus(StatusWithReason(m_status->text(), reason)); },
     };
-    m_lastTip.clear();
+    m_status->clear();
     m_print->setEnabled(false);
     const bool printed = RunDirectPrint(
         m_doc, *output.line, output.usb, { CodePage(), m_pictures->isChecked() },
         [this](int ms) { WaitPumping(ms, this); }, report, texts);
     m_print->setEnabled(true);
-    // A print that went out says so, at the button, as a failure does.
-    if (printed) {
-        m_lastTip = texts.succeed;
-        QToolTip::showText(
-            m_print->mapToGlobal(m_print->rect().center()), m_lastTip, m_print, {}, kTipMilliseconds);
-    }
+    if (printed)
+        ShowStatus(texts.succeed);
     return printed;
 }

@@ -7,10 +7,12 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 
 // The print dialog: prints the current label once on a printer attached by USB or RS232. The
-// work is RunDirectPrint; the dialog gathers the output, baud rate, code page and pictures.
+// work is RunDirectPrint; the dialog gathers the output, baud rate, code page and pictures, and
+// says under the Print button how the last print went.
 class CPrintFormatDlg : public QDialog
 {
     Q_OBJECT
@@ -25,11 +27,15 @@ public:
     // Prints; false when nothing was printed (the reason was shown).
     bool Print();
 
-    // The text of the tip the last Print showed at the pointer ("Open fail" and why), if any.
-    const QString& LastTip() const { return m_lastTip; }
+    // What the last Print came to: "Succeed", or "Open fail" with why under it; empty before the
+    // first print and after one that ended in a message.
+    QString Status() const;
+    QLabel* StatusLabel() const { return m_status; }
 
 private:
     int CodePage() const;
+    // Shows the status, the dialog growing as tall as its lines need.
+    void ShowStatus(const QString& status);
 
     CQuilletDoc& m_doc;
     std::vector<UsbPrinterInfo> m_printers;
@@ -39,5 +45,5 @@ private:
     QComboBox* m_codePage;
     QCheckBox* m_pictures;
     QPushButton* m_print;
-    QString m_lastTip;
+    QLabel* m_status;
 };

@@ -2,6 +2,7 @@
 
 #include "variables/UiText.h"
 
+#include "comm/OpenFailReason.h"
 #include "comm/ScaleLineFactory.h"
 #include "comm/widgets/PortComboBox.h"
 #include "controls/widgets/ListCtrlEx.h"
@@ -84,6 +85,7 @@ CDalvexDlg::CDalvexDlg(
     m_codePage->setCurrentIndex(0);
     m_port->setMinimumWidth(160);
     m_status->setMinimumWidth(120);
+    m_status->setWordWrap(true); // a failure's reason takes lines of its own under it
 
     // Tab goes on along the row, and the list's menu is in Chinese whatever the language.
     CMFCListCtrlEx::Options options;
@@ -98,13 +100,14 @@ CDalvexDlg::CDalvexDlg(
 
     BuildToolbar();
 
-    // The toolbar and the list follow the window's size; the boxes keep their places.
+    // The toolbar and the list follow the window's size; the boxes keep their places, and the
+    // status takes the rest of their row.
     auto* boxes = new QGridLayout;
     boxes->addWidget(m_port, 0, 0);
     boxes->addWidget(m_baud, 0, 1);
     boxes->addWidget(m_codePage, 0, 2);
     boxes->addWidget(m_status, 0, 3);
-    boxes->setColumnStretch(4, 1);
+    boxes->setColumnStretch(3, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 0, 6, 6);
     layout->addWidget(m_toolbar);
@@ -112,6 +115,8 @@ CDalvexDlg::CDalvexDlg(
     layout->addWidget(m_list, 1);
 
     connect(&m_download, &CPluDownload::status, m_status, &QLabel::setText);
+    connect(&m_download, &CPluDownload::reason, m_status,
+        [this](const QString& reason) { m_status->setText(StatusWithReason(m_status->text(), reason)); });
     // Shown once the download's own work is done: a message box runs the event loop.
     connect(&m_download, &CPluDownload::message, this, &CDalvexDlg::Message, Qt::QueuedConnection);
     connect(&m_download, &CPluDownload::portOpened, this, [this] {
@@ -356,11 +361,8 @@ void CDalvexDlg::Download()
     m_list->EndEdit(true); // the value being typed belongs to the table that is sent
     if (m_download.IsRunning())
         return;
-    m_status->setToolTip({});
     m_line = MakeScaleLine(ChosenPort(m_port).port, m_baud->currentText().toInt(), CComPort::DalvexChunk);
-    if (!m_download.Start(
-            Table(), *m_line, TextCodePageOfChoice(m_codePage->currentIndex(), Locale::Current())))
-        m_status->setToolTip(m_line->OpenError()); // why the port would not open, if it did not
+    m_download.Start(Table(), *m_line, TextCodePageOfChoice(m_codePage->currentIndex(), Locale::Current()));
 }
 
 QString CDalvexDlg::StatusText() const

@@ -54,6 +54,8 @@ public:
     QComboBox* CodePageBox() const { return m_codePage; }
     QLabel* StatusLabel() const { return m_status; }
     bool IsDownloading() const { return m_download.IsRunning(); }
+    // How long the scale has to answer each record (kPluReplyTimeout unless a test shortens it).
+    void SetReplyTimeout(int ms) { m_download.SetReplyTimeout(ms); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
