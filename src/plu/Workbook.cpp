@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -97,7 +98,9 @@ QString BooleanCellText(bool value)
 
 } // namespace WorkbookDetail
 
-Result ImportWorkbook(const QString& path, CPluTable& table)
+namespace {
+
+Result ReadWorkbook(const QString& path, CPluTable& table)
 {
     const bool xls = path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive);
     QFile file(path);
@@ -129,6 +132,21 @@ Result ImportWorkbook(const QString& path, CPluTable& table)
         return fields;
     });
     return Result::Success();
+}
+
+} // namespace
+
+Result ImportWorkbook(const QString& path, CPluTable& table)
+{
+    // The bounds above keep a book's text within what a table takes; should memory run out all
+    // the same, the import ends as for too much text rather than ending the program.
+    const bool limits = table.HasLimits();
+    try {
+        return ReadWorkbook(path, table);
+    } catch (const std::bad_alloc&) {
+        table.LoadRows(limits, {});
+        return Result::Failure(kTooMuchText);
+    }
 }
 
 QString ExportWorkbook(const CPluTable& table, const QString& path, const QStringList& headers)

@@ -22,7 +22,8 @@
 // quantity-pricing column (pricing) as the check cell, the rest as "%d" of the truncated value. Counting gets
 // limits exactly when the sheet uses 7 columns. A file that cannot be opened, is empty, is no
 // book of its format, has no sheet or holds more than kMaxImportedRows rows after the header or
-// kMaxImportedText of text leaves only the new row, and the result says why.
+// kMaxImportedText of text (a shared string counted in every cell that holds it) leaves only the
+// new row, and the result says why; so does a book for whose table memory runs out.
 Result ImportWorkbook(const QString& path, CPluTable& table);
 
 // The Import command's reading of a file: a path ending in ".csv" (any case) as CSV, anything
@@ -70,16 +71,17 @@ enum class BookProblem {
 };
 
 // The texts a book may hold, counted as the memory they take: two bytes a character and
-// kTextOverhead bytes for each text's bookkeeping.
+// kTextOverhead bytes for each text's bookkeeping. A shared string counts once for every cell
+// that uses it (the table keeps a copy in each of its rows), and once when no cell uses it.
 class TextBudget
 {
 public:
     static constexpr qsizetype kTextOverhead = 40;
 
-    // Counts a text that is kept; false once the texts kept exceed the bound.
-    bool Take(qsizetype characters)
+    // Counts a text that is kept, uses times; false once the texts kept exceed the bound.
+    bool Take(qsizetype characters, qint64 uses = 1)
     {
-        m_bytes += 2 * characters + kTextOverhead;
+        m_bytes += uses * (2 * qint64(characters) + kTextOverhead);
         return !Exceeded();
     }
     bool Exceeded() const { return m_bytes > kMaxImportedText; }

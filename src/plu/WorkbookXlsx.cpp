@@ -312,11 +312,12 @@ bool AppendRichText(PartXml& xml, TextSink& sink)
 }
 
 // The book's shared strings at the indices `needed` (ascending), in that order; an index past the
-// last string gives an empty text. Every string counts against the budget, but only the needed
+// last string gives an empty text. uses[i] is the number of cells that hold needed[i]. Every
+// string counts against the budget, a needed one once for each of its cells, but only the needed
 // ones are kept. Nothing when the part is damaged, too large or holds more text than the budget
 // allows, and problem then says which.
-std::optional<std::vector<QString>> SharedStrings(
-    const Zip& zip, const std::vector<int>& needed, TextBudget& budget, BookProblem& problem)
+std::optional<std::vector<QString>> SharedStrings(const Zip& zip, const std::vector<int>& needed,
+    const std::vector<qint64>& uses, TextBudget& budget, BookProblem& problem)
 {
     std::vector<QString> strings(needed.size());
     PartXml xml(zip, QStringLiteral("xl/sharedStrings.xml"));
@@ -335,7 +336,7 @@ std::optional<std::vector<QString>> SharedStrings(
             problem = BookProblem::DAMAGED;
             return std::nullopt;
         }
-        if (!budget.Take(sink.length))
+        if (!budget.Take(sink.length, keep ? uses[next] : 1))
             return std::nullopt;
         next += keep ? 1 : 0;
         ++index;
@@ -520,8 +521,17 @@ std::optional<Sheet> ReadXlsx(const QString& path, BookProblem* problem)
     for (const SharedCell& cell : sharedCells)
         needed.push_back(cell.index);
     std::sort(needed.begin(), needed.end());
+    // The cells of each needed string: one long string in many cells takes the table's memory
+    // many times over.
+    std::vector<qint64> uses;
+    for (size_t i = 0; i < needed.size();) {
+        const size_t first = i;
+        while (i < needed.size() && needed[i] == needed[first])
+            ++i;
+        uses.push_back(qint64(i - first));
+    }
     needed.erase(std::unique(needed.begin(), needed.end()), needed.end());
-    const std::optional<std::vector<QString>> strings = SharedStrings(zip, needed, budget, why);
+    const std::optional<std::vector<QString>> strings = SharedStrings(zip, needed, uses, budget, why);
     if (!strings)
         return std::nullopt;
     for (const SharedCell& cell : sharedCells) {
