@@ -44,7 +44,7 @@ void Export(benchmark::State& state, const char* name)
     const CPluTable table = PricingTable();
     const QString path = dir.filePath(QLatin1String(name));
     for (auto _ : state) {
-        if (ExportWorkbook(table, path, kHeaders).isEmpty()) {
+        if (ExportWorkbook(table, path, kHeaders).path.isEmpty()) {
             state.SkipWithError("export failed");
             break;
         }
@@ -54,7 +54,7 @@ void Export(benchmark::State& state, const char* name)
 void Import(benchmark::State& state, const char* name)
 {
     QTemporaryDir dir;
-    const QString path = ExportWorkbook(PricingTable(), dir.filePath(QLatin1String(name)), kHeaders);
+    const QString path = ExportWorkbook(PricingTable(), dir.filePath(QLatin1String(name)), kHeaders).path;
     for (auto _ : state) {
         CPluTable table(CPluTable::PRICING);
         if (!ImportWorkbook(path, table).ok || table.RowCount() != kPlus + 1) {
@@ -159,7 +159,7 @@ void BM_CsvImportExport(benchmark::State& state)
             break;
         }
         tableBytes = HeapInUse() - before;
-        if (ExportWorkbook(table, book, kHeaders).isEmpty()) {
+        if (ExportWorkbook(table, book, kHeaders).path.isEmpty()) {
             state.SkipWithError("export failed");
             break;
         }

@@ -82,10 +82,13 @@ int Convert(const Cli::Arguments& args)
     CPluTable table(*mode, args.Has(QStringLiteral("--limits")));
     if (!Import(args.Positional()[0], table))
         return Cli::kFailure;
-    if (ExportWorkbook(table, output, ColumnHeaders(table, UiLanguage::English)).isEmpty()) {
+    const ExportResult exported = ExportWorkbook(table, output, ColumnHeaders(table, UiLanguage::English));
+    if (!exported.Written()) {
         Cli::Err(QStringLiteral("%1: cannot be written").arg(output));
         return Cli::kFailure;
     }
+    for (const QString& note : exported.notes)
+        Cli::Err(QStringLiteral("%1: %2").arg(exported.path, note));
     return Cli::kSuccess;
 }
 

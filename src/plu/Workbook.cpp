@@ -2,6 +2,7 @@
 
 #include "plu/PluColumns.h"
 #include "plu/PluStrings.h"
+#include "variables/UiText.h"
 
 #include <QFile>
 
@@ -149,7 +150,8 @@ Result ImportWorkbook(const QString& path, CPluTable& table)
     }
 }
 
-QString ExportWorkbook(const CPluTable& table, const QString& path, const QStringList& headers)
+ExportResult ExportWorkbook(
+    const CPluTable& table, const QString& path, const QStringList& headers, UiLanguage language)
 {
     const bool xlsx = path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
     QString target = path;
@@ -170,9 +172,16 @@ QString ExportWorkbook(const CPluTable& table, const QString& path, const QStrin
                                               return row;
                                           } };
 
-    const bool written
-        = xlsx ? WorkbookDetail::WriteXlsx(target, rows) : WorkbookDetail::WriteXls(target, rows);
-    return written ? target : QString();
+    ExportResult result;
+    qsizetype replaced = 0;
+    const bool written = xlsx ? WorkbookDetail::WriteXlsx(target, rows, &replaced)
+                              : WorkbookDetail::WriteXls(target, rows, &replaced);
+    if (!written)
+        return result;
+    result.path = target;
+    if (replaced > 0)
+        result.notes.append(UiText("dalvex.exportReplaced", language).arg(replaced));
+    return result;
 }
 
 Result ImportTableFile(const QString& path, CPluTable& table)

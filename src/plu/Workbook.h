@@ -30,12 +30,25 @@ Result ImportWorkbook(const QString& path, CPluTable& table);
 // else as a book (ImportWorkbook).
 Result ImportTableFile(const QString& path, CPluTable& table);
 
+// How an export came out: the path written, or nothing written and why; and notes on what the
+// book holds otherwise than the table (one line each, to show as the export's outcome). The texts
+// are in the language the export was asked in.
+struct ExportResult
+{
+    QString path; // empty when nothing was written
+    QString reason; // why nothing was written
+    QStringList notes;
+
+    bool Written() const { return !path.isEmpty(); }
+};
+
 // Writes the table as a book with one sheet "Sheet1": the headers, then every row (the new row
 // too) as text cells, 5 columns when counting without limits, else 7. A path ending in ".xlsx"
 // (any case) gives an xlsx book, anything else an xls book, ".xls" appended unless the name ends
-// so. Returns the path written, empty when writing failed; an existing file is replaced whole or
-// not at all.
-QString ExportWorkbook(const CPluTable& table, const QString& path, const QStringList& headers);
+// so. An existing file is replaced whole or not at all. Characters the book cannot hold (see
+// WriteXlsx) are written as U+FFFD, and a note says how many.
+ExportResult ExportWorkbook(const CPluTable& table, const QString& path, const QStringList& headers,
+    UiLanguage language = UiLanguage::English);
 
 // The header texts of the exported table columns (1 on) in a language, as the export writes
 // them in row 0.
@@ -108,10 +121,19 @@ struct SheetRows
 // Both write a complete book to path; false on any failure. An existing file is replaced whole
 // or not at all (through QSaveFile), and nothing is left in path's folder, however the program
 // ends.
-bool WriteXlsx(const QString& path, const SheetRows& rows);
-bool WriteXls(const QString& path, const SheetRows& rows);
+// replaced, when given, gets the number of characters written as U+FFFD: see XlsxCellText; an
+// xls book holds every UTF-16 code unit but U+0000 and halves of surrogate pairs without their
+// other half.
+bool WriteXlsx(const QString& path, const SheetRows& rows, qsizetype* replaced = nullptr);
+
+// A cell's text as the xlsx writer gives it to the book, in UTF-8, with only characters XML 1.0
+// allows: control characters and a carriage return as "_xHHHH_" (as spreadsheet programs write
+// and read them; a '_' of the text that would read as such as "_x005F_"), U+0000, U+FFFE,
+// U+FFFF and unpaired surrogates as U+FFFD, each of which adds one to replaced.
+QByteArray XlsxCellText(const QString& text, qsizetype& replaced);
+bool WriteXls(const QString& path, const SheetRows& rows, qsizetype* replaced = nullptr);
 
 // The Workbook stream of an xls book with one sheet "Sheet1" of text cells (BIFF8 records).
-QByteArray XlsWorkbookStream(const SheetRows& rows);
+QByteArray XlsWorkbookStream(const SheetRows& rows, qsizetype* replaced = nullptr);
 
 } // namespace WorkbookDetail

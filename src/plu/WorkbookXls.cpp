@@ -130,10 +130,30 @@ void SharedStrings(QByteArray& stream, const QStringList& strings, quint32 total
     Record(stream, type, data);
 }
 
+// A cell's text with each half of a surrogate pair that has no other half, and U+0000, as
+// U+FFFD: other programs read an xls book's texts as UTF-16 and refuse a book with such halves,
+// and some end a text at U+0000.
+QString XlsCellText(const QString& text, qsizetype& replaced)
+{
+    QString written = text;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        if (written[i].isHighSurrogate() && i + 1 < written.size() && written[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (written[i].isSurrogate() || written[i].isNull()) {
+            written[i] = QChar::ReplacementCharacter;
+            ++replaced;
+        }
+    }
+    return written;
+}
+
 } // namespace
 
-QByteArray XlsWorkbookStream(const SheetRows& rows)
+QByteArray XlsWorkbookStream(const SheetRows& rows, qsizetype* replaced)
 {
+    qsizetype ignored = 0;
+    qsizetype& count = replaced ? *replaced : ignored;
+    count = 0;
     const int rowCount = int(std::min<size_t>(rows.count, kMaxRows));
     int columnCount = 0;
     QStringList strings;
@@ -144,7 +164,7 @@ QByteArray XlsWorkbookStream(const SheetRows& rows)
         const QStringList row = rows.row(size_t(i));
         columnCount = std::max<int>(columnCount, std::min<int>(int(row.size()), kMaxColumns));
         for (int j = 0; j < std::min<int>(int(row.size()), kMaxColumns); ++j) {
-            const QString text = row[j].left(kMaxTextLength);
+            const QString text = XlsCellText(row[j].left(kMaxTextLength), count);
             // An empty text is a blank cell: FreeXL refuses a book whose shared strings hold an
             // empty one (it gives no handle, and FREEXL_OK all the same).
             if (text.isEmpty()) {
@@ -218,7 +238,7 @@ QByteArray XlsWorkbookStream(const SheetRows& rows)
 
 // The book opens in FreeXL and in LibreOffice Calc as well as in our reader. It is made in memory
 // (it has at most 65,536 rows) and then written in one piece.
-bool WriteXls(const QString& path, const SheetRows& rows)
+bool WriteXls(const QString& path, const SheetRows& rows, qsizetype* replaced)
 {
     // A table that does not fit a sheet is not cut short.
     if (rows.count > size_t(kMaxRows))
@@ -227,7 +247,7 @@ bool WriteXls(const QString& path, const SheetRows& rows)
         if (rows.row(i).size() > kMaxColumns)
             return false;
     }
-    const QByteArray stream = XlsWorkbookStream(rows);
+    const QByteArray stream = XlsWorkbookStream(rows, replaced);
     gsf_init();
     GsfOutput* sink = gsf_output_memory_new();
     if (!sink)

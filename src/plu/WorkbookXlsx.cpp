@@ -279,6 +279,45 @@ QString FirstSheetPart(const Zip& zip)
     return target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
 }
 
+int HexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+// A text as a spreadsheet program reads it from a <t> element: "_xHHHH_" stands for the
+// character U+HHHH (so a book holds the characters XML does not allow), "_x005F_" for the '_' of
+// a text that reads so itself.
+QString DecodedText(const QString& text)
+{
+    if (!text.contains(u"_x"))
+        return text;
+    QString decoded;
+    decoded.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
+            int code = 0;
+            for (qsizetype k = i + 2; k < i + 6 && code >= 0; ++k) {
+                const int digit = HexDigit(text[k]);
+                code = digit < 0 ? -1 : code * 16 + digit;
+            }
+            if (code >= 0) {
+                decoded += QChar(char16_t(code));
+                i += 6;
+                continue;
+            }
+        }
+        decoded += text[i];
+    }
+    return decoded;
+}
+
 // Appends the text of an <si> or <is> element: its runs, without the phonetic ones. The reader
 // stands on the element's start and ends on its end. False as AppendElementText.
 bool AppendRichText(PartXml& xml, TextSink& sink)
@@ -291,7 +330,11 @@ bool AppendRichText(PartXml& xml, TextSink& sink)
             if (xml.Name() == u"rPh") {
                 ++phonetic;
             } else if (xml.Name() == u"t" && phonetic == 0) {
-                if (!AppendElementText(xml, sink))
+                // A text that is not kept only counts: its length as written is enough.
+                QString run;
+                TextSink runSink { sink.text ? &run : nullptr };
+                if (!AppendElementText(xml, sink.text ? runSink : sink)
+                    || (sink.text && !sink.Add(DecodedText(run))))
                     return false;
                 --level;
             }
@@ -579,7 +622,64 @@ private:
     QString m_name;
 };
 
-bool WriteBook(const QString& path, const SheetRows& rows)
+bool AllowedInXml(char32_t c)
+{
+    return c == 0x09 || c == 0x0A || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+bool LooksEscaped(const QString& text, qsizetype at)
+{
+    if (at + 6 >= text.size() || text[at] != u'_' || text[at + 1] != u'x' || text[at + 6] != u'_')
+        return false;
+    for (qsizetype k = at + 2; k < at + 6; ++k) {
+        if (HexDigit(text[k]) < 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray XlsxCellText(const QString& text, qsizetype& replaced)
+{
+    // The control characters XML does not allow, and a carriage return (which an XML reader
+    // reads as a line feed), are written as "_xHHHH_" as spreadsheet programs write them, and a
+    // '_' that starts such a sequence of the text itself as "_x005F_" (see DecodedText). What
+    // cannot be written so, U+0000, U+FFFE, U+FFFF and halves of surrogate pairs, becomes U+FFFD.
+    QString written;
+    bool changed = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        qsizetype units = 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            units = 2;
+        }
+        QString piece;
+        if (c == 0x0D || (c >= 0x01 && c < 0x20 && !AllowedInXml(c)))
+            piece = QStringLiteral("_x") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0')
+                + u'_';
+        else if (c == u'_' && LooksEscaped(text, i))
+            piece = QStringLiteral("_x005F_");
+        else if (!AllowedInXml(c)) {
+            piece = QChar(QChar::ReplacementCharacter);
+            ++replaced;
+        }
+        if (!piece.isNull() && !changed) {
+            written = text.left(i);
+            changed = true;
+        }
+        if (changed)
+            written += piece.isNull() ? text.mid(i, units) : piece;
+        i += units - 1;
+    }
+    return (changed ? written : text).toUtf8();
+}
+
+namespace {
+
+bool WriteBook(const QString& path, const SheetRows& rows, qsizetype& replaced)
 {
     // Each row goes to the scratch when the next one starts: the cells are never all in memory.
     // (The texts are then written into their cells, not into a table of shared strings.)
@@ -598,7 +698,7 @@ bool WriteBook(const QString& path, const SheetRows& rows)
             const QStringList row = rows.row(i);
             for (qsizetype j = 0; j < row.size() && ok; ++j)
                 ok = worksheet_write_string(
-                         sheet, lxw_row_t(i), lxw_col_t(j), row[j].toUtf8().constData(), text)
+                         sheet, lxw_row_t(i), lxw_col_t(j), XlsxCellText(row[j], replaced).constData(), text)
                     == LXW_NO_ERROR;
         }
     }
@@ -608,11 +708,14 @@ bool WriteBook(const QString& path, const SheetRows& rows)
 
 } // namespace
 
-bool WriteXlsx(const QString& path, const SheetRows& rows)
+bool WriteXlsx(const QString& path, const SheetRows& rows, qsizetype* replaced)
 {
+    qsizetype ignored = 0;
+    qsizetype& count = replaced ? *replaced : ignored;
+    count = 0;
     QSaveFile file(path);
     Scratch scratch;
-    if (!file.open(QIODevice::WriteOnly) || !scratch.Open() || !WriteBook(scratch.Name(), rows))
+    if (!file.open(QIODevice::WriteOnly) || !scratch.Open() || !WriteBook(scratch.Name(), rows, count))
         return false;
     QIODevice* written = scratch.Written();
     if (!written)

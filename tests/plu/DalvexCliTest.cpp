@@ -1,6 +1,7 @@
 // dalvex-cli on what must not cost it its life or send the scale nonsense: crafted books, a
 // conversion killed while it writes, limits that do not fit their fields.
 
+#include "XlsxXmlBook.h"
 #include "plu/Workbook.h"
 #include "support/RunProgram.h"
 #include "support/TestFiles.h"
@@ -64,6 +65,25 @@ TEST(DalvexCliConvert, CraftedBooksEndInOneLineAndNoOutput)
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->usedRows, 1 + 1); // the header and the new row
     EXPECT_EQ(sheet->usedColumns, 5);
+}
+
+// An xls book can hold texts that an xlsx book cannot: the conversion writes U+FFFD for them,
+// says how many, and the book opens.
+TEST(DalvexCliConvert, CharactersAnXlsxBookCannotHoldAreReplacedAndCounted)
+{
+    QTemporaryDir dir;
+    const QString input = dir.filePath("crafted.xls");
+    const std::vector<QStringList> sheet = { { "PLU", "Weight", "Id", "Name", "Spec" },
+        { "1", "2", "", QStringLiteral("a\uFFFFb\uFFFE"), "c" } };
+    ASSERT_TRUE(WorkbookDetail::WriteXls(input, { sheet.size(), [&sheet](size_t i) { return sheet[i]; } }));
+    const QString output = dir.filePath("out.xlsx");
+    const ProgramRun run = DalvexCli({ "convert", input, output });
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(
+        run.err, output.toUtf8() + ": 2 characters that the book cannot hold were written as \xEF\xBF\xBD\n");
+    const std::optional<std::map<std::pair<int, int>, QString>> texts = ReadXlsxTexts(output);
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(texts->at({ 1, 3 }), QStringLiteral("a\uFFFDb\uFFFD"));
 }
 
 // Empties the output's folder and runs a conversion, killing it after killAfter ms unless that
