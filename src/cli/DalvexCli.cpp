@@ -84,7 +84,7 @@ int Convert(const Cli::Arguments& args)
         return Cli::kFailure;
     const ExportResult exported = ExportWorkbook(table, output, ColumnHeaders(table, UiLanguage::English));
     if (!exported.Written()) {
-        Cli::Err(QStringLiteral("%1: cannot be written").arg(output));
+        Cli::Err(QStringLiteral("%1: cannot be written: %2").arg(output, exported.reason));
         return Cli::kFailure;
     }
     for (const QString& note : exported.notes)

@@ -174,10 +174,12 @@ ExportResult ExportWorkbook(
 
     ExportResult result;
     qsizetype replaced = 0;
-    const bool written = xlsx ? WorkbookDetail::WriteXlsx(target, rows, &replaced)
-                              : WorkbookDetail::WriteXls(target, rows, &replaced);
-    if (!written)
+    const Result written = xlsx ? WorkbookDetail::WriteXlsx(target, rows, &replaced)
+                                : WorkbookDetail::WriteXls(target, rows, &replaced);
+    if (!written.ok) {
+        result.reason = written.message;
         return result;
+    }
     result.path = target;
     if (replaced > 0)
         result.notes.append(UiText("dalvex.exportReplaced", language).arg(replaced));

@@ -118,20 +118,20 @@ struct SheetRows
     std::function<QStringList(size_t)> row;
 };
 
-// Both write a complete book to path; false on any failure. An existing file is replaced whole
-// or not at all (through QSaveFile), and nothing is left in path's folder, however the program
-// ends.
+// Both write a complete book to path; a failure's message is the system's reason alone ("No
+// space left on device", "File too large"). An existing file is replaced whole or not at all
+// (through QSaveFile), and nothing is left in path's folder, however the program ends.
 // replaced, when given, gets the number of characters written as U+FFFD: see XlsxCellText; an
 // xls book holds every UTF-16 code unit but U+0000 and halves of surrogate pairs without their
 // other half.
-bool WriteXlsx(const QString& path, const SheetRows& rows, qsizetype* replaced = nullptr);
+Result WriteXlsx(const QString& path, const SheetRows& rows, qsizetype* replaced = nullptr);
 
 // A cell's text as the xlsx writer gives it to the book, in UTF-8, with only characters XML 1.0
 // allows: control characters and a carriage return as "_xHHHH_" (as spreadsheet programs write
 // and read them; a '_' of the text that would read as such as "_x005F_"), U+0000, U+FFFE,
 // U+FFFF and unpaired surrogates as U+FFFD, each of which adds one to replaced.
 QByteArray XlsxCellText(const QString& text, qsizetype& replaced);
-bool WriteXls(const QString& path, const SheetRows& rows, qsizetype* replaced = nullptr);
+Result WriteXls(const QString& path, const SheetRows& rows, qsizetype* replaced = nullptr);
 
 // The Workbook stream of an xls book with one sheet "Sheet1" of text cells (BIFF8 records).
 QByteArray XlsWorkbookStream(const SheetRows& rows, qsizetype* replaced = nullptr);

@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-output-memory.h>
@@ -238,20 +239,21 @@ QByteArray XlsWorkbookStream(const SheetRows& rows, qsizetype* replaced)
 
 // The book opens in FreeXL and in LibreOffice Calc as well as in our reader. It is made in memory
 // (it has at most 65,536 rows) and then written in one piece.
-bool WriteXls(const QString& path, const SheetRows& rows, qsizetype* replaced)
+Result WriteXls(const QString& path, const SheetRows& rows, qsizetype* replaced)
 {
     // A table that does not fit a sheet is not cut short.
+    const Result tooLarge = Result::Failure(QStringLiteral("The table does not fit an xls sheet"));
     if (rows.count > size_t(kMaxRows))
-        return false;
+        return tooLarge;
     for (size_t i = 0; i < rows.count; ++i) {
         if (rows.row(i).size() > kMaxColumns)
-            return false;
+            return tooLarge;
     }
     const QByteArray stream = XlsWorkbookStream(rows, replaced);
     gsf_init();
     GsfOutput* sink = gsf_output_memory_new();
     if (!sink)
-        return false;
+        return Result::Failure(qt_error_string(ENOMEM));
     bool ok = false;
     if (GsfOutfile* outfile = gsf_outfile_msole_new(sink)) {
         if (GsfOutput* workbook = gsf_outfile_new_child(outfile, "Workbook", FALSE)) {
@@ -265,14 +267,17 @@ bool WriteXls(const QString& path, const SheetRows& rows, qsizetype* replaced)
     }
     if (!gsf_output_is_closed(sink))
         ok = gsf_output_close(sink) && ok;
+    // The compound file is made in memory: only memory can fail it.
+    Result result = Result::Failure(qt_error_string(ENOMEM));
     if (ok) {
         const qint64 size = gsf_output_size(sink);
         const auto* bytes
             = reinterpret_cast<const char*>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink)));
-        ok = bytes && WriteFileAtomically(path, QByteArrayView(bytes, size)).ok;
+        if (bytes)
+            result = WriteFileAtomically(path, QByteArrayView(bytes, size));
     }
     g_object_unref(sink);
-    return ok;
+    return result;
 }
 
 std::optional<Sheet> ReadXls(const QString& path, BookProblem* problem)

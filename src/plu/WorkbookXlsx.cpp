@@ -11,6 +11,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -605,6 +606,17 @@ public:
         return m_folder->isValid();
     }
     QString Name() const { return m_name; }
+    // Why the scratch cannot take more bytes, as the system says it: libxlsxwriter does not keep
+    // the reason its writes failed. Empty when it can.
+    QString WhyNotWritable()
+    {
+        QFile probe(m_name);
+        const QByteArray bytes(1 << 16, '\0');
+        errno = 0;
+        if (probe.open(QIODevice::Append) && probe.write(bytes) == bytes.size() && probe.flush())
+            return {};
+        return errno != 0 ? qt_error_string(errno) : probe.errorString();
+    }
     // The scratch file as written, from its start.
     QIODevice* Written()
     {
@@ -679,53 +691,112 @@ QByteArray XlsxCellText(const QString& text, qsizetype& replaced)
 
 namespace {
 
-bool WriteBook(const QString& path, const SheetRows& rows, qsizetype& replaced)
+// The highest row number ("r") of the <row> elements in a sheet part of a book, 0 when it has none
+// or the part does not inflate whole.
+int LastSheetRow(const QString& book)
 {
+    const Zip zip(unzOpen64(QFile::encodeName(book).constData()));
+    if (!zip || unzLocateFile(zip.get(), "xl/worksheets/sheet1.xml", 0) != UNZ_OK
+        || unzOpenCurrentFile(zip.get()) != UNZ_OK)
+        return 0;
+    const QByteArray mark = "<row r=\"";
+    QByteArray window; // the end of the part read so far, long enough to hold a row's start
+    int last = 0;
+    int count = 0;
+    char chunk[1 << 16];
+    while ((count = unzReadCurrentFile(zip.get(), chunk, sizeof chunk)) > 0) {
+        window.append(chunk, count);
+        for (qsizetype at = window.indexOf(mark); at >= 0; at = window.indexOf(mark, at + 1)) {
+            const qsizetype end = window.indexOf('"', at + mark.size());
+            if (end < 0)
+                break;
+            last = std::max(last, window.mid(at + mark.size(), end - at - mark.size()).toInt());
+        }
+        window = window.right(32);
+    }
+    const bool whole = count == 0 && unzCloseCurrentFile(zip.get()) == UNZ_OK;
+    return whole ? last : 0;
+}
+
+// The system's reason for a failure that errno holds, or the library's own.
+QString WriteFailure(int error, lxw_error bookError = LXW_NO_ERROR)
+{
+    if (error != 0)
+        return qt_error_string(error);
+    return QString::fromUtf8(
+        lxw_strerror(bookError == LXW_NO_ERROR ? LXW_ERROR_CREATING_XLSX_FILE : bookError));
+}
+
+// libxlsxwriter does not check its writes to the scratch files it keeps the sheet in: a write
+// that fails there (a full disk, a limit of the file size) leaves rows out of a book it calls
+// written. The book is checked for its last row, and errno, cleared before, keeps the reason.
+Result WriteBook(const QString& path, const SheetRows& rows, qsizetype& replaced)
+{
+    errno = 0;
     // Each row goes to the scratch when the next one starts: the cells are never all in memory.
     // (The texts are then written into their cells, not into a table of shared strings.)
     lxw_workbook_options options {};
     options.constant_memory = LXW_TRUE;
     lxw_workbook* book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     if (!book)
-        return false;
+        return Result::Failure(WriteFailure(errno));
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Sheet1");
     // Every cell is a text cell; with a format, empty ones are kept as cells too.
     lxw_format* text = workbook_add_format(book);
     bool ok = sheet && text;
+    int lastRow = 0;
     if (ok) {
         format_set_num_format(text, "@");
         for (size_t i = 0; i < rows.count && ok; ++i) {
             const QStringList row = rows.row(i);
+            lastRow = row.isEmpty() ? lastRow : int(i) + 1;
             for (qsizetype j = 0; j < row.size() && ok; ++j)
                 ok = worksheet_write_string(
                          sheet, lxw_row_t(i), lxw_col_t(j), XlsxCellText(row[j], replaced).constData(), text)
                     == LXW_NO_ERROR;
         }
     }
-    const bool closed = workbook_close(book) == LXW_NO_ERROR;
-    return ok && closed;
+    const lxw_error closed = workbook_close(book);
+    const int error = errno;
+    if (!ok || closed != LXW_NO_ERROR || LastSheetRow(path) != lastRow)
+        return Result::Failure(WriteFailure(error, closed));
+    return Result::Success();
 }
 
 } // namespace
 
-bool WriteXlsx(const QString& path, const SheetRows& rows, qsizetype* replaced)
+Result WriteXlsx(const QString& path, const SheetRows& rows, qsizetype* replaced)
 {
     qsizetype ignored = 0;
     qsizetype& count = replaced ? *replaced : ignored;
     count = 0;
     QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Result::Failure(file.errorString());
     Scratch scratch;
-    if (!file.open(QIODevice::WriteOnly) || !scratch.Open() || !WriteBook(scratch.Name(), rows, count))
-        return false;
+    if (!scratch.Open())
+        return Result::Failure(WriteFailure(errno));
+    const Result book = WriteBook(scratch.Name(), rows, count);
+    if (!book.ok) {
+        const QString reason = scratch.WhyNotWritable();
+        return Result::Failure(reason.isEmpty() ? book.message : reason);
+    }
     QIODevice* written = scratch.Written();
     if (!written)
-        return false;
+        return Result::Failure(WriteFailure(errno));
     while (!written->atEnd()) {
         const QByteArray chunk = written->read(1 << 20);
-        if (chunk.isEmpty() || file.write(chunk) != chunk.size())
-            return false;
+        if (chunk.isEmpty())
+            return Result::Failure(written->errorString());
+        errno = 0;
+        if (file.write(chunk) != chunk.size())
+            return Result::Failure(errno != 0 ? qt_error_string(errno) : file.errorString());
     }
-    return file.flush() && file.commit();
+    // The writes are buffered: a failure may only show when the buffer is flushed.
+    errno = 0;
+    if (!file.flush() || !file.commit())
+        return Result::Failure(errno != 0 ? qt_error_string(errno) : file.errorString());
+    return Result::Success();
 }
 
 } // namespace WorkbookDetail

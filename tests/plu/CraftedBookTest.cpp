@@ -297,7 +297,7 @@ TEST(CraftedBooks, EveryUseOfASharedStringCounts)
     for (const auto& c : cases) {
         const WorkbookDetail::SheetRows rows { size_t(c.uses) + 1,
             [&text](size_t i) { return i == 0 ? QStringList { "PLU" } : QStringList { text }; } };
-        ASSERT_TRUE(WorkbookDetail::WriteXls(path, rows)) << c.uses;
+        ASSERT_TRUE(WorkbookDetail::WriteXls(path, rows).ok) << c.uses;
         const std::optional<WorkbookDetail::Sheet> independent = ReadWithFreeXl(path);
         ASSERT_TRUE(independent) << c.uses;
         ASSERT_EQ(independent->usedRows, c.uses + 1);

@@ -75,7 +75,8 @@ TEST(DalvexCliConvert, CharactersAnXlsxBookCannotHoldAreReplacedAndCounted)
     const QString input = dir.filePath("crafted.xls");
     const std::vector<QStringList> sheet = { { "PLU", "Weight", "Id", "Name", "Spec" },
         { "1", "2", "", QStringLiteral("a\uFFFFb\uFFFE"), "c" } };
-    ASSERT_TRUE(WorkbookDetail::WriteXls(input, { sheet.size(), [&sheet](size_t i) { return sheet[i]; } }));
+    ASSERT_TRUE(
+        WorkbookDetail::WriteXls(input, { sheet.size(), [&sheet](size_t i) { return sheet[i]; } }).ok);
     const QString output = dir.filePath("out.xlsx");
     const ProgramRun run = DalvexCli({ "convert", input, output });
     EXPECT_EQ(run.exitCode, 0);
@@ -84,6 +85,56 @@ TEST(DalvexCliConvert, CharactersAnXlsxBookCannotHoldAreReplacedAndCounted)
     const std::optional<std::map<std::pair<int, int>, QString>> texts = ReadXlsxTexts(output);
     ASSERT_TRUE(texts);
     EXPECT_EQ(texts->at({ 1, 3 }), QStringLiteral("a\uFFFDb\uFFFD"));
+}
+
+// Runs dalvex-cli through the shell, in folder, after the shell words in before (a file size
+// limit), with the arguments as shell words.
+ProgramRun DalvexCliInShell(const QString& before, const QString& words, const QString& folder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LANG", "C.UTF-8");
+    environment.insert("LC_ALL", "C.UTF-8");
+    return RunProgram("/bin/sh", { "-c", before + "exec \"$0\" " + words, QStringLiteral(DALVEX_CLI) },
+        { .workingFolder = folder, .environment = environment, .timeoutMs = 60000 });
+}
+
+// A book that cannot be written whole says why, in the system's words, and leaves nothing.
+TEST(DalvexCliConvert, ABookThatCannotBeWrittenSaysWhy)
+{
+    QTemporaryDir dir;
+    QByteArray csv = "PLU,Weight,Id,Name,Spec\r\n";
+    for (int i = 0; i < 5000; ++i)
+        csv += QByteArray::number(i % 1009) + ",0.5,G" + QByteArray::number(i) + ",Name "
+            + QByteArray::number(i) + ",Spec\r\n";
+    ASSERT_TRUE(WriteBytes(dir.filePath("table.csv"), csv));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
+    const QString longName = QString(300, u'n');
+    // A file size limit of 16 blocks, with the signal it sends ignored, as a full disk does.
+    const QString limit = QStringLiteral("trap '' XFSZ; ulimit -f 16; ");
+    const struct
+    {
+        QString before;
+        QString output;
+        QString reason;
+    } cases[] = {
+        { limit, "out/t.xlsx", "File too large" },
+        { limit, "out/t.xls", "File too large" },
+        { {}, "out/" + longName + ".xlsx", "File name too long" },
+        { {}, "out/" + longName + ".xls", "File name too long" },
+        { {}, "none/t.xlsx", "No such file or directory" },
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = DalvexCliInShell(c.before, "convert table.csv " + c.output, dir.path());
+        EXPECT_EQ(run.exitCode, 1) << c.output.toStdString();
+        EXPECT_EQ(QString::fromUtf8(run.err), c.output + ": cannot be written: " + c.reason + u'\n');
+        EXPECT_TRUE(Entries(dir.filePath("out")).isEmpty()) << c.output.toStdString();
+    }
+    // Without the limit the same books are written.
+    for (const char* output : { "out/t.xlsx", "out/t.xls" }) {
+        const ProgramRun run
+            = DalvexCliInShell({}, QStringLiteral("convert table.csv ") + output, dir.path());
+        EXPECT_EQ(run.exitCode, 0) << output << run.err.constData();
+    }
 }
 
 // Empties the output's folder and runs a conversion, killing it after killAfter ms unless that

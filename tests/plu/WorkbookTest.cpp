@@ -263,8 +263,8 @@ TEST_F(WorkbookFiles, RowsWithNothingInThemTakeNoRow)
         std::function<bool(const QString&)> write;
     } cases[] = {
         { "t.csv", [&csv](const QString& path) { return WriteBytes(path, csv); } },
-        { "t.xls", [&rows](const QString& path) { return WorkbookDetail::WriteXls(path, rows); } },
-        { "t.xlsx", [&rows](const QString& path) { return WorkbookDetail::WriteXlsx(path, rows); } },
+        { "t.xls", [&rows](const QString& path) { return WorkbookDetail::WriteXls(path, rows).ok; } },
+        { "t.xlsx", [&rows](const QString& path) { return WorkbookDetail::WriteXlsx(path, rows).ok; } },
     };
     for (const auto& c : cases) {
         const QString path = Path(c.name);
@@ -375,7 +375,7 @@ QString WriteBoolErrBook(const QString& path, quint8 value, quint8 error)
                                                   ? QStringList(8, QStringLiteral("h"))
                                                   : QStringList({ "1", "2.5", "", "", "", "", "", "x" });
                                           } };
-    if (!WorkbookDetail::WriteXls(path, rows))
+    if (!WorkbookDetail::WriteXls(path, rows).ok)
         return {};
     QByteArray bytes = ReadBytes(path);
     const QByteArray label("\xFD\x00\x0A\x00\x01\x00\x07\x00", 8);

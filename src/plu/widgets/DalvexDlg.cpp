@@ -346,7 +346,7 @@ void CDalvexDlg::ExportTable(const QString& path)
         = ExportWorkbook(Table(), path, ColumnHeaders(Table(), m_language), m_language);
     if (!exported.Written()) {
         // Nothing was written: the rows still wait for an export.
-        Message(Text(IDS_FAIL) + QStringLiteral(": ") + path);
+        Message(UiText("dalvex.exportFailed", m_language).arg(path, exported.reason));
         return;
     }
     m_model->MarkExported();
