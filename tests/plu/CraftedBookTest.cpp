@@ -6,14 +6,15 @@
 #include "FreeXlBook.h"
 #include "plu/TableImport.h"
 #include "plu/Workbook.h"
+#include "support/RunProgram.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 
 #include <minizip/zip.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -317,8 +318,26 @@ qint64 AddressSpace()
     return statm.readAll().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
-// Should memory run out within the bounds, the import ends with a reason, not the program: the
-// files are imported in a child process whose address space leaves no room for their tables.
+// The import of the file that MEMORY_LIMITED_IMPORT names, with an address space that leaves no
+// room for its table; run by MemoryThatRunsOutEndsTheImport in a fresh process of its own, whose
+// heap holds no memory that earlier tests freed.
+TEST(CraftedBooks, ImportUnderAMemoryLimit)
+{
+    const QString path = qEnvironmentVariable("MEMORY_LIMITED_IMPORT");
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by MemoryThatRunsOutEndsTheImport";
+    // Large blocks from fresh pages.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024);
+    CPluTable table = Filled();
+    const rlimit limit { rlim_t(AddressSpace() + 16 * 1024 * 1024), RLIM_INFINITY };
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+    const Result result = ImportTableFile(path, table);
+    EXPECT_EQ(result.message, kTooMuchText);
+    EXPECT_EQ(table.RowCount(), 1);
+    EXPECT_TRUE(table.HasLimits());
+}
+
+// Should memory run out within the bounds, the import ends with a reason, not the program.
 TEST(CraftedBooks, MemoryThatRunsOutEndsTheImport)
 {
     QTemporaryDir dir;
@@ -328,21 +347,12 @@ TEST(CraftedBooks, MemoryThatRunsOutEndsTheImport)
     const QString csv = dir.filePath("table.csv");
     ASSERT_TRUE(WriteBytes(csv, "PLU,Name\r\n" + ("1," + QByteArray(30000, 'c') + "\r\n").repeated(700)));
     for (const QString& path : { book, csv }) {
-        const pid_t child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            const rlimit limit { rlim_t(AddressSpace() + 16 * 1024 * 1024), RLIM_INFINITY };
-            CPluTable table = Filled();
-            const bool refused = setrlimit(RLIMIT_AS, &limit) == 0 && [&] {
-                const Result result = ImportTableFile(path, table);
-                return !result.ok && result.message == kTooMuchText;
-            }();
-            _exit(refused && table.RowCount() == 1 && table.HasLimits() ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status)) << path.toStdString() << " ended by signal " << WTERMSIG(status);
-        EXPECT_EQ(WEXITSTATUS(status), 0) << path.toStdString();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("MEMORY_LIMITED_IMPORT", path);
+        const ProgramRun run = RunProgram(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+            { QStringLiteral("--gtest_filter=CraftedBooks.ImportUnderAMemoryLimit") },
+            { .environment = environment, .timeoutMs = 60000 });
+        EXPECT_EQ(run.exitCode, 0) << path.toStdString() << "\n" << run.out.constData();
     }
 }
 
