@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace {
 
 ProgramRun DalvexCli(const QStringList& args)
@@ -135,6 +138,42 @@ TEST(DalvexCliConvert, ABookThatCannotBeWrittenSaysWhy)
             = DalvexCliInShell({}, QStringLiteral("convert table.csv ") + output, dir.path());
         EXPECT_EQ(run.exitCode, 0) << output << run.err.constData();
     }
+}
+
+// Names in latin-1 (0xE9 for "é") under a UTF-8 locale: an input is read under its own bytes; an
+// output cannot be written under them and is refused before anything is written, never written
+// under another name.
+TEST(DalvexCliConvert, NamesThatAreNotUtf8)
+{
+    QTemporaryDir dir;
+    const QByteArray csv = "PLU,Weight\r\n1,2\r\n";
+    ASSERT_TRUE(WriteBytes(dir.filePath("table.csv"), csv));
+    const QByteArray folder = QFile::encodeName(dir.path());
+    FILE* file = std::fopen(folder + "/caf\xE9.csv", "wb");
+    ASSERT_TRUE(file);
+    ASSERT_EQ(std::fwrite(csv.constData(), 1, size_t(csv.size()), file), size_t(csv.size()));
+    ASSERT_EQ(std::fclose(file), 0);
+    const struct
+    {
+        const char* words;
+        int exitCode;
+        QByteArray err;
+    } cases[] = {
+        { "convert \"$(printf 'caf\\351.csv')\" out.xlsx", 0, {} },
+        { "convert table.csv \"$(printf 'caf\\351.xlsx')\"", 1,
+            "caf\xE9.xlsx: a file whose name is not UTF-8 cannot be written\n" },
+        { "convert table.csv \"$(printf 'caf\\351')\"", 1,
+            "caf\xE9: a file whose name is not UTF-8 cannot be written\n" },
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = DalvexCliInShell({}, QString::fromUtf8(c.words), dir.path());
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.words << "\n" << run.err.constData();
+        EXPECT_EQ(run.err, c.err) << c.words;
+    }
+    // Nothing under a replaced name (QDir does not list the names that are not UTF-8).
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList { "out.xlsx", "table.csv" }));
+    EXPECT_EQ(::unlink(folder + "/caf\xE9.csv"), 0);
+    EXPECT_NE(::unlink(folder + "/caf\xE9.xlsx"), 0);
 }
 
 // Empties the output's folder and runs a conversion, killing it after killAfter ms unless that
