@@ -75,6 +75,15 @@ bool IsEmptyRow(const WorkbookDetail::Sheet& sheet, int row, int columns)
     return true;
 }
 
+bool IsEmptyTableRow(const CPluTable& table, int row, int columns)
+{
+    for (int j = 0; j < columns; ++j) {
+        if (!table.Cell(row, j + 1).isEmpty())
+            return false;
+    }
+    return true;
+}
+
 int ExportedColumns(const CPluTable& table)
 {
     return table.GetMode() == CPluTable::COUNTING && !table.HasLimits() ? 5 : 7;
@@ -159,11 +168,36 @@ ExportResult ExportWorkbook(
         target += QLatin1String(".xls");
 
     const int columns = ExportedColumns(table);
+    ExportResult result;
+    // The new row, when empty, reads back as no row: where it would pass the book's rows, it is
+    // left out.
+    const int maxRows = xlsx ? kMaxXlsxRows : kMaxXlsRows;
+    int rowCount = table.RowCount();
+    if (rowCount > maxRows && IsEmptyTableRow(table, rowCount - 1, columns))
+        --rowCount;
+    if (rowCount > maxRows) {
+        result.reason = UiText("dalvex.exportTooManyRows", language)
+                            .arg(rowCount)
+                            .arg(xlsx ? QStringLiteral("xlsx") : QStringLiteral("xls"))
+                            .arg(maxRows);
+        return result;
+    }
+    const int maxText = xlsx ? kMaxXlsxCellText : kMaxXlsCellText;
+    for (int i = 0; i < rowCount; ++i) {
+        for (int j = 0; j < columns; ++j) {
+            const qsizetype length = table.Cell(i, j + 1).size();
+            if (length > maxText) {
+                result.reason
+                    = UiText("dalvex.exportTextTooLong", language).arg(i + 1).arg(length).arg(maxText);
+                return result;
+            }
+        }
+    }
     QStringList header;
     for (int j = 0; j < columns; ++j)
         header.append(headers.value(j).left(kMaxHeaderLength));
     // The rows are made one at a time as the book is written.
-    const WorkbookDetail::SheetRows rows { size_t(table.RowCount()) + 1, [&](size_t i) {
+    const WorkbookDetail::SheetRows rows { size_t(rowCount) + 1, [&](size_t i) {
                                               if (i == 0)
                                                   return header;
                                               QStringList row;
@@ -172,7 +206,6 @@ ExportResult ExportWorkbook(
                                               return row;
                                           } };
 
-    ExportResult result;
     qsizetype replaced = 0;
     const Result written = xlsx ? WorkbookDetail::WriteXlsx(target, rows, &replaced)
                                 : WorkbookDetail::WriteXls(target, rows, &replaced);

@@ -30,6 +30,16 @@ Result ImportWorkbook(const QString& path, CPluTable& table);
 // else as a book (ImportWorkbook).
 Result ImportTableFile(const QString& path, CPluTable& table);
 
+// What a book the export writes holds, so that it reads back as it was: rows after the header (an
+// xls sheet has 65,536 rows; an import reads kMaxImportedRows), and characters in a cell (what
+// spreadsheet programs keep in an xlsx book; in an xls book, what keeps a shared string inside one
+// record, which other readers need). The export refuses a table beyond them and says which,
+// rather than cutting it.
+constexpr int kMaxXlsRows = 65535;
+constexpr int kMaxXlsxRows = kMaxImportedRows;
+constexpr int kMaxXlsCellText = 4000;
+constexpr int kMaxXlsxCellText = 32767;
+
 // How an export came out: the path written, or nothing written and why; and notes on what the
 // book holds otherwise than the table (one line each, to show as the export's outcome). The texts
 // are in the language the export was asked in.
@@ -43,7 +53,8 @@ struct ExportResult
 };
 
 // Writes the table as a book with one sheet "Sheet1": the headers, then every row (the new row
-// too) as text cells, 5 columns when counting without limits, else 7. A path ending in ".xlsx"
+// too, unless it is empty and would pass the book's rows) as text cells, 5 columns when counting
+// without limits, else 7. A path ending in ".xlsx"
 // (any case) gives an xlsx book, anything else an xls book, ".xls" appended unless the name ends
 // so. An existing file is replaced whole or not at all. Characters the book cannot hold (see
 // WriteXlsx) are written as U+FFFD, and a note says how many.

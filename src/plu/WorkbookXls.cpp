@@ -22,7 +22,6 @@ using namespace Biff8;
 constexpr int kMaxRecordData = 8224;
 constexpr int kMaxRows = 65536;
 constexpr int kMaxColumns = 256;
-constexpr int kMaxTextLength = 4000; // keeps every shared string inside one record
 constexpr int kStyleXfs = 15;
 constexpr quint16 kCellXf = kStyleXfs; // the default cell format follows the style formats
 // A stream below 4096 bytes would go to the compound file's mini stream; Excel pads its own
@@ -165,7 +164,8 @@ QByteArray XlsWorkbookStream(const SheetRows& rows, qsizetype* replaced)
         const QStringList row = rows.row(size_t(i));
         columnCount = std::max<int>(columnCount, std::min<int>(int(row.size()), kMaxColumns));
         for (int j = 0; j < std::min<int>(int(row.size()), kMaxColumns); ++j) {
-            const QString text = XlsCellText(row[j].left(kMaxTextLength), count);
+            // ExportWorkbook keeps texts within kMaxXlsCellText: every shared string fits one record.
+            const QString text = XlsCellText(row[j], count);
             // An empty text is a blank cell: FreeXL refuses a book whose shared strings hold an
             // empty one (it gives no handle, and FREEXL_OK all the same).
             if (text.isEmpty()) {

@@ -246,6 +246,99 @@ TEST_F(WorkbookFiles, CharactersXmlCannotHoldAreReplacedAndCounted)
     }
 }
 
+// The cells of a table as an import gives them back.
+std::vector<QStringList> Cells(const CPluTable& table)
+{
+    std::vector<QStringList> cells;
+    for (int i = 0; i < table.RowCount(); ++i) {
+        QStringList row;
+        for (int j = 1; j < CPluTable::kColumnCount; ++j)
+            row.append(table.Cell(i, j));
+        cells.push_back(row);
+    }
+    return cells;
+}
+
+// Texts up to the most a cell of each format holds, in one byte a character and in two, read back
+// equal; a longer text is refused with the reason, where the xls export cut it before.
+TEST_F(WorkbookFiles, TextsUpToTheMostACellHoldsComeBackEqual)
+{
+    const struct
+    {
+        const char* name;
+        int most;
+    } cases[] = { { "t.xls", kMaxXlsCellText }, { "t.xlsx", kMaxXlsxCellText } };
+    for (const auto& c : cases) {
+        const QString latin = QString(c.most - 1, u'x') + QChar(0xE9);
+        const QString chinese = QString(c.most, QChar(0x87BA));
+        CPluTable table(CPluTable::PRICING);
+        table.LoadRows(
+            false, { { "1", "2", "i", latin, chinese, "r", "3" }, { "2", "3", chinese, "", latin } });
+        const ExportResult result
+            = ExportWorkbook(table, Path(c.name), ColumnHeaders(table, UiLanguage::English));
+        ASSERT_TRUE(result.Written()) << c.name << result.reason.toStdString();
+        CPluTable imported(CPluTable::PRICING);
+        ASSERT_TRUE(ImportWorkbook(result.path, imported).ok) << c.name;
+        EXPECT_TRUE(Cells(imported) == Cells(table)) << c.name;
+        if (c.most == kMaxXlsCellText) {
+            const std::optional<Sheet> theirs = ReadWithFreeXl(result.path);
+            ASSERT_TRUE(theirs) << c.name;
+            EXPECT_EQ(Text(theirs->At(1, 3)), latin);
+            EXPECT_EQ(Text(theirs->At(1, 4)), chinese);
+        } else {
+            const auto theirs = ReadXlsxTexts(result.path);
+            ASSERT_TRUE(theirs) << c.name;
+            EXPECT_EQ(theirs->at({ 1, 3 }), latin);
+            EXPECT_EQ(theirs->at({ 1, 4 }), chinese);
+        }
+        CPluTable tooLong(CPluTable::PRICING);
+        tooLong.LoadRows(false, { { "1", "2" }, { "2", "3", "", latin + u'x' } });
+        const ExportResult refused
+            = ExportWorkbook(tooLong, Path(QStringLiteral("long-") + QLatin1String(c.name)), {});
+        EXPECT_FALSE(refused.Written()) << c.name;
+        EXPECT_EQ(refused.reason,
+            QStringLiteral("row 2 holds a text of %1 characters, and a cell holds at most %2")
+                .arg(c.most + 1)
+                .arg(c.most))
+            << c.name;
+    }
+    EXPECT_EQ(Files(), (QStringList { "t.xls", "t.xlsx" }));
+}
+
+// As many PLU rows as a book holds read back equal: the empty new row, which reads back as no row,
+// is left out where it would pass the limit. One more row is refused with the reason.
+TEST_F(WorkbookFiles, AsManyRowsAsABookHoldsComeBackEqual)
+{
+    const struct
+    {
+        const char* name;
+        int rows;
+        const char* reason; // empty: written
+    } cases[] = {
+        { "t.xls", kMaxXlsRows - 1, "" }, // with the new row
+        { "t.xls", kMaxXlsRows, "" }, // without
+        { "t.xls", kMaxXlsRows + 1, "the table has 65536 rows, and an xls book holds at most 65535" },
+        { "t.xlsx", kMaxXlsxRows, "" },
+        { "t.xlsx", kMaxXlsxRows + 1, "the table has 100001 rows, and an xlsx book holds at most 100000" },
+    };
+    for (const auto& c : cases) {
+        std::vector<QStringList> rows(size_t(c.rows), QStringList { "7", "1" });
+        CPluTable table(CPluTable::COUNTING);
+        table.LoadRows(false, rows);
+        QFile::remove(Path(c.name));
+        const ExportResult result = ExportWorkbook(table, Path(c.name), {});
+        EXPECT_EQ(result.reason, QLatin1String(c.reason)) << c.name << " " << c.rows;
+        EXPECT_EQ(result.Written(), !*c.reason) << c.name << " " << c.rows;
+        if (!result.Written()) {
+            EXPECT_FALSE(QFile::exists(Path(c.name)));
+            continue;
+        }
+        CPluTable imported(CPluTable::COUNTING);
+        ASSERT_TRUE(ImportWorkbook(result.path, imported).ok) << c.name << " " << c.rows;
+        EXPECT_TRUE(Cells(imported) == Cells(table)) << c.name << " " << c.rows;
+    }
+}
+
 TEST_F(WorkbookFiles, RowsWithNothingInThemTakeNoRow)
 {
     // A header, two PLUs with an empty row between them, a row with a specification alone, and
