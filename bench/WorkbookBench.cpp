@@ -10,6 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -44,7 +47,7 @@ void Export(benchmark::State& state, const char* name)
     const CPluTable table = PricingTable();
     const QString path = dir.filePath(QLatin1String(name));
     for (auto _ : state) {
-        if (ExportWorkbook(table, path, kHeaders).isEmpty()) {
+        if (ExportWorkbook(table, path, kHeaders).path.isEmpty()) {
             state.SkipWithError("export failed");
             break;
         }
@@ -54,7 +57,7 @@ void Export(benchmark::State& state, const char* name)
 void Import(benchmark::State& state, const char* name)
 {
     QTemporaryDir dir;
-    const QString path = ExportWorkbook(PricingTable(), dir.filePath(QLatin1String(name)), kHeaders);
+    const QString path = ExportWorkbook(PricingTable(), dir.filePath(QLatin1String(name)), kHeaders).path;
     for (auto _ : state) {
         CPluTable table(CPluTable::PRICING);
         if (!ImportWorkbook(path, table).ok || table.RowCount() != kPlus + 1) {
@@ -104,6 +107,34 @@ void BM_ImportCsv(benchmark::State& state)
             break;
         }
     }
+}
+
+// Copies the book at from to to, with its first sheet's part replaced by sheet.
+bool WriteBookWithSheet(const QString& from, const QString& to, const QByteArray& sheet)
+{
+    unzFile in = unzOpen64(QFile::encodeName(from).constData());
+    zipFile out = zipOpen64(QFile::encodeName(to).constData(), 0);
+    bool ok = in && out;
+    for (int at = in ? unzGoToFirstFile(in) : UNZ_END_OF_LIST_OF_FILE; ok && at == UNZ_OK;
+         at = unzGoToNextFile(in)) {
+        char name[256];
+        unz_file_info64 info {};
+        ok = unzGetCurrentFileInfo64(in, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK
+            && unzOpenCurrentFile(in) == UNZ_OK;
+        QByteArray bytes(qsizetype(info.uncompressed_size), Qt::Uninitialized);
+        ok = ok && unzReadCurrentFile(in, bytes.data(), unsigned(bytes.size())) == int(bytes.size());
+        unzCloseCurrentFile(in);
+        if (QByteArray(name) == "xl/worksheets/sheet1.xml")
+            bytes = sheet;
+        ok = ok
+            && zipOpenNewFileInZip64(out, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 1)
+                == ZIP_OK
+            && zipWriteInFileInZip(out, bytes.constData(), unsigned(bytes.size())) == ZIP_OK
+            && zipCloseFileInZip(out) == ZIP_OK;
+    }
+    if (in)
+        unzClose(in);
+    return (out && zipClose(out, nullptr) == ZIP_OK) && ok;
 }
 
 // The heap in use, in bytes.
@@ -159,7 +190,7 @@ void BM_CsvImportExport(benchmark::State& state)
             break;
         }
         tableBytes = HeapInUse() - before;
-        if (ExportWorkbook(table, book, kHeaders).isEmpty()) {
+        if (ExportWorkbook(table, book, kHeaders).path.isEmpty()) {
             state.SkipWithError("export failed");
             break;
         }
@@ -170,6 +201,57 @@ void BM_CsvImportExport(benchmark::State& state)
     state.counters["peak_RSS_per_file_byte"] = PeakResidentBytes() / fileBytes;
 }
 
+// An xlsx book of 100,000 pricing rows, the most an import takes, as the export writes it, read
+// back: every book must be read or refused within two seconds.
+void BM_ImportXlsx100000Rows(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    std::vector<QStringList> rows;
+    const std::vector<QStringList> plus = PricingRows();
+    for (int i = 0; i < kMaxXlsxRows; ++i)
+        rows.push_back(plus[size_t(i % kPlus)]);
+    CPluTable table(CPluTable::PRICING);
+    table.LoadRows(false, rows);
+    const QString path = ExportWorkbook(table, dir.filePath("big.xlsx"), kHeaders).path;
+    if (path.isEmpty()) {
+        state.SkipWithError("export failed");
+        return;
+    }
+    for (auto _ : state) {
+        CPluTable imported(CPluTable::PRICING);
+        if (!ImportWorkbook(path, imported).ok || imported.RowCount() != kMaxXlsxRows + 1) {
+            state.SkipWithError("import failed");
+            break;
+        }
+    }
+}
+
+// An xlsx book whose sheet part holds as many bytes as the reader reads of one (what a part that
+// says it holds 64 MB makes it go through): cells in a column the table does not have, one
+// after another in one row.
+void BM_ImportLargestSheetPart(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.xlsx");
+    {
+        // The smallest book with that part: the export's, with its sheet part replaced.
+        CPluTable table(CPluTable::PRICING);
+        const QString exported = ExportWorkbook(table, dir.filePath("small.xlsx"), kHeaders).path;
+        Q_UNUSED(exported);
+    }
+    const QByteArray cell = "<c r=\"Z2\"/>";
+    const QByteArray sheet = "<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"2\">"
+        + cell.repeated(int((kMaxImportedText - 200) / cell.size())) + "</row></sheetData></worksheet>";
+    if (!WriteBookWithSheet(dir.filePath("small.xlsx"), path, sheet)) {
+        state.SkipWithError("cannot write the book");
+        return;
+    }
+    for (auto _ : state) {
+        CPluTable table(CPluTable::PRICING);
+        ImportWorkbook(path, table);
+    }
+}
+
 // First, so that the peak resident size is its own.
 BENCHMARK(BM_CsvImportExport)
     ->Unit(benchmark::kMillisecond)
@@ -178,6 +260,8 @@ BENCHMARK(BM_CsvImportExport)
     ->Arg(kMaxImportedRows)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportXlsx100000Rows)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportLargestSheetPart)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExportXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond);

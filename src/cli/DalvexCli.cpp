@@ -79,13 +79,21 @@ int Convert(const Cli::Arguments& args)
     if (!mode)
         return Usage(QStringLiteral("--mode pricing or counting"));
     const QString& output = args.Positional()[1];
+    // A name that is not UTF-8 would be written under another name (its bytes replaced).
+    if (!Cli::WasUtf8(output)) {
+        Cli::Err(QStringLiteral("%1: a file whose name is not UTF-8 cannot be written").arg(output));
+        return Cli::kFailure;
+    }
     CPluTable table(*mode, args.Has(QStringLiteral("--limits")));
     if (!Import(args.Positional()[0], table))
         return Cli::kFailure;
-    if (ExportWorkbook(table, output, ColumnHeaders(table, UiLanguage::English)).isEmpty()) {
-        Cli::Err(QStringLiteral("%1: cannot be written").arg(output));
+    const ExportResult exported = ExportWorkbook(table, output, ColumnHeaders(table, UiLanguage::English));
+    if (!exported.Written()) {
+        Cli::Err(QStringLiteral("%1: cannot be written: %2").arg(output, exported.reason));
         return Cli::kFailure;
     }
+    for (const QString& note : exported.notes)
+        Cli::Err(QStringLiteral("%1: %2").arg(exported.path, note));
     return Cli::kSuccess;
 }
 

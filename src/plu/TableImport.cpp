@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <new>
+
 namespace {
 
 constexpr int kMaxColumns = 20;
@@ -60,7 +62,9 @@ QStringList CsvFields(QStringView line, int columnCount, CPluTable::Mode mode)
     return fields;
 }
 
-Result ImportCsv(const QString& path, CPluTable& table)
+namespace {
+
+Result ReadCsv(const QString& path, CPluTable& table)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -108,4 +112,18 @@ Result ImportCsv(const QString& path, CPluTable& table)
     table.LoadRows(columns == 7, size_t(lines.size()),
         [&](size_t i) { return CsvFields(lines[qsizetype(i)], columns, mode); });
     return Result::Success();
+}
+
+} // namespace
+
+Result ImportCsv(const QString& path, CPluTable& table)
+{
+    // As ImportWorkbook: memory that runs out despite the bounds ends the import, not the program.
+    const bool limits = table.HasLimits();
+    try {
+        return ReadCsv(path, table);
+    } catch (const std::bad_alloc&) {
+        table.LoadRows(limits, {});
+        return Result::Failure(kTooMuchText);
+    }
 }

@@ -2,12 +2,14 @@
 
 #include "plu/PluColumns.h"
 #include "plu/PluStrings.h"
+#include "variables/UiText.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -73,6 +75,15 @@ bool IsEmptyRow(const WorkbookDetail::Sheet& sheet, int row, int columns)
     return true;
 }
 
+bool IsEmptyTableRow(const CPluTable& table, int row, int columns)
+{
+    for (int j = 0; j < columns; ++j) {
+        if (!table.Cell(row, j + 1).isEmpty())
+            return false;
+    }
+    return true;
+}
+
 int ExportedColumns(const CPluTable& table)
 {
     return table.GetMode() == CPluTable::COUNTING && !table.HasLimits() ? 5 : 7;
@@ -97,7 +108,9 @@ QString BooleanCellText(bool value)
 
 } // namespace WorkbookDetail
 
-Result ImportWorkbook(const QString& path, CPluTable& table)
+namespace {
+
+Result ReadWorkbook(const QString& path, CPluTable& table)
 {
     const bool xls = path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive);
     QFile file(path);
@@ -131,7 +144,23 @@ Result ImportWorkbook(const QString& path, CPluTable& table)
     return Result::Success();
 }
 
-QString ExportWorkbook(const CPluTable& table, const QString& path, const QStringList& headers)
+} // namespace
+
+Result ImportWorkbook(const QString& path, CPluTable& table)
+{
+    // The bounds above keep a book's text within what a table takes; should memory run out all
+    // the same, the import ends as for too much text rather than ending the program.
+    const bool limits = table.HasLimits();
+    try {
+        return ReadWorkbook(path, table);
+    } catch (const std::bad_alloc&) {
+        table.LoadRows(limits, {});
+        return Result::Failure(kTooMuchText);
+    }
+}
+
+ExportResult ExportWorkbook(
+    const CPluTable& table, const QString& path, const QStringList& headers, UiLanguage language)
 {
     const bool xlsx = path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
     QString target = path;
@@ -139,11 +168,36 @@ QString ExportWorkbook(const CPluTable& table, const QString& path, const QStrin
         target += QLatin1String(".xls");
 
     const int columns = ExportedColumns(table);
+    ExportResult result;
+    // The new row, when empty, reads back as no row: where it would pass the book's rows, it is
+    // left out.
+    const int maxRows = xlsx ? kMaxXlsxRows : kMaxXlsRows;
+    int rowCount = table.RowCount();
+    if (rowCount > maxRows && IsEmptyTableRow(table, rowCount - 1, columns))
+        --rowCount;
+    if (rowCount > maxRows) {
+        result.reason = UiText("dalvex.exportTooManyRows", language)
+                            .arg(rowCount)
+                            .arg(xlsx ? QStringLiteral("xlsx") : QStringLiteral("xls"))
+                            .arg(maxRows);
+        return result;
+    }
+    const int maxText = xlsx ? kMaxXlsxCellText : kMaxXlsCellText;
+    for (int i = 0; i < rowCount; ++i) {
+        for (int j = 0; j < columns; ++j) {
+            const qsizetype length = table.Cell(i, j + 1).size();
+            if (length > maxText) {
+                result.reason
+                    = UiText("dalvex.exportTextTooLong", language).arg(i + 1).arg(length).arg(maxText);
+                return result;
+            }
+        }
+    }
     QStringList header;
     for (int j = 0; j < columns; ++j)
         header.append(headers.value(j).left(kMaxHeaderLength));
     // The rows are made one at a time as the book is written.
-    const WorkbookDetail::SheetRows rows { size_t(table.RowCount()) + 1, [&](size_t i) {
+    const WorkbookDetail::SheetRows rows { size_t(rowCount) + 1, [&](size_t i) {
                                               if (i == 0)
                                                   return header;
                                               QStringList row;
@@ -152,9 +206,17 @@ QString ExportWorkbook(const CPluTable& table, const QString& path, const QStrin
                                               return row;
                                           } };
 
-    const bool written
-        = xlsx ? WorkbookDetail::WriteXlsx(target, rows) : WorkbookDetail::WriteXls(target, rows);
-    return written ? target : QString();
+    qsizetype replaced = 0;
+    const Result written = xlsx ? WorkbookDetail::WriteXlsx(target, rows, &replaced)
+                                : WorkbookDetail::WriteXls(target, rows, &replaced);
+    if (!written.ok) {
+        result.reason = written.message;
+        return result;
+    }
+    result.path = target;
+    if (replaced > 0)
+        result.notes.append(UiText("dalvex.exportReplaced", language).arg(replaced));
+    return result;
 }
 
 Result ImportTableFile(const QString& path, CPluTable& table)

@@ -331,6 +331,7 @@ std::optional<Sheet> ReadBiff8(const QString& path, BookProblem* problem)
     if (!ended || !sheetAt)
         return std::nullopt;
 
+    std::vector<bool> used(size_t(strings.size()), false);
     Records cells(stream, qsizetype(*sheetAt));
     if (!cells.Next(record) || record.type != kBof || !Get(record.data, 2, kind) || kind != 0x0010)
         return std::nullopt;
@@ -371,10 +372,19 @@ std::optional<Sheet> ReadBiff8(const QString& path, BookProblem* problem)
             break;
         }
         case kLabelSst: {
+            // A string was counted once as the shared strings were read; every further cell
+            // that holds it counts it again.
             quint32 index = 0;
-            if (located && Get(data, 6, index))
-                Put(sheet, row, column,
-                    index < quint32(strings.size()) ? strings[qsizetype(index)] : QString());
+            if (!located || !Get(data, 6, index))
+                break;
+            if (index >= quint32(strings.size())) {
+                Put(sheet, row, column, QString());
+            } else if (column < Sheet::kKeptColumns && used[index]) {
+                withinBudget = PutText(sheet, row, column, strings[qsizetype(index)], budget);
+            } else {
+                used[index] = used[index] || column < Sheet::kKeptColumns;
+                Put(sheet, row, column, strings[qsizetype(index)]);
+            }
             break;
         }
         case kLabel:

@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-output-memory.h>
@@ -21,7 +22,6 @@ using namespace Biff8;
 constexpr int kMaxRecordData = 8224;
 constexpr int kMaxRows = 65536;
 constexpr int kMaxColumns = 256;
-constexpr int kMaxTextLength = 4000; // keeps every shared string inside one record
 constexpr int kStyleXfs = 15;
 constexpr quint16 kCellXf = kStyleXfs; // the default cell format follows the style formats
 // A stream below 4096 bytes would go to the compound file's mini stream; Excel pads its own
@@ -130,10 +130,30 @@ void SharedStrings(QByteArray& stream, const QStringList& strings, quint32 total
     Record(stream, type, data);
 }
 
+// A cell's text with each half of a surrogate pair that has no other half, and U+0000, as
+// U+FFFD: other programs read an xls book's texts as UTF-16 and refuse a book with such halves,
+// and some end a text at U+0000.
+QString XlsCellText(const QString& text, qsizetype& replaced)
+{
+    QString written = text;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        if (written[i].isHighSurrogate() && i + 1 < written.size() && written[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (written[i].isSurrogate() || written[i].isNull()) {
+            written[i] = QChar::ReplacementCharacter;
+            ++replaced;
+        }
+    }
+    return written;
+}
+
 } // namespace
 
-QByteArray XlsWorkbookStream(const SheetRows& rows)
+QByteArray XlsWorkbookStream(const SheetRows& rows, qsizetype* replaced)
 {
+    qsizetype ignored = 0;
+    qsizetype& count = replaced ? *replaced : ignored;
+    count = 0;
     const int rowCount = int(std::min<size_t>(rows.count, kMaxRows));
     int columnCount = 0;
     QStringList strings;
@@ -144,7 +164,8 @@ QByteArray XlsWorkbookStream(const SheetRows& rows)
         const QStringList row = rows.row(size_t(i));
         columnCount = std::max<int>(columnCount, std::min<int>(int(row.size()), kMaxColumns));
         for (int j = 0; j < std::min<int>(int(row.size()), kMaxColumns); ++j) {
-            const QString text = row[j].left(kMaxTextLength);
+            // ExportWorkbook keeps texts within kMaxXlsCellText: every shared string fits one record.
+            const QString text = XlsCellText(row[j], count);
             // An empty text is a blank cell: FreeXL refuses a book whose shared strings hold an
             // empty one (it gives no handle, and FREEXL_OK all the same).
             if (text.isEmpty()) {
@@ -218,20 +239,21 @@ QByteArray XlsWorkbookStream(const SheetRows& rows)
 
 // The book opens in FreeXL and in LibreOffice Calc as well as in our reader. It is made in memory
 // (it has at most 65,536 rows) and then written in one piece.
-bool WriteXls(const QString& path, const SheetRows& rows)
+Result WriteXls(const QString& path, const SheetRows& rows, qsizetype* replaced)
 {
     // A table that does not fit a sheet is not cut short.
+    const Result tooLarge = Result::Failure(QStringLiteral("The table does not fit an xls sheet"));
     if (rows.count > size_t(kMaxRows))
-        return false;
+        return tooLarge;
     for (size_t i = 0; i < rows.count; ++i) {
         if (rows.row(i).size() > kMaxColumns)
-            return false;
+            return tooLarge;
     }
-    const QByteArray stream = XlsWorkbookStream(rows);
+    const QByteArray stream = XlsWorkbookStream(rows, replaced);
     gsf_init();
     GsfOutput* sink = gsf_output_memory_new();
     if (!sink)
-        return false;
+        return Result::Failure(qt_error_string(ENOMEM));
     bool ok = false;
     if (GsfOutfile* outfile = gsf_outfile_msole_new(sink)) {
         if (GsfOutput* workbook = gsf_outfile_new_child(outfile, "Workbook", FALSE)) {
@@ -245,14 +267,17 @@ bool WriteXls(const QString& path, const SheetRows& rows)
     }
     if (!gsf_output_is_closed(sink))
         ok = gsf_output_close(sink) && ok;
+    // The compound file is made in memory: only memory can fail it.
+    Result result = Result::Failure(qt_error_string(ENOMEM));
     if (ok) {
         const qint64 size = gsf_output_size(sink);
         const auto* bytes
             = reinterpret_cast<const char*>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink)));
-        ok = bytes && WriteFileAtomically(path, QByteArrayView(bytes, size)).ok;
+        if (bytes)
+            result = WriteFileAtomically(path, QByteArrayView(bytes, size));
     }
     g_object_unref(sink);
-    return ok;
+    return result;
 }
 
 std::optional<Sheet> ReadXls(const QString& path, BookProblem* problem)

@@ -11,6 +11,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -279,6 +280,45 @@ QString FirstSheetPart(const Zip& zip)
     return target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
 }
 
+int HexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+// A text as a spreadsheet program reads it from a <t> element: "_xHHHH_" stands for the
+// character U+HHHH (so a book holds the characters XML does not allow), "_x005F_" for the '_' of
+// a text that reads so itself.
+QString DecodedText(const QString& text)
+{
+    if (!text.contains(u"_x"))
+        return text;
+    QString decoded;
+    decoded.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
+            int code = 0;
+            for (qsizetype k = i + 2; k < i + 6 && code >= 0; ++k) {
+                const int digit = HexDigit(text[k]);
+                code = digit < 0 ? -1 : code * 16 + digit;
+            }
+            if (code >= 0) {
+                decoded += QChar(char16_t(code));
+                i += 6;
+                continue;
+            }
+        }
+        decoded += text[i];
+    }
+    return decoded;
+}
+
 // Appends the text of an <si> or <is> element: its runs, without the phonetic ones. The reader
 // stands on the element's start and ends on its end. False as AppendElementText.
 bool AppendRichText(PartXml& xml, TextSink& sink)
@@ -291,7 +331,11 @@ bool AppendRichText(PartXml& xml, TextSink& sink)
             if (xml.Name() == u"rPh") {
                 ++phonetic;
             } else if (xml.Name() == u"t" && phonetic == 0) {
-                if (!AppendElementText(xml, sink))
+                // A text that is not kept only counts: its length as written is enough.
+                QString run;
+                TextSink runSink { sink.text ? &run : nullptr };
+                if (!AppendElementText(xml, sink.text ? runSink : sink)
+                    || (sink.text && !sink.Add(DecodedText(run))))
                     return false;
                 --level;
             }
@@ -312,11 +356,12 @@ bool AppendRichText(PartXml& xml, TextSink& sink)
 }
 
 // The book's shared strings at the indices `needed` (ascending), in that order; an index past the
-// last string gives an empty text. Every string counts against the budget, but only the needed
+// last string gives an empty text. uses[i] is the number of cells that hold needed[i]. Every
+// string counts against the budget, a needed one once for each of its cells, but only the needed
 // ones are kept. Nothing when the part is damaged, too large or holds more text than the budget
 // allows, and problem then says which.
-std::optional<std::vector<QString>> SharedStrings(
-    const Zip& zip, const std::vector<int>& needed, TextBudget& budget, BookProblem& problem)
+std::optional<std::vector<QString>> SharedStrings(const Zip& zip, const std::vector<int>& needed,
+    const std::vector<qint64>& uses, TextBudget& budget, BookProblem& problem)
 {
     std::vector<QString> strings(needed.size());
     PartXml xml(zip, QStringLiteral("xl/sharedStrings.xml"));
@@ -335,7 +380,7 @@ std::optional<std::vector<QString>> SharedStrings(
             problem = BookProblem::DAMAGED;
             return std::nullopt;
         }
-        if (!budget.Take(sink.length))
+        if (!budget.Take(sink.length, keep ? uses[next] : 1))
             return std::nullopt;
         next += keep ? 1 : 0;
         ++index;
@@ -520,8 +565,17 @@ std::optional<Sheet> ReadXlsx(const QString& path, BookProblem* problem)
     for (const SharedCell& cell : sharedCells)
         needed.push_back(cell.index);
     std::sort(needed.begin(), needed.end());
+    // The cells of each needed string: one long string in many cells takes the table's memory
+    // many times over.
+    std::vector<qint64> uses;
+    for (size_t i = 0; i < needed.size();) {
+        const size_t first = i;
+        while (i < needed.size() && needed[i] == needed[first])
+            ++i;
+        uses.push_back(qint64(i - first));
+    }
     needed.erase(std::unique(needed.begin(), needed.end()), needed.end());
-    const std::optional<std::vector<QString>> strings = SharedStrings(zip, needed, budget, why);
+    const std::optional<std::vector<QString>> strings = SharedStrings(zip, needed, uses, budget, why);
     if (!strings)
         return std::nullopt;
     for (const SharedCell& cell : sharedCells) {
@@ -552,6 +606,17 @@ public:
         return m_folder->isValid();
     }
     QString Name() const { return m_name; }
+    // Why the scratch cannot take more bytes, as the system says it: libxlsxwriter does not keep
+    // the reason its writes failed. Empty when it can.
+    QString WhyNotWritable()
+    {
+        QFile probe(m_name);
+        const QByteArray bytes(1 << 16, '\0');
+        errno = 0;
+        if (probe.open(QIODevice::Append) && probe.write(bytes) == bytes.size() && probe.flush())
+            return {};
+        return errno != 0 ? qt_error_string(errno) : probe.errorString();
+    }
     // The scratch file as written, from its start.
     QIODevice* Written()
     {
@@ -569,50 +634,169 @@ private:
     QString m_name;
 };
 
-bool WriteBook(const QString& path, const SheetRows& rows)
+bool AllowedInXml(char32_t c)
 {
+    return c == 0x09 || c == 0x0A || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+bool LooksEscaped(const QString& text, qsizetype at)
+{
+    if (at + 6 >= text.size() || text[at] != u'_' || text[at + 1] != u'x' || text[at + 6] != u'_')
+        return false;
+    for (qsizetype k = at + 2; k < at + 6; ++k) {
+        if (HexDigit(text[k]) < 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray XlsxCellText(const QString& text, qsizetype& replaced)
+{
+    // The control characters XML does not allow, and a carriage return (which an XML reader
+    // reads as a line feed), are written as "_xHHHH_" as spreadsheet programs write them, and a
+    // '_' that starts such a sequence of the text itself as "_x005F_" (see DecodedText). What
+    // cannot be written so, U+0000, U+FFFE, U+FFFF and halves of surrogate pairs, becomes U+FFFD.
+    QString written;
+    bool changed = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        qsizetype units = 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            units = 2;
+        }
+        QString piece;
+        if (c == 0x0D || (c >= 0x01 && c < 0x20 && !AllowedInXml(c)))
+            piece = QStringLiteral("_x") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0')
+                + u'_';
+        else if (c == u'_' && LooksEscaped(text, i))
+            piece = QStringLiteral("_x005F_");
+        else if (!AllowedInXml(c)) {
+            piece = QChar(QChar::ReplacementCharacter);
+            ++replaced;
+        }
+        if (!piece.isNull() && !changed) {
+            written = text.left(i);
+            changed = true;
+        }
+        if (changed)
+            written += piece.isNull() ? text.mid(i, units) : piece;
+        i += units - 1;
+    }
+    return (changed ? written : text).toUtf8();
+}
+
+namespace {
+
+// The highest row number ("r") of the <row> elements in a sheet part of a book, 0 when it has none
+// or the part does not inflate whole.
+int LastSheetRow(const QString& book)
+{
+    const Zip zip(unzOpen64(QFile::encodeName(book).constData()));
+    if (!zip || unzLocateFile(zip.get(), "xl/worksheets/sheet1.xml", 0) != UNZ_OK
+        || unzOpenCurrentFile(zip.get()) != UNZ_OK)
+        return 0;
+    const QByteArray mark = "<row r=\"";
+    QByteArray window; // the end of the part read so far, long enough to hold a row's start
+    int last = 0;
+    int count = 0;
+    char chunk[1 << 16];
+    while ((count = unzReadCurrentFile(zip.get(), chunk, sizeof chunk)) > 0) {
+        window.append(chunk, count);
+        for (qsizetype at = window.indexOf(mark); at >= 0; at = window.indexOf(mark, at + 1)) {
+            const qsizetype end = window.indexOf('"', at + mark.size());
+            if (end < 0)
+                break;
+            last = std::max(last, window.mid(at + mark.size(), end - at - mark.size()).toInt());
+        }
+        window = window.right(32);
+    }
+    const bool whole = count == 0 && unzCloseCurrentFile(zip.get()) == UNZ_OK;
+    return whole ? last : 0;
+}
+
+// The system's reason for a failure that errno holds, or the library's own.
+QString WriteFailure(int error, lxw_error bookError = LXW_NO_ERROR)
+{
+    if (error != 0)
+        return qt_error_string(error);
+    return QString::fromUtf8(
+        lxw_strerror(bookError == LXW_NO_ERROR ? LXW_ERROR_CREATING_XLSX_FILE : bookError));
+}
+
+// libxlsxwriter does not check its writes to the scratch files it keeps the sheet in: a write
+// that fails there (a full disk, a limit of the file size) leaves rows out of a book it calls
+// written. The book is checked for its last row, and errno, cleared before, keeps the reason.
+Result WriteBook(const QString& path, const SheetRows& rows, qsizetype& replaced)
+{
+    errno = 0;
     // Each row goes to the scratch when the next one starts: the cells are never all in memory.
     // (The texts are then written into their cells, not into a table of shared strings.)
     lxw_workbook_options options {};
     options.constant_memory = LXW_TRUE;
     lxw_workbook* book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     if (!book)
-        return false;
+        return Result::Failure(WriteFailure(errno));
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Sheet1");
     // Every cell is a text cell; with a format, empty ones are kept as cells too.
     lxw_format* text = workbook_add_format(book);
     bool ok = sheet && text;
+    int lastRow = 0;
     if (ok) {
         format_set_num_format(text, "@");
         for (size_t i = 0; i < rows.count && ok; ++i) {
             const QStringList row = rows.row(i);
+            lastRow = row.isEmpty() ? lastRow : int(i) + 1;
             for (qsizetype j = 0; j < row.size() && ok; ++j)
                 ok = worksheet_write_string(
-                         sheet, lxw_row_t(i), lxw_col_t(j), row[j].toUtf8().constData(), text)
+                         sheet, lxw_row_t(i), lxw_col_t(j), XlsxCellText(row[j], replaced).constData(), text)
                     == LXW_NO_ERROR;
         }
     }
-    const bool closed = workbook_close(book) == LXW_NO_ERROR;
-    return ok && closed;
+    const lxw_error closed = workbook_close(book);
+    const int error = errno;
+    if (!ok || closed != LXW_NO_ERROR || LastSheetRow(path) != lastRow)
+        return Result::Failure(WriteFailure(error, closed));
+    return Result::Success();
 }
 
 } // namespace
 
-bool WriteXlsx(const QString& path, const SheetRows& rows)
+Result WriteXlsx(const QString& path, const SheetRows& rows, qsizetype* replaced)
 {
+    qsizetype ignored = 0;
+    qsizetype& count = replaced ? *replaced : ignored;
+    count = 0;
     QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Result::Failure(file.errorString());
     Scratch scratch;
-    if (!file.open(QIODevice::WriteOnly) || !scratch.Open() || !WriteBook(scratch.Name(), rows))
-        return false;
+    if (!scratch.Open())
+        return Result::Failure(WriteFailure(errno));
+    const Result book = WriteBook(scratch.Name(), rows, count);
+    if (!book.ok) {
+        const QString reason = scratch.WhyNotWritable();
+        return Result::Failure(reason.isEmpty() ? book.message : reason);
+    }
     QIODevice* written = scratch.Written();
     if (!written)
-        return false;
+        return Result::Failure(WriteFailure(errno));
     while (!written->atEnd()) {
         const QByteArray chunk = written->read(1 << 20);
-        if (chunk.isEmpty() || file.write(chunk) != chunk.size())
-            return false;
+        if (chunk.isEmpty())
+            return Result::Failure(written->errorString());
+        errno = 0;
+        if (file.write(chunk) != chunk.size())
+            return Result::Failure(errno != 0 ? qt_error_string(errno) : file.errorString());
     }
-    return file.flush() && file.commit();
+    // The writes are buffered: a failure may only show when the buffer is flushed.
+    errno = 0;
+    if (!file.flush() || !file.commit())
+        return Result::Failure(errno != 0 ? qt_error_string(errno) : file.errorString());
+    return Result::Success();
 }
 
 } // namespace WorkbookDetail

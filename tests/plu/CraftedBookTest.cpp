@@ -3,13 +3,19 @@
 // numbers with the program's memory. The crafted books under fixtures/plu/ are written by
 // fixtures/make_crafted_plu_fixtures.py; the variants here are built by the tests.
 
+#include "FreeXlBook.h"
 #include "plu/TableImport.h"
 #include "plu/Workbook.h"
+#include "support/RunProgram.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 
 #include <minizip/zip.h>
+
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -258,6 +264,96 @@ TEST(CraftedBooks, SharedStringsWithinTheTextBound)
         "<sst>" + ("<si><t>" + QByteArray(1000000, 'z') + "</t></si>").repeated(34) + "</sst>");
     // Damaged shared strings are no longer taken as none.
     ExpectImports({ { "unclosed", stringCell, kNoXlsx } }, "<sst><si><t>a</t></si><si><t>b</t>");
+}
+
+// count rows after the header, each with the shared string 0 in column A.
+QByteArray SharedStringRows(int count)
+{
+    QByteArray rows;
+    for (int row = 2; row < count + 2; ++row)
+        rows += "<row r=\"" + QByteArray::number(row) + "\"><c t=\"s\"><v>0</v></c></row>";
+    return rows;
+}
+
+const QByteArray kLongSharedString = "<sst><si><t>" + QByteArray(32000, 'w') + "</t></si></sst>";
+
+// One long text used by many cells is held once by the book but once in each row of the table:
+// every use counts against the bound.
+TEST(CraftedBooks, EveryUseOfASharedStringCounts)
+{
+    // 1,000 uses of 32,000 characters take 64 MB, 1,100 more.
+    ExpectImports(
+        { { "1,000 uses", SharedStringRows(1000), {}, { QString(32000, u'w'), "" } } }, kLongSharedString);
+    ExpectImports({ { "1,100 uses", SharedStringRows(1100), kTooMuchText } }, kLongSharedString);
+
+    // The same in an xls book, whose writer keeps one string for equal texts.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("book.xls");
+    const QString text(4000, u'w');
+    const struct
+    {
+        int uses;
+        QString message;
+    } cases[] = { { 8000, {} }, { 8500, kTooMuchText } };
+    for (const auto& c : cases) {
+        const WorkbookDetail::SheetRows rows { size_t(c.uses) + 1,
+            [&text](size_t i) { return i == 0 ? QStringList { "PLU" } : QStringList { text }; } };
+        ASSERT_TRUE(WorkbookDetail::WriteXls(path, rows).ok) << c.uses;
+        const std::optional<WorkbookDetail::Sheet> independent = ReadWithFreeXl(path);
+        ASSERT_TRUE(independent) << c.uses;
+        ASSERT_EQ(independent->usedRows, c.uses + 1);
+        CPluTable table = Filled();
+        const Result result = ImportWorkbook(path, table);
+        EXPECT_EQ(result.message, c.message) << c.uses;
+        EXPECT_EQ(table.RowCount(), c.message.isEmpty() ? c.uses + 1 : 1) << c.uses;
+    }
+}
+
+// The program's address space in bytes, from /proc.
+qint64 AddressSpace()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+// The import of the file that MEMORY_LIMITED_IMPORT names, with an address space that leaves no
+// room for its table; run by MemoryThatRunsOutEndsTheImport in a fresh process of its own, whose
+// heap holds no memory that earlier tests freed.
+TEST(CraftedBooks, ImportUnderAMemoryLimit)
+{
+    const QString path = qEnvironmentVariable("MEMORY_LIMITED_IMPORT");
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by MemoryThatRunsOutEndsTheImport";
+    // Large blocks from fresh pages.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024);
+    CPluTable table = Filled();
+    const rlimit limit { rlim_t(AddressSpace() + 16 * 1024 * 1024), RLIM_INFINITY };
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+    const Result result = ImportTableFile(path, table);
+    EXPECT_EQ(result.message, kTooMuchText);
+    EXPECT_EQ(table.RowCount(), 1);
+    EXPECT_TRUE(table.HasLimits());
+}
+
+// Should memory run out within the bounds, the import ends with a reason, not the program.
+TEST(CraftedBooks, MemoryThatRunsOutEndsTheImport)
+{
+    QTemporaryDir dir;
+    const QString book = dir.filePath("book.xlsx");
+    // 900 uses of 32,000 characters: within the bound, and some 58 MB as a table.
+    ASSERT_TRUE(WriteBook(book, kHeaderRow + SharedStringRows(900), kLongSharedString));
+    const QString csv = dir.filePath("table.csv");
+    ASSERT_TRUE(WriteBytes(csv, "PLU,Name\r\n" + ("1," + QByteArray(30000, 'c') + "\r\n").repeated(700)));
+    for (const QString& path : { book, csv }) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("MEMORY_LIMITED_IMPORT", path);
+        const ProgramRun run = RunProgram(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+            { QStringLiteral("--gtest_filter=CraftedBooks.ImportUnderAMemoryLimit") },
+            { .environment = environment, .timeoutMs = 60000 });
+        EXPECT_EQ(run.exitCode, 0) << path.toStdString() << "\n" << run.out.constData();
+    }
 }
 
 TEST(CraftedCsv, AHundredThousandRowsAfterTheHeaderAnd64MbAndNoMore)

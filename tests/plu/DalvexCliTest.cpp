@@ -1,6 +1,7 @@
 // dalvex-cli on what must not cost it its life or send the scale nonsense: crafted books, a
 // conversion killed while it writes, limits that do not fit their fields.
 
+#include "XlsxXmlBook.h"
 #include "plu/Workbook.h"
 #include "support/RunProgram.h"
 #include "support/TestFiles.h"
@@ -15,6 +16,9 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +68,112 @@ TEST(DalvexCliConvert, CraftedBooksEndInOneLineAndNoOutput)
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->usedRows, 1 + 1); // the header and the new row
     EXPECT_EQ(sheet->usedColumns, 5);
+}
+
+// An xls book can hold texts that an xlsx book cannot: the conversion writes U+FFFD for them,
+// says how many, and the book opens.
+TEST(DalvexCliConvert, CharactersAnXlsxBookCannotHoldAreReplacedAndCounted)
+{
+    QTemporaryDir dir;
+    const QString input = dir.filePath("crafted.xls");
+    const std::vector<QStringList> sheet = { { "PLU", "Weight", "Id", "Name", "Spec" },
+        { "1", "2", "", QStringLiteral("a\uFFFFb\uFFFE"), "c" } };
+    ASSERT_TRUE(
+        WorkbookDetail::WriteXls(input, { sheet.size(), [&sheet](size_t i) { return sheet[i]; } }).ok);
+    const QString output = dir.filePath("out.xlsx");
+    const ProgramRun run = DalvexCli({ "convert", input, output });
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(
+        run.err, output.toUtf8() + ": 2 characters that the book cannot hold were written as \xEF\xBF\xBD\n");
+    const std::optional<std::map<std::pair<int, int>, QString>> texts = ReadXlsxTexts(output);
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(texts->at({ 1, 3 }), QStringLiteral("a\uFFFDb\uFFFD"));
+}
+
+// Runs dalvex-cli through the shell, in folder, after the shell words in before (a file size
+// limit), with the arguments as shell words.
+ProgramRun DalvexCliInShell(const QString& before, const QString& words, const QString& folder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LANG", "C.UTF-8");
+    environment.insert("LC_ALL", "C.UTF-8");
+    return RunProgram("/bin/sh", { "-c", before + "exec \"$0\" " + words, QStringLiteral(DALVEX_CLI) },
+        { .workingFolder = folder, .environment = environment, .timeoutMs = 60000 });
+}
+
+// A book that cannot be written whole says why, in the system's words, and leaves nothing.
+TEST(DalvexCliConvert, ABookThatCannotBeWrittenSaysWhy)
+{
+    QTemporaryDir dir;
+    QByteArray csv = "PLU,Weight,Id,Name,Spec\r\n";
+    for (int i = 0; i < 5000; ++i)
+        csv += QByteArray::number(i % 1009) + ",0.5,G" + QByteArray::number(i) + ",Name "
+            + QByteArray::number(i) + ",Spec\r\n";
+    ASSERT_TRUE(WriteBytes(dir.filePath("table.csv"), csv));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
+    const QString longName = QString(300, u'n');
+    // A file size limit of 16 blocks, with the signal it sends ignored, as a full disk does.
+    const QString limit = QStringLiteral("trap '' XFSZ; ulimit -f 16; ");
+    const struct
+    {
+        QString before;
+        QString output;
+        QString reason;
+    } cases[] = {
+        { limit, "out/t.xlsx", "File too large" },
+        { limit, "out/t.xls", "File too large" },
+        { {}, "out/" + longName + ".xlsx", "File name too long" },
+        { {}, "out/" + longName + ".xls", "File name too long" },
+        { {}, "none/t.xlsx", "No such file or directory" },
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = DalvexCliInShell(c.before, "convert table.csv " + c.output, dir.path());
+        EXPECT_EQ(run.exitCode, 1) << c.output.toStdString();
+        EXPECT_EQ(QString::fromUtf8(run.err), c.output + ": cannot be written: " + c.reason + u'\n');
+        EXPECT_TRUE(Entries(dir.filePath("out")).isEmpty()) << c.output.toStdString();
+    }
+    // Without the limit the same books are written.
+    for (const char* output : { "out/t.xlsx", "out/t.xls" }) {
+        const ProgramRun run
+            = DalvexCliInShell({}, QStringLiteral("convert table.csv ") + output, dir.path());
+        EXPECT_EQ(run.exitCode, 0) << output << run.err.constData();
+    }
+}
+
+// Names in latin-1 (0xE9 for "é") under a UTF-8 locale: an input is read under its own bytes; an
+// output cannot be written under them and is refused before anything is written, never written
+// under another name.
+TEST(DalvexCliConvert, NamesThatAreNotUtf8)
+{
+    QTemporaryDir dir;
+    const QByteArray csv = "PLU,Weight\r\n1,2\r\n";
+    ASSERT_TRUE(WriteBytes(dir.filePath("table.csv"), csv));
+    const QByteArray folder = QFile::encodeName(dir.path());
+    FILE* file = std::fopen(folder + "/caf\xE9.csv", "wb");
+    ASSERT_TRUE(file);
+    ASSERT_EQ(std::fwrite(csv.constData(), 1, size_t(csv.size()), file), size_t(csv.size()));
+    ASSERT_EQ(std::fclose(file), 0);
+    const struct
+    {
+        const char* words;
+        int exitCode;
+        QByteArray err;
+    } cases[] = {
+        { "convert \"$(printf 'caf\\351.csv')\" out.xlsx", 0, {} },
+        { "convert table.csv \"$(printf 'caf\\351.xlsx')\"", 1,
+            "caf\xE9.xlsx: a file whose name is not UTF-8 cannot be written\n" },
+        { "convert table.csv \"$(printf 'caf\\351')\"", 1,
+            "caf\xE9: a file whose name is not UTF-8 cannot be written\n" },
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = DalvexCliInShell({}, QString::fromUtf8(c.words), dir.path());
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.words << "\n" << run.err.constData();
+        EXPECT_EQ(run.err, c.err) << c.words;
+    }
+    // Nothing under a replaced name (QDir does not list the names that are not UTF-8).
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList { "out.xlsx", "table.csv" }));
+    EXPECT_EQ(::unlink(folder + "/caf\xE9.csv"), 0);
+    EXPECT_NE(::unlink(folder + "/caf\xE9.xlsx"), 0);
 }
 
 // Empties the output's folder and runs a conversion, killing it after killAfter ms unless that

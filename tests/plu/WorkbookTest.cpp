@@ -1,5 +1,6 @@
 #include "plu/Workbook.h"
 #include "FreeXlBook.h"
+#include "XlsxXmlBook.h"
 #include "plu/PluStrings.h"
 #include "support/TestFiles.h"
 
@@ -98,7 +99,7 @@ TEST_F(WorkbookFiles, ExportedSheetHoldsHeadersRowsAndTheEmptyNewRow)
         const CPluTable table = Filled(layout.mode, layout.limits);
         const QStringList headers = ColumnHeaders(table, UiLanguage::English);
         ASSERT_EQ(headers.size(), layout.columns) << layout.what;
-        const QString path = ExportWorkbook(table, Path(layout.name), headers);
+        const QString path = ExportWorkbook(table, Path(layout.name), headers).path;
         ASSERT_EQ(path, Path(layout.name)) << layout.what;
         const std::optional<Sheet> sheet = Read(path);
         ASSERT_TRUE(sheet) << layout.what;
@@ -135,7 +136,8 @@ TEST_F(WorkbookFiles, ALargeTableComesBackWhole)
     for (const Layout& layout : kLayouts) {
         const CPluTable table = Large(layout.mode, layout.limits);
         const QString path
-            = ExportWorkbook(table, Path(layout.name), ColumnHeaders(table, UiLanguage::SimplifiedChinese));
+            = ExportWorkbook(table, Path(layout.name), ColumnHeaders(table, UiLanguage::SimplifiedChinese))
+                  .path;
         ASSERT_FALSE(path.isEmpty()) << layout.what;
         CPluTable imported(layout.mode, !layout.limits);
         ASSERT_TRUE(ImportWorkbook(path, imported).ok) << layout.what;
@@ -152,7 +154,8 @@ TEST_F(WorkbookFiles, XlsBooksOpenInAnIndependentReader)
             continue;
         const CPluTable table = Large(layout.mode, layout.limits);
         const QString path
-            = ExportWorkbook(table, Path(layout.name), ColumnHeaders(table, UiLanguage::SimplifiedChinese));
+            = ExportWorkbook(table, Path(layout.name), ColumnHeaders(table, UiLanguage::SimplifiedChinese))
+                  .path;
         ASSERT_FALSE(path.isEmpty()) << layout.what;
         const std::optional<Sheet> ours = WorkbookDetail::ReadXls(path);
         const std::optional<Sheet> theirs = ReadWithFreeXl(path);
@@ -172,12 +175,167 @@ TEST_F(WorkbookFiles, ExportThenImportKeepsTheTable)
     for (const Layout& layout : kLayouts) {
         const CPluTable table = Filled(layout.mode, layout.limits);
         const QString path
-            = ExportWorkbook(table, Path(layout.name), ColumnHeaders(table, UiLanguage::English));
+            = ExportWorkbook(table, Path(layout.name), ColumnHeaders(table, UiLanguage::English)).path;
         ASSERT_FALSE(path.isEmpty()) << layout.what;
 
         CPluTable imported(layout.mode, !layout.limits);
         ASSERT_TRUE(ImportWorkbook(path, imported).ok) << layout.what;
         ExpectImportedAsExported(table, imported, layout);
+    }
+}
+
+// Texts with characters XML 1.0 does not allow, as a crafted xls book brings them: the xlsx book
+// holds every other character as it was, and says how many it replaced; the xls book holds all.
+TEST_F(WorkbookFiles, CharactersXmlCannotHoldAreReplacedAndCounted)
+{
+    const QChar replacement = QChar::ReplacementCharacter;
+    const struct
+    {
+        const char* what;
+        QString text;
+        QString inXlsx; // the text as the xlsx book holds it
+        int replaced;
+        bool xlsHoldsIt = true; // else it holds it as the xlsx book
+    } cases[] = {
+        { "U+FFFF", QStringLiteral("a\uFFFFb"), QStringLiteral("a") + replacement + u'b', 1 },
+        { "U+FFFE", QStringLiteral("\uFFFE\uFFFE"), QString(2, replacement), 2 },
+        { "a lone high surrogate", QStringLiteral("a") + QChar(0xD800) + u'b',
+            QStringLiteral("a") + replacement + u'b', 1, false },
+        { "a lone low surrogate", QChar(0xDC00) + QStringLiteral("b"), replacement + QStringLiteral("b"), 1,
+            false },
+        { "U+0000", QStringLiteral("a") + QChar(0) + u'b', QStringLiteral("a") + replacement + u'b', 1,
+            false },
+        { "a surrogate pair", QString::fromUtf8("\xF0\x9F\x8D\x8E"), QString::fromUtf8("\xF0\x9F\x8D\x8E"),
+            0 },
+        { "control characters", QStringLiteral("\x01\x08\x0B\x0C\x1F|"),
+            QStringLiteral("\x01\x08\x0B\x0C\x1F|"), 0 },
+        { "line ends and tabs", QStringLiteral("a\r\nb\rc\td\n"), QStringLiteral("a\r\nb\rc\td\n"), 0 },
+        { "a text that reads as an escape", QStringLiteral("_x0041_ _x005F_ _x00_ _xZZZZ_"),
+            QStringLiteral("_x0041_ _x005F_ _x00_ _xZZZZ_"), 0 },
+        { "U+FFFD itself", QString(replacement), QString(replacement), 0 },
+    };
+    for (const auto& c : cases) {
+        CPluTable table(CPluTable::PRICING);
+        table.LoadRows(false, { { "1", "2", "", c.text, c.text } });
+        const QStringList headers = ColumnHeaders(table, UiLanguage::English);
+
+        const ExportResult xlsx = ExportWorkbook(table, Path("t.xlsx"), headers);
+        ASSERT_TRUE(xlsx.Written()) << c.what;
+        const QStringList notes
+            = { QStringLiteral("%1 characters that the book cannot hold were written as ").arg(2 * c.replaced)
+                  + replacement };
+        EXPECT_EQ(xlsx.notes, c.replaced ? notes : QStringList()) << c.what;
+        const auto theirs = ReadXlsxTexts(xlsx.path);
+        ASSERT_TRUE(theirs) << c.what;
+        EXPECT_EQ(theirs->at({ 1, 3 }), c.inXlsx) << c.what;
+        EXPECT_EQ(theirs->at({ 1, 4 }), c.inXlsx) << c.what;
+        CPluTable imported(CPluTable::PRICING);
+        ASSERT_TRUE(ImportWorkbook(xlsx.path, imported).ok) << c.what;
+        EXPECT_EQ(imported.Cell(0, CPluTable::COL_NAME), c.inXlsx) << c.what;
+        EXPECT_EQ(imported.Cell(0, CPluTable::COL_SPEC), c.inXlsx) << c.what;
+
+        const ExportResult xls = ExportWorkbook(table, Path("t.xls"), headers);
+        ASSERT_TRUE(xls.Written()) << c.what;
+        EXPECT_EQ(xls.notes, c.xlsHoldsIt ? QStringList() : notes) << c.what;
+        ASSERT_TRUE(ImportWorkbook(xls.path, imported).ok) << c.what;
+        const QString inXls = c.xlsHoldsIt ? c.text : c.inXlsx;
+        EXPECT_EQ(imported.Cell(0, CPluTable::COL_NAME), inXls) << c.what;
+        const std::optional<Sheet> theirXls = ReadWithFreeXl(xls.path);
+        ASSERT_TRUE(theirXls) << c.what;
+        EXPECT_EQ(Text(theirXls->At(1, 3)), inXls) << c.what;
+    }
+}
+
+// The cells of a table as an import gives them back.
+std::vector<QStringList> Cells(const CPluTable& table)
+{
+    std::vector<QStringList> cells;
+    for (int i = 0; i < table.RowCount(); ++i) {
+        QStringList row;
+        for (int j = 1; j < CPluTable::kColumnCount; ++j)
+            row.append(table.Cell(i, j));
+        cells.push_back(row);
+    }
+    return cells;
+}
+
+// Texts up to the most a cell of each format holds, in one byte a character and in two, read back
+// equal; a longer text is refused with the reason, where the xls export cut it before.
+TEST_F(WorkbookFiles, TextsUpToTheMostACellHoldsComeBackEqual)
+{
+    const struct
+    {
+        const char* name;
+        int most;
+    } cases[] = { { "t.xls", kMaxXlsCellText }, { "t.xlsx", kMaxXlsxCellText } };
+    for (const auto& c : cases) {
+        const QString latin = QString(c.most - 1, u'x') + QChar(0xE9);
+        const QString chinese = QString(c.most, QChar(0x87BA));
+        CPluTable table(CPluTable::PRICING);
+        table.LoadRows(
+            false, { { "1", "2", "i", latin, chinese, "r", "3" }, { "2", "3", chinese, "", latin } });
+        const ExportResult result
+            = ExportWorkbook(table, Path(c.name), ColumnHeaders(table, UiLanguage::English));
+        ASSERT_TRUE(result.Written()) << c.name << result.reason.toStdString();
+        CPluTable imported(CPluTable::PRICING);
+        ASSERT_TRUE(ImportWorkbook(result.path, imported).ok) << c.name;
+        EXPECT_TRUE(Cells(imported) == Cells(table)) << c.name;
+        if (c.most == kMaxXlsCellText) {
+            const std::optional<Sheet> theirs = ReadWithFreeXl(result.path);
+            ASSERT_TRUE(theirs) << c.name;
+            EXPECT_EQ(Text(theirs->At(1, 3)), latin);
+            EXPECT_EQ(Text(theirs->At(1, 4)), chinese);
+        } else {
+            const auto theirs = ReadXlsxTexts(result.path);
+            ASSERT_TRUE(theirs) << c.name;
+            EXPECT_EQ(theirs->at({ 1, 3 }), latin);
+            EXPECT_EQ(theirs->at({ 1, 4 }), chinese);
+        }
+        CPluTable tooLong(CPluTable::PRICING);
+        tooLong.LoadRows(false, { { "1", "2" }, { "2", "3", "", latin + u'x' } });
+        const ExportResult refused
+            = ExportWorkbook(tooLong, Path(QStringLiteral("long-") + QLatin1String(c.name)), {});
+        EXPECT_FALSE(refused.Written()) << c.name;
+        EXPECT_EQ(refused.reason,
+            QStringLiteral("row 2 holds a text of %1 characters, and a cell holds at most %2")
+                .arg(c.most + 1)
+                .arg(c.most))
+            << c.name;
+    }
+    EXPECT_EQ(Files(), (QStringList { "t.xls", "t.xlsx" }));
+}
+
+// As many PLU rows as a book holds read back equal: the empty new row, which reads back as no row,
+// is left out where it would pass the limit. One more row is refused with the reason.
+TEST_F(WorkbookFiles, AsManyRowsAsABookHoldsComeBackEqual)
+{
+    const struct
+    {
+        const char* name;
+        int rows;
+        const char* reason; // empty: written
+    } cases[] = {
+        { "t.xls", kMaxXlsRows - 1, "" }, // with the new row
+        { "t.xls", kMaxXlsRows, "" }, // without
+        { "t.xls", kMaxXlsRows + 1, "the table has 65536 rows, and an xls book holds at most 65535" },
+        { "t.xlsx", kMaxXlsxRows, "" },
+        { "t.xlsx", kMaxXlsxRows + 1, "the table has 100001 rows, and an xlsx book holds at most 100000" },
+    };
+    for (const auto& c : cases) {
+        std::vector<QStringList> rows(size_t(c.rows), QStringList { "7", "1" });
+        CPluTable table(CPluTable::COUNTING);
+        table.LoadRows(false, rows);
+        QFile::remove(Path(c.name));
+        const ExportResult result = ExportWorkbook(table, Path(c.name), {});
+        EXPECT_EQ(result.reason, QLatin1String(c.reason)) << c.name << " " << c.rows;
+        EXPECT_EQ(result.Written(), !*c.reason) << c.name << " " << c.rows;
+        if (!result.Written()) {
+            EXPECT_FALSE(QFile::exists(Path(c.name)));
+            continue;
+        }
+        CPluTable imported(CPluTable::COUNTING);
+        ASSERT_TRUE(ImportWorkbook(result.path, imported).ok) << c.name << " " << c.rows;
+        EXPECT_TRUE(Cells(imported) == Cells(table)) << c.name << " " << c.rows;
     }
 }
 
@@ -198,8 +356,8 @@ TEST_F(WorkbookFiles, RowsWithNothingInThemTakeNoRow)
         std::function<bool(const QString&)> write;
     } cases[] = {
         { "t.csv", [&csv](const QString& path) { return WriteBytes(path, csv); } },
-        { "t.xls", [&rows](const QString& path) { return WorkbookDetail::WriteXls(path, rows); } },
-        { "t.xlsx", [&rows](const QString& path) { return WorkbookDetail::WriteXlsx(path, rows); } },
+        { "t.xls", [&rows](const QString& path) { return WorkbookDetail::WriteXls(path, rows).ok; } },
+        { "t.xlsx", [&rows](const QString& path) { return WorkbookDetail::WriteXlsx(path, rows).ok; } },
     };
     for (const auto& c : cases) {
         const QString path = Path(c.name);
@@ -222,7 +380,7 @@ TEST_F(WorkbookFiles, RowsWithNothingInThemTakeNoRow)
 TEST_F(WorkbookFiles, SevenColumnsGiveLimitsWhenCountingAndRemarksWhenPricing)
 {
     for (const char* name : { "limits.xlsx", "limits.xls" }) {
-        const QString path = ExportWorkbook(Filled(CPluTable::COUNTING, true), Path(name), {});
+        const QString path = ExportWorkbook(Filled(CPluTable::COUNTING, true), Path(name), {}).path;
         ASSERT_FALSE(path.isEmpty()) << name;
 
         CPluTable counting(CPluTable::COUNTING, false);
@@ -310,7 +468,7 @@ QString WriteBoolErrBook(const QString& path, quint8 value, quint8 error)
                                                   ? QStringList(8, QStringLiteral("h"))
                                                   : QStringList({ "1", "2.5", "", "", "", "", "", "x" });
                                           } };
-    if (!WorkbookDetail::WriteXls(path, rows))
+    if (!WorkbookDetail::WriteXls(path, rows).ok)
         return {};
     QByteArray bytes = ReadBytes(path);
     const QByteArray label("\xFD\x00\x0A\x00\x01\x00\x07\x00", 8);
@@ -369,7 +527,8 @@ TEST_F(WorkbookFiles, FormatFollowsTheName)
         { "book.xLsX", "book.xLsX", QByteArray("PK\x03\x04", 4) },
     };
     for (const auto& c : cases) {
-        const QString path = ExportWorkbook(table, Path(c.name), ColumnHeaders(table, UiLanguage::English));
+        const QString path
+            = ExportWorkbook(table, Path(c.name), ColumnHeaders(table, UiLanguage::English)).path;
         EXPECT_EQ(path, Path(c.written)) << c.name;
         EXPECT_TRUE(ReadBytes(Path(c.written)).startsWith(c.magic)) << c.name;
     }
@@ -388,9 +547,9 @@ TEST_F(WorkbookFiles, DamagedBooksImportAsAnEmptyTableAndSayWhy)
         zipWithoutBook.replace("xl/workbook.xml", "xl/workbook.xmZ");
     }
     const QByteArray xls
-        = ReadBytes(ExportWorkbook(Large(CPluTable::COUNTING, false), Path("whole.xls"), {}));
+        = ReadBytes(ExportWorkbook(Large(CPluTable::COUNTING, false), Path("whole.xls"), {}).path);
     const QByteArray xlsx
-        = ReadBytes(ExportWorkbook(Large(CPluTable::COUNTING, false), Path("whole.xlsx"), {}));
+        = ReadBytes(ExportWorkbook(Large(CPluTable::COUNTING, false), Path("whole.xlsx"), {}).path);
     ASSERT_GT(xls.size(), 40000);
     ASSERT_GT(xlsx.size(), 10000);
     const QString noXls = QStringLiteral("The file is no xls book with a sheet, or it is damaged");
@@ -438,7 +597,8 @@ TEST_F(WorkbookFiles, DamagedBooksImportAsAnEmptyTableAndSayWhy)
 TEST_F(WorkbookFiles, BooksCutAnywhereAreReadWithoutACrash)
 {
     for (const char* name : { "whole.xls", "whole.xlsx" }) {
-        const QByteArray bytes = ReadBytes(ExportWorkbook(Filled(CPluTable::PRICING, false), Path(name), {}));
+        const QByteArray bytes
+            = ReadBytes(ExportWorkbook(Filled(CPluTable::PRICING, false), Path(name), {}).path);
         ASSERT_FALSE(bytes.isEmpty()) << name;
         const QString cut = Path(QStringLiteral("cut.") + QFileInfo(name).suffix());
         for (qsizetype size = 1; size < bytes.size(); size += size < 1024 ? 37 : 509) {
@@ -455,12 +615,12 @@ TEST_F(WorkbookFiles, FailedExportLeavesNoFile)
 {
     const CPluTable table = Filled(CPluTable::COUNTING, true);
     for (const char* name : { "missing/book.xlsx", "missing/book.xls" })
-        EXPECT_EQ(ExportWorkbook(table, Path(name), {}), QString()) << name;
+        EXPECT_EQ(ExportWorkbook(table, Path(name), {}).path, QString()) << name;
     // A directory in the book's place cannot be replaced.
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("taken.xlsx"));
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("taken.xls"));
     for (const char* name : { "taken.xlsx", "taken.xls" })
-        EXPECT_EQ(ExportWorkbook(table, Path(name), {}), QString()) << name;
+        EXPECT_EQ(ExportWorkbook(table, Path(name), {}).path, QString()) << name;
     EXPECT_EQ(Files(), QStringList({ "taken.xls", "taken.xlsx" }));
 }
 
@@ -479,9 +639,9 @@ TEST_F(WorkbookFiles, FailedExportLeavesTheOldBookAsItWas)
     } cases[] = { { "book.xlsx", longText }, { "book.xls", tooLong } };
     for (const auto& c : cases) {
         const QString path = Path(c.name);
-        ASSERT_EQ(ExportWorkbook(Filled(CPluTable::PRICING, false), path, {}), path) << c.name;
+        ASSERT_EQ(ExportWorkbook(Filled(CPluTable::PRICING, false), path, {}).path, path) << c.name;
         const QByteArray old = ReadBytes(path);
-        EXPECT_EQ(ExportWorkbook(c.table, path, {}), QString()) << c.name;
+        EXPECT_EQ(ExportWorkbook(c.table, path, {}).path, QString()) << c.name;
         EXPECT_EQ(ReadBytes(path), old) << c.name;
     }
     EXPECT_EQ(Files(), QStringList({ "book.xls", "book.xlsx" }));
@@ -494,7 +654,7 @@ TEST_F(WorkbookFiles, ExportReplacesAnExistingBook)
         ASSERT_TRUE(WriteBytes(path, "old"));
         ASSERT_TRUE(QFile::setPermissions(
             path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
-        ASSERT_EQ(ExportWorkbook(Filled(CPluTable::PRICING, false), path, {}), path);
+        ASSERT_EQ(ExportWorkbook(Filled(CPluTable::PRICING, false), path, {}).path, path);
         CPluTable table(CPluTable::PRICING);
         EXPECT_TRUE(ImportWorkbook(path, table).ok) << name;
         EXPECT_EQ(table.Cell(0, CPluTable::COL_NAME), kScrew) << name;
@@ -533,7 +693,7 @@ TEST(WorkbookHeaders, TextsByLayout)
 TEST(WorkbookHeaders, LongHeadersAreCutAt40)
 {
     QTemporaryDir dir;
-    const QString path = ExportWorkbook(CPluTable(), dir.filePath("h.xlsx"), { QString(50, u'h'), "b" });
+    const QString path = ExportWorkbook(CPluTable(), dir.filePath("h.xlsx"), { QString(50, u'h'), "b" }).path;
     const std::optional<Sheet> sheet = WorkbookDetail::ReadXlsx(path);
     ASSERT_TRUE(sheet);
     EXPECT_EQ(Text(sheet->At(0, 0)), QString(40, u'h'));

@@ -347,13 +347,16 @@ void CDalvexDlg::ChooseExport()
 void CDalvexDlg::ExportTable(const QString& path)
 {
     m_list->EndEdit(true);
-    const QString written = ExportWorkbook(Table(), path, ColumnHeaders(Table(), m_language));
-    if (written.isEmpty()) {
+    const ExportResult exported
+        = ExportWorkbook(Table(), path, ColumnHeaders(Table(), m_language), m_language);
+    if (!exported.Written()) {
         // Nothing was written: the rows still wait for an export.
-        Message(Text(IDS_FAIL) + QStringLiteral(": ") + path);
+        Message(UiText("dalvex.exportFailed", m_language).arg(path, exported.reason));
         return;
     }
     m_model->MarkExported();
+    if (!exported.notes.isEmpty())
+        Message(exported.notes.join(u'\n'));
 }
 
 void CDalvexDlg::Download()
