@@ -117,7 +117,9 @@ bool RunLabelDownload(CQuilletDoc& doc, ScaleLine& line, const DownloadRequest& 
 
         const bool anyPicture = std::any_of(compiled.pictures.begin(), compiled.pictures.end(),
             [](const CompiledPicture& p) { return p.ToSend(); });
-        if (request.pictures && anyPicture) {
+        // Pictures follow only a label the scale took: after a failure nothing says they would
+        // arrive, and their status must not read as a success beside the label's.
+        if (request.pictures && anyPicture && succeeded) {
             inPictures = true;
             if (profile.builtIn)
                 TellReport(report.message, texts.picturesThroughScale);

@@ -736,6 +736,24 @@ TEST(LabelDownload, ALineLostMidwayEndsTheRunInFail)
     }
 }
 
+// A label the scale did not take is not followed by its pictures, and no picture status reads
+// as a success beside the label's failure.
+TEST(LabelDownload, NoPicturesFollowALabelTheScaleDidNotTake)
+{
+    CQuilletDoc doc = PictureLabel(1);
+    DownloadRun run;
+    run.line.scale = Scale(0, false);
+    EXPECT_FALSE(run.Download(doc, { 0, 65001, true, false }));
+    EXPECT_EQ(run.statuses.back(), u"Label download Fail");
+    for (const QString& status : run.statuses)
+        EXPECT_FALSE(status.contains(u"Picture")) << status.toStdString();
+    // The line carries what the run without pictures sends.
+    DownloadRun without;
+    without.line.scale = Scale(0, false);
+    EXPECT_FALSE(without.Download(doc, { 0, 65001, false, false }));
+    EXPECT_EQ(run.line.Written(), without.line.Written());
+}
+
 TEST(LabelDownload, APathThatIsNoSerialLineIsAPortThatWouldNotOpen)
 {
     QTemporaryDir dir;
