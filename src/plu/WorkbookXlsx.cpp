@@ -1,5 +1,7 @@
 #include "plu/Workbook.h"
 
+#include "variables/TextEncoding.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -278,18 +280,6 @@ QString FirstSheetPart(const Zip& zip)
     if (target.isEmpty() || !rels.Finish())
         return {};
     return target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
-}
-
-int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
 }
 
 // A text as a spreadsheet program reads it from a <t> element: "_xHHHH_" stands for the

@@ -9,18 +9,6 @@
 
 namespace {
 
-int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // The value of two hexadecimal digits at text[at], or nullopt.
 std::optional<int> HexByte(QStringView text, qsizetype at)
 {
@@ -360,4 +348,16 @@ QByteArray ProgramToPrintBytes(const QString& program, int codePage)
     // The whole program goes: a printer reads any length, and a program cut short loses its
     // print command, so that nothing prints.
     return writer.Out();
+}
+
+int HexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
 }

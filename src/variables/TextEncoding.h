@@ -19,6 +19,9 @@ constexpr int kUtf8Variable = 0x13; // the rest of the quoted string goes in UTF
 constexpr int kEndOfProgram = 0xFF;
 constexpr int kDownloadCapacity = 4200;
 
+// The value of a hexadecimal digit of either case, or -1 for any other character.
+int HexDigit(QChar c);
+
 // The escape of a variable: "\x00\x" and two upper-case hexadecimal digits.
 QString VariableEscape(int code);
 

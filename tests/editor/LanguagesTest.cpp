@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -42,6 +43,20 @@ const struct Language
     { UiLanguage::Italian, 1040, "Italian" },
     { UiLanguage::Spanish, 3082, "Spanish" },
 };
+
+// Quillet's window under a language and mode, shown at a size, its layout settled.
+std::unique_ptr<CMainFrame> ShownFrame(int lcid, int mode, QSize size)
+{
+    Locale::SetCurrent(lcid);
+    QuilletSettings settings;
+    settings.editMode = mode;
+    auto frame
+        = std::make_unique<CMainFrame>(settings, [](const QString&, const QStringList&) { return true; });
+    frame->resize(size);
+    frame->show();
+    QCoreApplication::processEvents();
+    return frame;
+}
 
 // Opens every window of both programs under the language, with the grid showing the paper,
 // each kind of object and template mode, so that every text they show is asked for.
@@ -214,14 +229,8 @@ TEST(Languages, RibbonTooltipsSayWhatACommandDoes)
     for (const Language& l : kLanguages) {
         for (const int mode : { 0, 1 }) {
             SCOPED_TRACE(std::string(l.name) + (mode ? " template mode" : ""));
-            Locale::SetCurrent(l.lcid);
-            QuilletSettings settings;
-            settings.editMode = mode;
-            CMainFrame frame(settings, [](const QString&, const QStringList&) { return true; });
-            frame.resize(1700, 800);
-            frame.show();
-            QCoreApplication::processEvents();
-            for (const QToolButton* button : frame.RibbonBar()->findChildren<QToolButton*>()) {
+            const std::unique_ptr<CMainFrame> frame = ShownFrame(l.lcid, mode, QSize(1700, 800));
+            for (const QToolButton* button : frame->RibbonBar()->findChildren<QToolButton*>()) {
                 const QAction* action = button->defaultAction();
                 if (!action || !button->isVisible())
                     continue;
@@ -243,12 +252,8 @@ TEST(Languages, TheRibbonKeepsInsertInView)
     for (const Language& l : kLanguages) {
         for (const int width : { 1024, 1280 }) {
             SCOPED_TRACE(std::string(l.name) + " at " + std::to_string(width));
-            Locale::SetCurrent(l.lcid);
-            CMainFrame frame(QuilletSettings {}, [](const QString&, const QStringList&) { return true; });
-            frame.resize(width, 700);
-            frame.show();
-            QCoreApplication::processEvents();
-            Ribbon* ribbon = frame.RibbonBar();
+            const std::unique_ptr<CMainFrame> frame = ShownFrame(l.lcid, 0, QSize(width, 700));
+            Ribbon* ribbon = frame->RibbonBar();
             const QString insert = UiText("quillet.PANEL_INSERT", LanguageOfLocale(l.lcid));
             bool found = false;
             for (RibbonPanel* panel : ribbon->Panels(ribbon->CurrentCategory())) {
@@ -281,14 +286,8 @@ TEST(Languages, TheRibbonFitsASmallWindow)
     for (const Language& l : kLanguages) {
         for (const int mode : { 0, 1 }) {
             SCOPED_TRACE(std::string(l.name) + (mode ? " template mode" : ""));
-            Locale::SetCurrent(l.lcid);
-            QuilletSettings settings;
-            settings.editMode = mode;
-            CMainFrame frame(settings, [](const QString&, const QStringList&) { return true; });
-            frame.resize(1024, 700);
-            frame.show();
-            QCoreApplication::processEvents();
-            Ribbon* ribbon = frame.RibbonBar();
+            const std::unique_ptr<CMainFrame> frame = ShownFrame(l.lcid, mode, QSize(1024, 700));
+            Ribbon* ribbon = frame->RibbonBar();
             const QList<RibbonPanel*> panels = ribbon->Panels(ribbon->CurrentCategory());
             ASSERT_FALSE(panels.isEmpty());
             for (RibbonPanel* panel : panels) {
