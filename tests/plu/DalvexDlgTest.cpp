@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -579,12 +580,58 @@ TEST_F(DalvexWindow, SortingKeepsTheTableInTheListsOrder)
         tableWeights << window.Table().Cell(row, 2);
     }
     EXPECT_EQ(weights, tableWeights);
-    EXPECT_EQ(weights.mid(weights.indexOf("9"), 3), QStringList({ "9", "9.5", "10" }));
-    // The new row keeps its colour wherever it went.
-    const int newRow = int(weights.indexOf(QString()));
-    ASSERT_GE(newRow, 0);
-    EXPECT_EQ(Background(window, newRow), kRed);
-    EXPECT_EQ(Background(window, (newRow + 1) % 4), kWhite);
+    EXPECT_EQ(weights, QStringList({ "9", "9.5", "10", "" }));
+    // The new row stays last, in its colour.
+    EXPECT_EQ(Background(window, 3), kRed);
+    EXPECT_EQ(Background(window, 0), kWhite);
+}
+
+// Each header clicked once (ascending) and again (descending): the new row stays at the bottom,
+// and filling it in there turns it white and brings a fresh new row below it, numbered next.
+TEST_F(DalvexWindow, AfterAnySortTheNewRowStaysLastAndFillingItAddsAnother)
+{
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "sort.csv");
+    ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,10,a,A,x\n2,9,b,B,x\n3,9.5,c,C,x\n"));
+    CDalvexDlg window(DalvexSettings {}, {});
+    window.show();
+    window.ImportTable(csv);
+    CMFCListCtrlEx* list = window.List();
+    QHeaderView* header = list->horizontalHeader();
+    int plu = 4;
+    for (int column = 0; column < list->GetColumnCount(); ++column) {
+        for (Qt::SortOrder order : { Qt::AscendingOrder, Qt::DescendingOrder }) {
+            SCOPED_TRACE(testing::Message() << "column " << column << " order " << order);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2));
+            ASSERT_EQ(header->sortIndicatorSection(), column);
+            ASSERT_EQ(header->sortIndicatorOrder(), order);
+            const int rows = list->GetItemCount();
+            ASSERT_EQ(rows, window.Table().RowCount());
+            EXPECT_EQ(list->GetItemText(rows - 1, 1), QString());
+            EXPECT_EQ(list->GetItemText(rows - 1, 0), QString::number(rows));
+            EXPECT_EQ(Background(window, rows - 1), kRed);
+            // Every other row keeps the number it had: together 1 to the count.
+            QList<int> numbers;
+            for (int row = 0; row < rows; ++row)
+                numbers << list->GetItemText(row, 0).toInt();
+            std::sort(numbers.begin(), numbers.end());
+            for (int row = 0; row < rows; ++row)
+                EXPECT_EQ(numbers[row], row + 1);
+
+            Type(window, rows - 1, 1, QString::number(plu++));
+            Type(window, rows - 1, 2, QStringLiteral("7.5"));
+            ASSERT_EQ(list->GetItemCount(), rows + 1);
+            EXPECT_EQ(Background(window, rows - 1), kWhite);
+            EXPECT_EQ(list->GetItemText(rows - 1, 0), QString::number(rows));
+            EXPECT_EQ(list->GetItemText(rows, 0), QString::number(rows + 1));
+            EXPECT_EQ(list->GetItemText(rows, 1), QString());
+            EXPECT_EQ(Background(window, rows), kRed);
+            EXPECT_TRUE(window.Table().IsNewRow(rows));
+        }
+    }
+    EXPECT_EQ(list->GetItemCount(), 3 + 2 * list->GetColumnCount() + 1);
 }
 
 TEST_F(DalvexWindow, DeletingAfterASortNumbersEveryRowAsTheTableDoes)

@@ -69,6 +69,32 @@ TEST(PluTable, DeletingRenumbersAndKeepsANewRow)
     EXPECT_FALSE(table.IsComplete(3));
 }
 
+TEST(PluTable, ReorderingKeepsTheNewRowLast)
+{
+    CPluTable table;
+    table.LoadRows(false, { { "10", "1" }, { "20", "2" }, { "30", "3" } });
+    auto plus = [&table] {
+        QStringList column;
+        for (int row = 0; row < table.RowCount(); ++row)
+            column << table.Cell(row, CPluTable::COL_PLU);
+        return column;
+    };
+    table.Reorder({ 2, 0, 1, 3 });
+    EXPECT_EQ(plus(), (QStringList { "30", "10", "20", "" }));
+    EXPECT_EQ(table.Cell(0, CPluTable::COL_NUMBER), u"3"); // the numbers go with their rows
+    // An order that moves the new row, or is no order of the rows, changes nothing.
+    table.Reorder({ 3, 0, 1, 2 });
+    table.Reorder({ 0, 1, 2 });
+    table.Reorder({ 0, 0, 1, 3 });
+    EXPECT_EQ(plus(), (QStringList { "30", "10", "20", "" }));
+    // The new row, completed where it stays, brings the next.
+    table.SetCell(3, CPluTable::COL_PLU, "40");
+    table.SetCell(3, CPluTable::COL_VALUE, "4");
+    ASSERT_EQ(table.RowCount(), 5);
+    EXPECT_EQ(table.Cell(4, CPluTable::COL_NUMBER), u"5");
+    EXPECT_FALSE(table.IsComplete(4));
+}
+
 CPluTable Pricing(std::initializer_list<std::pair<int, QString>> cells)
 {
     CPluTable table(CPluTable::PRICING);
