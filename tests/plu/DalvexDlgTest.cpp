@@ -3,6 +3,7 @@
 
 #include "plu/widgets/DalvexDlg.h"
 #include "controls/widgets/ListCtrlEx.h"
+#include "plu/PluDownload.h"
 #include "plu/PluStrings.h"
 #include "support/TestFiles.h"
 #include "support/VirtualScale.h"
@@ -26,6 +27,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -49,6 +51,7 @@ public:
         QTimer::singleShot(0, [this, button] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 text = box->text();
+                detailedText = box->detailedText();
                 buttons = box->standardButtons();
                 defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton())
                                                      : QMessageBox::NoButton;
@@ -57,6 +60,7 @@ public:
         });
     }
     QString text;
+    QString detailedText;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
@@ -700,6 +704,100 @@ TEST_F(DalvexWindow, DownloadsToTheVirtualScale)
     EXPECT_EQ(window.StatusText(), u"Success");
     EXPECT_EQ(DalvexSettings::Load(DalvexProfile()).baud, 6);
     EXPECT_EQ(scale.Stored("plu-records.txt").trimmed().split('\n').size(), 2);
+}
+
+// A box's text as it reads, whether plain or rich.
+QString Shown(const QString& text)
+{
+    return QTextDocumentFragment::fromHtml(text).toPlainText();
+}
+
+// Waits until the box a download shows once its own work is done has been answered.
+void WaitForTheAnswer(const MessageBoxAnswer& answer)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (answer.text.isEmpty() && waited.elapsed() < 10000)
+        QTest::qWait(20);
+}
+
+// Bad rows at the start, in the middle and at the end of a sorted table: one box names every
+// one of them by the number the list shows, in the window's language, and the scale gets nothing.
+TEST_F(DalvexWindow, ADownloadWithBadRowsListsThemAllAndSendsNothing)
+{
+    VirtualScale scale(QStringLiteral(SCALESIM), {});
+    const QString port = scale.Port();
+    ASSERT_FALSE(port.isEmpty());
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "bad.csv");
+    ASSERT_TRUE(WriteBytes(
+        csv, "PLU,Weight,Id,Name,Spec\n2000,2.5,a,A,x\n2,3,b,B,y\n3,0,c,C,z\n4,1,d,D,w\n<b>x,-1,e,E,v\n"));
+    DalvexSettings settings;
+    settings.baud = 6;
+    const std::vector<SerialPortInfo> ports { SerialPortInfo {
+        port, QStringLiteral("Virtual scale"), 1, {} } };
+
+    for (int lcid : { 1033, 1031 }) {
+        SCOPED_TRACE(lcid);
+        Locale::SetCurrent(lcid);
+        const UiLanguage language = LanguageOfLocale(lcid);
+        CDalvexDlg window(settings, ports);
+        window.show();
+        window.ImportTable(csv);
+        window.List()->SortByColumn(3, Qt::DescendingOrder); // goods id: e, d, c, b, a
+        ASSERT_EQ(window.List()->GetItemText(0, 0), u"5");
+
+        window.Download();
+        const MessageBoxAnswer answer(QMessageBox::Ok); // armed behind the box's queued call
+        WaitForTheAnswer(answer);
+        EXPECT_FALSE(window.IsDownloading());
+        EXPECT_EQ(window.StatusText(), PluText(IDS_FAIL, language));
+        const PluTexts texts = PluDownloadTexts(language);
+        const QStringList lines {
+            texts.badRows,
+            texts.badPluNumber.arg("5", "<b>x"), // as typed
+            texts.badValue.arg("5", "-1"),
+            texts.badValue.arg("3", "0"),
+            texts.badPluNumber.arg("1", "2000"),
+        };
+        EXPECT_EQ(Shown(answer.text), lines.join(u'\n'));
+        EXPECT_TRUE(Shown(answer.text).startsWith(lcid == 1031 ? u"Es wurde nichts" : u"Nothing was sent"));
+        EXPECT_TRUE(answer.detailedText.isEmpty());
+        EXPECT_TRUE(scale.Stored("plu-records.txt").isEmpty());
+        // The port never opened: the baud rate the window remembers once it does is not kept.
+        EXPECT_EQ(DalvexSettings::Load(DalvexProfile()).baud, DalvexSettings::kDefaultBaudIndex);
+    }
+}
+
+// Hundreds of bad rows (a book of the other layout): the box shows the first ten and how many
+// more, with every row under its details.
+TEST_F(DalvexWindow, ALongListOfBadRowsFitsItsBox)
+{
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "many.csv");
+    QByteArray bytes = "PLU,Weight,Id,Name,Spec\n";
+    for (int i = 1; i <= 300; ++i)
+        bytes += QByteArray::number(1000 + i) + ",1,a,A,x\n";
+    ASSERT_TRUE(WriteBytes(csv, bytes));
+    CDalvexDlg window(DalvexSettings {}, {});
+    window.show();
+    window.ImportTable(csv);
+
+    window.Download(); // COM1, which has no device: the rows stop the download before the port
+    const MessageBoxAnswer answer(QMessageBox::Ok);
+    WaitForTheAnswer(answer);
+    const PluTexts texts = PluDownloadTexts(UiLanguage::English);
+    QStringList shown { texts.badRows };
+    for (int row = 9; row <= 18; ++row)
+        shown << texts.badPluNumber.arg(row).arg(1000 + row);
+    shown << QStringLiteral("… and 282 more (see the details)"); // PLUs 1001 to 1008 are good
+    EXPECT_EQ(Shown(answer.text), shown.join(u'\n'));
+    const QStringList details = answer.detailedText.split(u'\n');
+    ASSERT_EQ(details.size(), 292);
+    EXPECT_EQ(details.front(), texts.badPluNumber.arg(9).arg(1009));
+    EXPECT_EQ(details.back(), texts.badPluNumber.arg(300).arg(1300));
+    EXPECT_EQ(window.StatusText(), u"Fail");
+    EXPECT_TRUE(window.StatusLabel()->toolTip().isEmpty());
 }
 
 TEST_F(DalvexWindow, ATypedPortDownloadsAndIsSelectedAgainAfterARestart)
