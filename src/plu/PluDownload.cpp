@@ -94,7 +94,8 @@ bool CPluDownload::Start(const CPluTable& table, ScaleLine& line, int textCodePa
         emit message(m_texts.noData);
         return false;
     }
-    // Every row is checked before the line opens: a table goes whole, or not at all.
+    // Every row is checked before the line opens: while one cannot become a record, nothing of
+    // the table is sent.
     const QStringList bad = BadPluRowLines(table, m_texts);
     if (!bad.isEmpty()) {
         emit badRows(bad);

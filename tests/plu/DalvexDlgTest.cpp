@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -673,13 +674,19 @@ TEST_F(DalvexWindow, ALanguageCommandWritesTheSettingAndRestarts)
     EXPECT_FALSE(window.isVisible());
 }
 
-// Waits for a download of the window to end.
-void WaitForTheDownload(const CDalvexDlg& window)
+// Lets the event loop run until done() holds, for 10 s at most.
+void WaitUntil(const std::function<bool()>& done)
 {
     QElapsedTimer waited;
     waited.start();
-    while (window.IsDownloading() && waited.elapsed() < 10000)
+    while (!done() && waited.elapsed() < 10000)
         QTest::qWait(20);
+}
+
+// Waits for a download of the window to end.
+void WaitForTheDownload(const CDalvexDlg& window)
+{
+    WaitUntil([&window] { return !window.IsDownloading(); });
 }
 
 TEST_F(DalvexWindow, DownloadsToTheVirtualScale)
@@ -712,15 +719,6 @@ QString Shown(const QString& text)
     return QTextDocumentFragment::fromHtml(text).toPlainText();
 }
 
-// Waits until the box a download shows once its own work is done has been answered.
-void WaitForTheAnswer(const MessageBoxAnswer& answer)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (answer.text.isEmpty() && waited.elapsed() < 10000)
-        QTest::qWait(20);
-}
-
 // Bad rows at the start, in the middle and at the end of a sorted table: one box names every
 // one of them by the number the list shows, in the window's language, and the scale gets nothing.
 TEST_F(DalvexWindow, ADownloadWithBadRowsListsThemAllAndSendsNothing)
@@ -749,7 +747,7 @@ TEST_F(DalvexWindow, ADownloadWithBadRowsListsThemAllAndSendsNothing)
 
         window.Download();
         const MessageBoxAnswer answer(QMessageBox::Ok); // armed behind the box's queued call
-        WaitForTheAnswer(answer);
+        WaitUntil([&answer] { return !answer.text.isEmpty(); });
         EXPECT_FALSE(window.IsDownloading());
         EXPECT_EQ(window.StatusText(), PluText(IDS_FAIL, language));
         const PluTexts texts = PluDownloadTexts(language);
@@ -785,7 +783,7 @@ TEST_F(DalvexWindow, ALongListOfBadRowsFitsItsBox)
 
     window.Download(); // COM1, which has no device: the rows stop the download before the port
     const MessageBoxAnswer answer(QMessageBox::Ok);
-    WaitForTheAnswer(answer);
+    WaitUntil([&answer] { return !answer.text.isEmpty(); });
     const PluTexts texts = PluDownloadTexts(UiLanguage::English);
     QStringList shown { texts.badRows };
     for (int row = 9; row <= 18; ++row)
