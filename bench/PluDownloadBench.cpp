@@ -60,7 +60,7 @@ void RunDownloads(benchmark::State& state, bool paced)
     for (auto _ : state) {
         SerialScaleLine line(scale.Port(), kBaud, CComPort::DalvexChunk);
         statuses = 0;
-        const PluReport report { [&statuses](const QString&) { ++statuses; }, {}, {} };
+        const PluReport report { [&statuses](const QString&) { ++statuses; }, {}, {}, {} };
         QElapsedTimer timer;
         timer.start();
         if (!RunPluDownload(table, line, 936, report)) {

@@ -121,12 +121,21 @@ int Download(const Cli::Arguments& args)
         return Cli::kFailure;
     const std::unique_ptr<ScaleLine> line = MakeScaleLine(*port, baud, CComPort::DalvexChunk);
     bool opened = false;
+    bool badRows = false;
     const PluReport report { [](const QString& status) { Cli::Out(status); },
-        [](const QString& message) { Cli::Out(message); }, [&opened] { opened = true; } };
+        [](const QString& message) { Cli::Out(message); }, [&opened] { opened = true; },
+        [&badRows](const QStringList& lines) {
+            badRows = true;
+            for (const QString& text : lines)
+                Cli::Out(text);
+        } };
     const PluTexts texts;
     if (RunPluDownload(table, *line, *codePage, report, texts))
         return Cli::kSuccess;
-    if (!opened && !line->OpenError().isEmpty())
+    if (badRows)
+        Cli::Err(QStringLiteral("%1: rows that cannot be sent to the scale; nothing was sent")
+                     .arg(args.Positional()[0]));
+    else if (!opened && !line->OpenError().isEmpty())
         Cli::Err(QStringLiteral("%1: %2: %3").arg(*port, texts.openFail, line->OpenError()));
     else
         Cli::Err(QStringLiteral("%1: the PLU download failed").arg(*port));

@@ -31,7 +31,40 @@ PluTexts PluDownloadTexts(UiLanguage language)
     return { PluText(IDS_NO_DATA, language), PluText(IDS_SUCCESS, language), PluText(IDS_FAIL, language),
         UiText("transfer.openFail", language), UiText("pluDownload.badPluNumber", language),
         UiText("pluDownload.badValue", language), UiText("pluDownload.badLimit", language),
-        UiText("transfer.noAnswer", language) };
+        UiText("transfer.noAnswer", language), UiText("pluDownload.badRows", language) };
+}
+
+QStringList BadPluRowLines(const CPluTable& table, const PluTexts& texts)
+{
+    QStringList lines;
+    for (int row = 0; row < table.RowCount(); ++row) {
+        for (PluRowCheck problem : PluRowProblems(table, row)) {
+            const QString* text = &texts.badValue;
+            int column = CPluTable::COL_VALUE;
+            switch (problem) {
+            case PluRowCheck::INCOMPLETE:
+                continue; // never sent
+            case PluRowCheck::BAD_PLU_NUMBER:
+                text = &texts.badPluNumber;
+                column = CPluTable::COL_PLU;
+                break;
+            case PluRowCheck::BAD_HIGH_LIMIT:
+                text = &texts.badLimit;
+                column = CPluTable::COL_HIGH;
+                break;
+            case PluRowCheck::BAD_LOW_LIMIT:
+                text = &texts.badLimit;
+                column = CPluTable::COL_LOW;
+                break;
+            default:
+                break;
+            }
+            lines.append(text->arg(table.Cell(row, CPluTable::COL_NUMBER), table.Cell(row, column)));
+        }
+    }
+    if (!lines.isEmpty())
+        lines.prepend(texts.badRows);
+    return lines;
 }
 
 CPluDownload::CPluDownload(PluTexts texts, QObject* parent)
@@ -61,6 +94,19 @@ bool CPluDownload::Start(const CPluTable& table, ScaleLine& line, int textCodePa
         emit message(m_texts.noData);
         return false;
     }
+    // Every row is checked before the line opens: while one cannot become a record, nothing of
+    // the table is sent.
+    const QStringList bad = BadPluRowLines(table, m_texts);
+    if (!bad.isEmpty()) {
+        emit badRows(bad);
+        emit status(m_texts.fail);
+        return false;
+    }
+    std::vector<Record> records;
+    for (int row = 0; row < table.RowCount(); ++row) {
+        if (std::optional<QByteArray> record = BuildPluRecord(table, row, textCodePage))
+            records.push_back({ row, std::move(*record) });
+    }
     // A device that opened but could not be set up (a path that is no serial port) is one that
     // would not open.
     if (!TryOpen(line)) {
@@ -73,11 +119,10 @@ bool CPluDownload::Start(const CPluTable& table, ScaleLine& line, int textCodePa
     const quint64 session = ++m_nSession;
     m_bRunning = true;
     m_pLine = &line;
-    m_table = table;
-    m_nTextCodePage = textCodePage;
+    m_records = std::move(records);
+    m_nRecord = 0;
     m_nSendIndex = 0;
-    m_nSendCount = m_table.RowCount();
-    m_nBadRow = -1;
+    m_nSendCount = table.RowCount();
     m_bRefused = false;
     emit portOpened();
 
@@ -92,8 +137,7 @@ bool CPluDownload::Start(const CPluTable& table, ScaleLine& line, int textCodePa
         line.SetReadInterval(0);
         line.SetReceiver([parser](const char* bytes, qsizetype count) { parser->Parse(bytes, count); });
         emit status(QStringLiteral(" 0%"));
-        if (SendRecord() == Sent::BAD_ROW)
-            TellBadRow();
+        SendRecord();
     } catch (const CSerialException& e) {
         // finished() must not come from inside Start.
         QMetaObject::invokeMethod(
@@ -109,42 +153,15 @@ bool CPluDownload::Start(const CPluTable& table, ScaleLine& line, int textCodePa
     return true;
 }
 
-CPluDownload::Sent CPluDownload::SendRecord()
+bool CPluDownload::SendRecord()
 {
-    while (m_nSendIndex < m_nSendCount && !m_table.IsComplete(m_nSendIndex))
-        ++m_nSendIndex;
-    if (m_nSendIndex >= m_nSendCount)
-        return Sent::NO_MORE;
-    const std::optional<QByteArray> record = BuildPluRecord(m_table, m_nSendIndex, m_nTextCodePage);
-    if (!record) {
-        m_nBadRow = m_nSendIndex;
-        return Sent::BAD_ROW;
+    if (m_nRecord >= m_records.size()) {
+        m_nSendIndex = m_nSendCount;
+        return false;
     }
-    m_pLine->Write(*record);
-    return Sent::RECORD;
-}
-
-void CPluDownload::TellBadRow()
-{
-    const QString* text = &m_texts.badValue;
-    int column = CPluTable::COL_VALUE;
-    switch (CheckPluRow(m_table, m_nBadRow)) {
-    case PluRowCheck::BAD_PLU_NUMBER:
-        text = &m_texts.badPluNumber;
-        column = CPluTable::COL_PLU;
-        break;
-    case PluRowCheck::BAD_HIGH_LIMIT:
-        text = &m_texts.badLimit;
-        column = CPluTable::COL_HIGH;
-        break;
-    case PluRowCheck::BAD_LOW_LIMIT:
-        text = &m_texts.badLimit;
-        column = CPluTable::COL_LOW;
-        break;
-    default:
-        break;
-    }
-    emit message(text->arg(m_table.Cell(m_nBadRow, CPluTable::COL_NUMBER), m_table.Cell(m_nBadRow, column)));
+    m_nSendIndex = m_records[m_nRecord].row;
+    m_pLine->Write(m_records[m_nRecord].bytes);
+    return true;
 }
 
 void CPluDownload::OnReply(quint64 session, CPluReplyParser::Reply reply)
@@ -156,25 +173,21 @@ void CPluDownload::OnReply(quint64 session, CPluReplyParser::Reply reply)
         m_replyTimer.start(1); // immediate failure, through timer 1 as the window does it
         return;
     }
-    if (m_nBadRow >= 0)
-        return; // nothing is in flight: only the time-out ends this run
     m_replyTimer.start(m_nReplyTimeout);
-    ++m_nSendIndex;
-    Sent sent = Sent::NO_MORE;
+    ++m_nRecord;
+    bool sent = false;
     try {
         sent = SendRecord();
     } catch (const CSerialException& e) {
         EndWithSerialFailure(e.GetErrorMessage());
         return;
     }
-    if (m_nSendIndex < m_nSendCount) {
-        emit status(QStringLiteral("%1%").arg(m_nSendIndex * 100 / m_nSendCount, 2));
-        if (sent == Sent::BAD_ROW)
-            TellBadRow();
-    } else {
+    if (!sent) {
         m_replyTimer.stop();
         m_completionTimer.start(kPluCompletionDelay);
+        return;
     }
+    emit status(QStringLiteral("%1%").arg(m_nSendIndex * 100 / m_nSendCount, 2));
 }
 
 void CPluDownload::OnCompletionTimer()
@@ -185,10 +198,8 @@ void CPluDownload::OnCompletionTimer()
 
 void CPluDownload::OnReplyTimer()
 {
-    // A bad row's silence is ours: its record was never sent.
-    const bool unanswered = !m_bRefused && m_nBadRow < 0;
     if (m_bRunning)
-        End(false, {}, unanswered ? m_texts.noAnswer : QString());
+        End(false, {}, m_bRefused ? QString() : m_texts.noAnswer);
 }
 
 void CPluDownload::EndWithSerialFailure(const QString& text)
@@ -216,6 +227,7 @@ void CPluDownload::End(bool succeeded, const QString& failure, const QString& wh
     ++m_nSession; // answers still queued for this run are dropped
     m_bRunning = false;
     CloseLine();
+    m_records.clear();
     if (!failure.isEmpty())
         emit message(failure);
     emit status(succeeded ? m_texts.success : m_texts.fail);
@@ -237,6 +249,11 @@ bool RunPluDownload(const CPluTable& table, ScaleLine& line, int textCodePage, c
         QObject::connect(&download, &CPluDownload::portOpened, report.portOpened);
     if (report.reason)
         QObject::connect(&download, &CPluDownload::reason, report.reason);
+    if (report.badRows)
+        QObject::connect(&download, &CPluDownload::badRows, report.badRows);
+    else if (report.message)
+        QObject::connect(&download, &CPluDownload::badRows,
+            [&report](const QStringList& lines) { report.message(lines.join(u'\n')); });
     QEventLoop loop;
     bool succeeded = false;
     QObject::connect(&download, &CPluDownload::finished, &loop, [&loop, &succeeded](bool ok) {

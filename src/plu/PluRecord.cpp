@@ -74,23 +74,30 @@ QByteArray PluValueField(double value, CPluTable::Mode mode)
 
 PluRowCheck CheckPluRow(const CPluTable& table, int row)
 {
+    const std::vector<PluRowCheck> problems = PluRowProblems(table, row);
+    return problems.empty() ? PluRowCheck::OK : problems.front();
+}
+
+std::vector<PluRowCheck> PluRowProblems(const CPluTable& table, int row)
+{
     if (row < 0 || row >= table.RowCount() || !table.IsComplete(row))
-        return PluRowCheck::INCOMPLETE;
+        return { PluRowCheck::INCOMPLETE };
+    std::vector<PluRowCheck> problems;
     bool numberOk = false;
     const int plu = table.Cell(row, CPluTable::COL_PLU).trimmed().toInt(&numberOk);
     if (!numberOk || plu < 0 || plu > kMaxPluNumber)
-        return PluRowCheck::BAD_PLU_NUMBER;
+        problems.push_back(PluRowCheck::BAD_PLU_NUMBER);
     bool valueOk = false;
     const double value = table.Cell(row, CPluTable::COL_VALUE).trimmed().toDouble(&valueOk);
     if (!valueOk || !std::isfinite(value) || value <= 0 || PluValueText(value, table.GetMode()).size() > 8)
-        return PluRowCheck::BAD_VALUE;
+        problems.push_back(PluRowCheck::BAD_VALUE);
     if (table.GetMode() == CPluTable::COUNTING && table.HasLimits()) {
         if (!LimitFits(table.Cell(row, CPluTable::COL_HIGH).trimmed()))
-            return PluRowCheck::BAD_HIGH_LIMIT;
+            problems.push_back(PluRowCheck::BAD_HIGH_LIMIT);
         if (!LimitFits(table.Cell(row, CPluTable::COL_LOW).trimmed()))
-            return PluRowCheck::BAD_LOW_LIMIT;
+            problems.push_back(PluRowCheck::BAD_LOW_LIMIT);
     }
-    return PluRowCheck::OK;
+    return problems;
 }
 
 std::optional<QByteArray> BuildPluRecord(const CPluTable& table, int row, int textCodePage)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <optional>
+#include <vector>
 
 // The fixed-length "SP" record that carries one PLU row to the scale: 77 bytes for counting,
 // 93 with limits, 79 for pricing.
@@ -16,7 +17,11 @@ constexpr int kMaxPluNumber = 1008;
 // finite number whose field keeps all its digits before the point (above -10000000 and below
 // 100000000: the field holds the first 8 characters of its "%8f" text).
 enum class PluRowCheck { OK, INCOMPLETE, BAD_PLU_NUMBER, BAD_VALUE, BAD_HIGH_LIMIT, BAD_LOW_LIMIT };
+// The first thing wrong with a row, in the order above.
 PluRowCheck CheckPluRow(const CPluTable& table, int row);
+// Everything wrong with a row, in that order: nothing when it can become a record, INCOMPLETE
+// alone when it is not complete, else each value that keeps it from becoming one.
+std::vector<PluRowCheck> PluRowProblems(const CPluTable& table, int row);
 
 // The record of a row that CheckPluRow accepts; nothing for any other. Texts go in
 // textCodePage, the goods id in the ANSI code page.

@@ -132,7 +132,7 @@ bool CPluTable::EnsureNewRow()
 
 void CPluTable::Reorder(const std::vector<int>& order)
 {
-    if (order.size() != m_rows.size())
+    if (order.size() != m_rows.size() || (!order.empty() && order.back() != RowCount() - 1))
         return;
     std::vector<bool> seen(m_rows.size());
     for (int from : order) {

@@ -65,7 +65,8 @@ public:
     void Renumber();
     bool EnsureNewRow();
     // Puts the rows in a new order, as sorting the list does: row r becomes the row that was at
-    // order[r]. The row numbers stay with their rows. Ignored unless order is a permutation.
+    // order[r]. The row numbers stay with their rows. Ignored unless order is a permutation that
+    // leaves the new row last.
     void Reorder(const std::vector<int>& order);
 
     int RowCount() const { return int(m_rows.size()); }

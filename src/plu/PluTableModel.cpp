@@ -185,9 +185,12 @@ void PluTableModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= columnCount())
         return;
+    // The new row stays last, below the sorted rows, whatever they compare to: filling it in
+    // there appends the next new row.
+    const int sortedRows = std::max(m_nShownRows - 1, 0);
     std::vector<QString> texts;
-    texts.reserve(size_t(m_nShownRows));
-    for (int row = 0; row < m_nShownRows; ++row)
+    texts.reserve(size_t(sortedRows));
+    for (int row = 0; row < sortedRows; ++row)
         texts.push_back(m_table.Cell(row, column));
     std::vector<int> sorted;
     switch (PluColumns(m_table.GetMode(), m_table.HasLimits())[size_t(column)].sort) {
@@ -203,6 +206,8 @@ void PluTableModel::sort(int column, Qt::SortOrder order)
             texts, [](const QString& text) { return text; }, order);
         break;
     }
+    if (m_nShownRows > sortedRows)
+        sorted.push_back(sortedRows);
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> newRowOf(sorted.size());

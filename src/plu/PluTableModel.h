@@ -17,7 +17,7 @@
 // columns take text; quantity pricing is a check cell, ticked when the cell holds
 // CPluTable::kTicked. A row the download would skip shows in the new row's colour until it is
 // complete. Sorting by a column compares as the layout says: numbers by their leading value,
-// text as text.
+// text as text; the new row stays last.
 class PluTableModel : public QAbstractTableModel
 {
 public:
@@ -47,7 +47,8 @@ public:
     // Qt::EditRole on a text cell, Qt::CheckStateRole on the check cell; the table decides
     // whether the row is complete and a new row follows.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    // A stable sort; the row numbers stay with their rows.
+    // A stable sort of every row but the new row, which stays last; the row numbers stay with
+    // their rows.
     void sort(int column, Qt::SortOrder order) override;
 
 private:

@@ -577,18 +577,21 @@ TEST(ScaleEndToEnd, APluDownloadFailsOnRefusalSilenceAndABadRow)
     EXPECT_GE(unanswered.milliseconds, 3000);
     EXPECT_LT(unanswered.milliseconds, 20000);
 
-    // a PLU number out of range: the row is named, its record is not sent, the time-out fails
+    // a PLU number out of range: the row is named, and nothing is sent, not even the good row
+    // before it; the run fails at once, without waiting for the scale
     const QString bad = dir.filePath("bad.csv");
     ASSERT_TRUE(
         WriteBytes(bad, "PLU,Weight,Id,Name,Spec\r\n12,3.5,A1,Apple,Red\r\n2000,1,B2,Pear,Green\r\n"));
     VirtualScale scale(kScaleSim, {});
     const ProgramRun stopped = DalvexCli({ "download", bad, "--port", scale.Port() });
     EXPECT_EQ(stopped.exitCode, 1);
-    EXPECT_EQ(stopped.out, " 0%\n33%\nRow 2: the PLU number \"2000\" is not a number from 0 to 1008\nFail\n");
-    EXPECT_GE(stopped.milliseconds, 3000);
-    const QList<QByteArray> records = StoredRecords(scale);
-    ASSERT_EQ(records.size(), 1);
-    EXPECT_TRUE(records[0].startsWith("\x02SP0012"));
+    EXPECT_EQ(stopped.out,
+        "Nothing was sent to the scale. Correct these rows and download again:\n"
+        "Row 2: the PLU number \"2000\" is not a number from 0 to 1008\nFail\n");
+    EXPECT_EQ(stopped.err,
+        (bad + QStringLiteral(": rows that cannot be sent to the scale; nothing was sent\n")).toUtf8());
+    EXPECT_LT(stopped.milliseconds, 2500);
+    EXPECT_TRUE(StoredRecords(scale).isEmpty());
 }
 
 } // namespace

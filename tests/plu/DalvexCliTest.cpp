@@ -254,21 +254,63 @@ TEST(DalvexCliConvert, AKilledConvertLeavesNothingBehind)
     }
 }
 
-// The first row is sent; the second one's upper limit, 1e300, would reach the scale as
-// "10000000": its record is not sent, the row is named and the run fails.
-TEST(DalvexCliDownload, ALimitThatDoesNotFitItsFieldEndsTheRun)
+// Every row is checked before the port opens: the upper limit 1e300 would reach the scale as
+// "10000000", and the others are no numbers. Each is named, and the scale gets nothing, not even
+// the good first row.
+TEST(DalvexCliDownload, LimitsThatDoNotFitTheirFieldsAreAllNamedAndNothingIsSent)
 {
     VirtualScale scale(QStringLiteral(SCALESIM), {});
     ASSERT_FALSE(scale.Port().isEmpty());
-    const ProgramRun run
-        = DalvexCli({ "download", FixturePath("plu/counting_bad_limits.csv"), "--port", scale.Port() });
+    const QString table = FixturePath("plu/counting_bad_limits.csv");
+    const ProgramRun run = DalvexCli({ "download", table, "--port", scale.Port() });
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, " 0%\n20%\nRow 2: the limit \"1e300\" is not a number that fits 8 characters\nFail\n");
-    EXPECT_EQ(run.err, (scale.Port() + QStringLiteral(": the PLU download failed\n")).toUtf8());
-    const QList<QByteArray> records = scale.Stored("plu-records.txt").trimmed().split('\n');
-    ASSERT_EQ(records.size(), 1);
-    EXPECT_EQ(QByteArray::fromHex(records[0]).mid(0, 7), "\x02SP0001");
-    EXPECT_EQ(QByteArray::fromHex(records[0]).mid(75, 16), "12.500001.500000");
+    EXPECT_EQ(run.out,
+        "Nothing was sent to the scale. Correct these rows and download again:\n"
+        "Row 2: the limit \"1e300\" is not a number that fits 8 characters\n"
+        "Row 3: the limit \"nan\" is not a number that fits 8 characters\n"
+        "Row 4: the limit \"inf\" is not a number that fits 8 characters\n"
+        "Row 4: the limit \"-inf\" is not a number that fits 8 characters\n"
+        "Fail\n");
+    EXPECT_EQ(run.err,
+        (table + QStringLiteral(": rows that cannot be sent to the scale; nothing was sent\n")).toUtf8());
+    EXPECT_TRUE(scale.Stored("plu-records.txt").isEmpty());
+}
+
+// Bad PLU numbers and prices first, in the middle and last, with good rows and an incomplete one
+// between them: all are named, nothing is sent; mended, the table goes whole.
+TEST(DalvexCliDownload, BadRowsAnywhereAreAllNamedAndNothingIsSent)
+{
+    VirtualScale scale(QStringLiteral(SCALESIM), {});
+    ASSERT_FALSE(scale.Port().isEmpty());
+    QTemporaryDir dir;
+    const QString table = dir.filePath("pricing.csv");
+    const QByteArray good = "PLU,Price,Id,Name,Spec,Remark,Days,ByQty\n"
+                            "1,2.5,A,Apple,,,3,\n"
+                            "2,1.25,B,Pear,,,,\n"
+                            ",1,C,Plum,,,,\n"
+                            "4,3,D,Fig,,,,\n"
+                            "5,0.5,E,Kiwi,,,,\n";
+    QByteArray bad = good;
+    bad.replace("1,2.5,A", "1009,2.5,A").replace("4,3,D", "4,abc,D").replace("5,0.5,E", "-5,0,E");
+    ASSERT_TRUE(WriteBytes(table, bad));
+    const ProgramRun run = DalvexCli({ "download", table, "--port", scale.Port(), "--mode", "pricing" });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out,
+        "Nothing was sent to the scale. Correct these rows and download again:\n"
+        "Row 1: the PLU number \"1009\" is not a number from 0 to 1008\n"
+        "Row 4: the unit weight or price \"abc\" is not a number above 0 that fits 8 characters\n"
+        "Row 5: the PLU number \"-5\" is not a number from 0 to 1008\n"
+        "Row 5: the unit weight or price \"0\" is not a number above 0 that fits 8 characters\n"
+        "Fail\n");
+    EXPECT_EQ(run.err,
+        (table + QStringLiteral(": rows that cannot be sent to the scale; nothing was sent\n")).toUtf8());
+    EXPECT_TRUE(scale.Stored("plu-records.txt").isEmpty());
+
+    ASSERT_TRUE(WriteBytes(table, good));
+    const ProgramRun mended = DalvexCli({ "download", table, "--port", scale.Port(), "--mode", "pricing" });
+    EXPECT_EQ(mended.exitCode, 0) << mended.err.constData();
+    EXPECT_TRUE(mended.out.endsWith("Success\n"));
+    EXPECT_EQ(scale.Stored("plu-records.txt").trimmed().split('\n').size(), 4);
 }
 
 } // namespace

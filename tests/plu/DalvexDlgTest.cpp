@@ -4,6 +4,7 @@
 #include "../comm/PseudoTerminal.h"
 
 #include "controls/widgets/ListCtrlEx.h"
+#include "plu/PluDownload.h"
 #include "plu/PluStrings.h"
 #include "plu/widgets/DalvexDlg.h"
 #include "support/TestFiles.h"
@@ -28,12 +29,15 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -50,6 +54,7 @@ public:
         QTimer::singleShot(0, [this, button] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 text = box->text();
+                detailedText = box->detailedText();
                 buttons = box->standardButtons();
                 defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton())
                                                      : QMessageBox::NoButton;
@@ -58,6 +63,7 @@ public:
         });
     }
     QString text;
+    QString detailedText;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
@@ -581,12 +587,58 @@ TEST_F(DalvexWindow, SortingKeepsTheTableInTheListsOrder)
         tableWeights << window.Table().Cell(row, 2);
     }
     EXPECT_EQ(weights, tableWeights);
-    EXPECT_EQ(weights.mid(weights.indexOf("9"), 3), QStringList({ "9", "9.5", "10" }));
-    // The new row keeps its colour wherever it went.
-    const int newRow = int(weights.indexOf(QString()));
-    ASSERT_GE(newRow, 0);
-    EXPECT_EQ(Background(window, newRow), kRed);
-    EXPECT_EQ(Background(window, (newRow + 1) % 4), kWhite);
+    EXPECT_EQ(weights, QStringList({ "9", "9.5", "10", "" }));
+    // The new row stays last, in its colour.
+    EXPECT_EQ(Background(window, 3), kRed);
+    EXPECT_EQ(Background(window, 0), kWhite);
+}
+
+// Each header clicked once (ascending) and again (descending): the new row stays at the bottom,
+// and filling it in there turns it white and brings a fresh new row below it, numbered next.
+TEST_F(DalvexWindow, AfterAnySortTheNewRowStaysLastAndFillingItAddsAnother)
+{
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "sort.csv");
+    ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,10,a,A,x\n2,9,b,B,x\n3,9.5,c,C,x\n"));
+    CDalvexDlg window(DalvexSettings {}, {});
+    window.show();
+    window.ImportTable(csv);
+    CMFCListCtrlEx* list = window.List();
+    QHeaderView* header = list->horizontalHeader();
+    int plu = 4;
+    for (int column = 0; column < list->GetColumnCount(); ++column) {
+        for (Qt::SortOrder order : { Qt::AscendingOrder, Qt::DescendingOrder }) {
+            SCOPED_TRACE(testing::Message() << "column " << column << " order " << order);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2));
+            ASSERT_EQ(header->sortIndicatorSection(), column);
+            ASSERT_EQ(header->sortIndicatorOrder(), order);
+            const int rows = list->GetItemCount();
+            ASSERT_EQ(rows, window.Table().RowCount());
+            EXPECT_EQ(list->GetItemText(rows - 1, 1), QString());
+            EXPECT_EQ(list->GetItemText(rows - 1, 0), QString::number(rows));
+            EXPECT_EQ(Background(window, rows - 1), kRed);
+            // Every other row keeps the number it had: together 1 to the count.
+            QList<int> numbers;
+            for (int row = 0; row < rows; ++row)
+                numbers << list->GetItemText(row, 0).toInt();
+            std::sort(numbers.begin(), numbers.end());
+            for (int row = 0; row < rows; ++row)
+                EXPECT_EQ(numbers[row], row + 1);
+
+            Type(window, rows - 1, 1, QString::number(plu++));
+            Type(window, rows - 1, 2, QStringLiteral("7.5"));
+            ASSERT_EQ(list->GetItemCount(), rows + 1);
+            EXPECT_EQ(Background(window, rows - 1), kWhite);
+            EXPECT_EQ(list->GetItemText(rows - 1, 0), QString::number(rows));
+            EXPECT_EQ(list->GetItemText(rows, 0), QString::number(rows + 1));
+            EXPECT_EQ(list->GetItemText(rows, 1), QString());
+            EXPECT_EQ(Background(window, rows), kRed);
+            EXPECT_TRUE(window.Table().IsNewRow(rows));
+        }
+    }
+    EXPECT_EQ(list->GetItemCount(), 3 + 2 * list->GetColumnCount() + 1);
 }
 
 TEST_F(DalvexWindow, DeletingAfterASortNumbersEveryRowAsTheTableDoes)
@@ -624,13 +676,19 @@ TEST_F(DalvexWindow, ALanguageCommandWritesTheSettingAndRestarts)
     EXPECT_FALSE(window.isVisible());
 }
 
-// Waits for a download of the window to end.
-void WaitForTheDownload(const CDalvexDlg& window)
+// Lets the event loop run until done() holds, for 10 s at most.
+void WaitUntil(const std::function<bool()>& done)
 {
     QElapsedTimer waited;
     waited.start();
-    while (window.IsDownloading() && waited.elapsed() < 10000)
+    while (!done() && waited.elapsed() < 10000)
         QTest::qWait(20);
+}
+
+// Waits for a download of the window to end.
+void WaitForTheDownload(const CDalvexDlg& window)
+{
+    WaitUntil([&window] { return !window.IsDownloading(); });
 }
 
 TEST_F(DalvexWindow, DownloadsToTheVirtualScale)
@@ -655,6 +713,91 @@ TEST_F(DalvexWindow, DownloadsToTheVirtualScale)
     EXPECT_EQ(window.StatusText(), u"Success");
     EXPECT_EQ(DalvexSettings::Load(DalvexProfile()).baud, 6);
     EXPECT_EQ(scale.Stored("plu-records.txt").trimmed().split('\n').size(), 2);
+}
+
+// A box's text as it reads, whether plain or rich.
+QString Shown(const QString& text)
+{
+    return QTextDocumentFragment::fromHtml(text).toPlainText();
+}
+
+// Bad rows at the start, in the middle and at the end of a sorted table: one box names every
+// one of them by the number the list shows, in the window's language, and the scale gets nothing.
+TEST_F(DalvexWindow, ADownloadWithBadRowsListsThemAllAndSendsNothing)
+{
+    VirtualScale scale(QStringLiteral(SCALESIM), {});
+    const QString port = scale.Port();
+    ASSERT_FALSE(port.isEmpty());
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "bad.csv");
+    ASSERT_TRUE(WriteBytes(
+        csv, "PLU,Weight,Id,Name,Spec\n2000,2.5,a,A,x\n2,3,b,B,y\n3,0,c,C,z\n4,1,d,D,w\n<b>x,-1,e,E,v\n"));
+    DalvexSettings settings;
+    settings.baud = 6;
+    const std::vector<SerialPortInfo> ports { SerialPortInfo {
+        port, QStringLiteral("Virtual scale"), 1, {} } };
+
+    for (int lcid : { 1033, 1031 }) {
+        SCOPED_TRACE(lcid);
+        Locale::SetCurrent(lcid);
+        const UiLanguage language = LanguageOfLocale(lcid);
+        CDalvexDlg window(settings, ports);
+        window.show();
+        window.ImportTable(csv);
+        window.List()->SortByColumn(3, Qt::DescendingOrder); // goods id: e, d, c, b, a
+        ASSERT_EQ(window.List()->GetItemText(0, 0), u"5");
+
+        window.Download();
+        const MessageBoxAnswer answer(QMessageBox::Ok); // armed behind the box's queued call
+        WaitUntil([&answer] { return !answer.text.isEmpty(); });
+        EXPECT_FALSE(window.IsDownloading());
+        EXPECT_EQ(window.StatusText(), PluText(IDS_FAIL, language));
+        const PluTexts texts = PluDownloadTexts(language);
+        const QStringList lines {
+            texts.badRows,
+            texts.badPluNumber.arg("5", "<b>x"), // as typed
+            texts.badValue.arg("5", "-1"),
+            texts.badValue.arg("3", "0"),
+            texts.badPluNumber.arg("1", "2000"),
+        };
+        EXPECT_EQ(Shown(answer.text), lines.join(u'\n'));
+        EXPECT_TRUE(Shown(answer.text).startsWith(lcid == 1031 ? u"Es wurde nichts" : u"Nothing was sent"));
+        EXPECT_TRUE(answer.detailedText.isEmpty());
+        EXPECT_TRUE(scale.Stored("plu-records.txt").isEmpty());
+        // The port never opened: the baud rate the window remembers once it does is not kept.
+        EXPECT_EQ(DalvexSettings::Load(DalvexProfile()).baud, DalvexSettings::kDefaultBaudIndex);
+    }
+}
+
+// Hundreds of bad rows (a book of the other layout): the box shows the first ten and how many
+// more, with every row under its details.
+TEST_F(DalvexWindow, ALongListOfBadRowsFitsItsBox)
+{
+    QTemporaryDir dir;
+    const QString csv = PathOf(dir, "many.csv");
+    QByteArray bytes = "PLU,Weight,Id,Name,Spec\n";
+    for (int i = 1; i <= 300; ++i)
+        bytes += QByteArray::number(1000 + i) + ",1,a,A,x\n";
+    ASSERT_TRUE(WriteBytes(csv, bytes));
+    CDalvexDlg window(DalvexSettings {}, {});
+    window.show();
+    window.ImportTable(csv);
+
+    window.Download(); // COM1, which has no device: the rows stop the download before the port
+    const MessageBoxAnswer answer(QMessageBox::Ok);
+    WaitUntil([&answer] { return !answer.text.isEmpty(); });
+    const PluTexts texts = PluDownloadTexts(UiLanguage::English);
+    QStringList shown { texts.badRows };
+    for (int row = 9; row <= 18; ++row)
+        shown << texts.badPluNumber.arg(row).arg(1000 + row);
+    shown << QStringLiteral("… and 282 more (see the details)"); // PLUs 1001 to 1008 are good
+    EXPECT_EQ(Shown(answer.text), shown.join(u'\n'));
+    const QStringList details = answer.detailedText.split(u'\n');
+    ASSERT_EQ(details.size(), 292);
+    EXPECT_EQ(details.front(), texts.badPluNumber.arg(9).arg(1009));
+    EXPECT_EQ(details.back(), texts.badPluNumber.arg(300).arg(1300));
+    EXPECT_EQ(window.StatusText(), u"Fail");
+    EXPECT_TRUE(window.StatusLabel()->toolTip().isEmpty());
 }
 
 TEST_F(DalvexWindow, ATypedPortDownloadsAndIsSelectedAgainAfterARestart)

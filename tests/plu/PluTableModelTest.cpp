@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -203,20 +204,26 @@ TEST_F(PluTableModelTest, SortsStablyAsTheColumnCompares)
     struct Case
     {
         int column;
-        QStringList texts; // the new row's cell, empty, comes after these
+        QStringList texts; // the new row's cell, empty, stays after these
         Qt::SortOrder order;
         QStringList sorted;
         QStringList from; // the places the sorted rows came from ("" for the new row)
     };
+    // The new row's empty cell would sort among the rows (as 0, or as the least text): it stays
+    // last all the same.
     const Case cases[] = {
         { CPluTable::COL_VALUE, { "2.5", "10.25", "-1e1", "2.25kg", "0" }, Qt::AscendingOrder,
-            { "-1e1", "0", "", "2.25kg", "2.5", "10.25" }, { "2", "4", "", "3", "0", "1" } },
+            { "-1e1", "0", "2.25kg", "2.5", "10.25", "" }, { "2", "4", "3", "0", "1", "" } },
+        { CPluTable::COL_VALUE, { "2.5", "10.25", "-1e1", "2.25kg", "0" }, Qt::DescendingOrder,
+            { "10.25", "2.5", "2.25kg", "0", "-1e1", "" }, { "1", "0", "3", "4", "2", "" } },
         { CPluTable::COL_SHELF_LIFE, { "10", "9", "-3", "100", "x" }, Qt::DescendingOrder,
-            { "100", "10", "9", "x", "", "-3" }, { "3", "0", "1", "4", "", "2" } },
+            { "100", "10", "9", "x", "-3", "" }, { "3", "0", "1", "4", "2", "" } },
         { CPluTable::COL_NAME, { "10", "9", "b", "B", "a" }, Qt::AscendingOrder,
-            { "", "10", "9", "B", "a", "b" }, { "", "0", "1", "3", "4", "2" } },
+            { "10", "9", "B", "a", "b", "" }, { "0", "1", "3", "4", "2", "" } },
         { CPluTable::COL_PLU, { "2", "1", "2", "1", "3" }, Qt::AscendingOrder,
-            { "", "1", "1", "2", "2", "3" }, { "", "1", "3", "0", "2", "4" } },
+            { "1", "1", "2", "2", "3", "" }, { "1", "3", "0", "2", "4", "" } },
+        { CPluTable::COL_NUMBER, { "1", "2", "3", "4", "5" }, Qt::DescendingOrder,
+            { "5", "4", "3", "2", "1", "6" }, { "4", "3", "2", "1", "0", "" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
@@ -225,7 +232,8 @@ TEST_F(PluTableModelTest, SortsStablyAsTheColumnCompares)
             QStringList cells(8);
             cells[CPluTable::COL_PLU - 1] = QString::number(i + 1);
             cells[CPluTable::COL_VALUE - 1] = QStringLiteral("1");
-            cells[c.column - 1] = c.texts[i];
+            if (c.column != CPluTable::COL_NUMBER) // the load numbers the rows itself
+                cells[c.column - 1] = c.texts[i];
             cells[CPluTable::COL_SPEC - 1] = QString::number(i);
             rows.push_back(cells);
         }
@@ -239,8 +247,57 @@ TEST_F(PluTableModelTest, SortsStablyAsTheColumnCompares)
             const int from = c.from[row].isEmpty() ? int(c.texts.size()) : c.from[row].toInt();
             EXPECT_EQ(Text(row, 0), QString::number(from + 1)) << row;
         }
-        EXPECT_EQ(newRow.row(), int(c.from.indexOf(QString())));
+        EXPECT_EQ(newRow.row(), int(c.texts.size()));
         EXPECT_EQ(Background(newRow.row()), kRed);
+    }
+}
+
+// Every column of every layout, both ways, sorted again and again with rows filled in between:
+// the new row stays last, filling it appends the next one below it, and the row numbers are the
+// rows' own, 1 to the count, the new row's the highest.
+TEST_F(PluTableModelTest, TheNewRowStaysLastUnderEverySortAndFillingItAddsTheNext)
+{
+    struct Layout
+    {
+        CPluTable::Mode mode;
+        bool limits;
+    };
+    for (const Layout layout : { Layout { CPluTable::COUNTING, false }, Layout { CPluTable::COUNTING, true },
+             Layout { CPluTable::PRICING, false } }) {
+        SCOPED_TRACE(layout.mode * 2 + layout.limits);
+        // Texts that sort before and after the new row's empty cells either way.
+        Load(layout.mode, layout.limits,
+            { { "7", "-1", "b", "B", "b", "-5", "-5", CPluTable::kTicked },
+                { "30", "20", "", "a", "", "40", "40", CPluTable::kUnticked }, { "", "5", "a" } });
+        for (int column = 0; column < model.columnCount(); ++column) {
+            for (Qt::SortOrder order : { Qt::AscendingOrder, Qt::DescendingOrder }) {
+                SCOPED_TRACE(column * 2 + order);
+                model.sort(column, order);
+                const int rows = model.rowCount();
+                ASSERT_EQ(rows, model.Table().RowCount());
+                EXPECT_TRUE(model.Table().IsNewRow(rows - 1));
+                EXPECT_EQ(Text(rows - 1, CPluTable::COL_PLU), QString());
+                EXPECT_EQ(Text(rows - 1, CPluTable::COL_VALUE), QString());
+                EXPECT_EQ(Text(rows - 1, 0), QString::number(rows));
+                EXPECT_EQ(Background(rows - 1), kRed);
+                QStringList numbers = Column(0);
+                std::sort(numbers.begin(), numbers.end(),
+                    [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+                for (int row = 0; row < rows; ++row)
+                    EXPECT_EQ(numbers[row], QString::number(row + 1)) << row;
+
+                // Filled in, it turns white where it is, and a fresh new row follows it.
+                EXPECT_TRUE(model.setData(
+                    model.index(rows - 1, CPluTable::COL_PLU), QString::number(rows), Qt::EditRole));
+                EXPECT_TRUE(model.setData(
+                    model.index(rows - 1, CPluTable::COL_VALUE), QStringLiteral("1.5"), Qt::EditRole));
+                ASSERT_EQ(model.rowCount(), rows + 1);
+                EXPECT_EQ(Background(rows - 1), kWhite);
+                EXPECT_EQ(Text(rows - 1, 0), QString::number(rows));
+                EXPECT_EQ(Text(rows, 0), QString::number(rows + 1));
+                EXPECT_EQ(Background(rows), kRed);
+            }
+        }
     }
 }
 

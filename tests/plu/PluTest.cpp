@@ -69,6 +69,32 @@ TEST(PluTable, DeletingRenumbersAndKeepsANewRow)
     EXPECT_FALSE(table.IsComplete(3));
 }
 
+TEST(PluTable, ReorderingKeepsTheNewRowLast)
+{
+    CPluTable table;
+    table.LoadRows(false, { { "10", "1" }, { "20", "2" }, { "30", "3" } });
+    auto plus = [&table] {
+        QStringList column;
+        for (int row = 0; row < table.RowCount(); ++row)
+            column << table.Cell(row, CPluTable::COL_PLU);
+        return column;
+    };
+    table.Reorder({ 2, 0, 1, 3 });
+    EXPECT_EQ(plus(), (QStringList { "30", "10", "20", "" }));
+    EXPECT_EQ(table.Cell(0, CPluTable::COL_NUMBER), u"3"); // the numbers go with their rows
+    // An order that moves the new row, or is no order of the rows, changes nothing.
+    table.Reorder({ 3, 0, 1, 2 });
+    table.Reorder({ 0, 1, 2 });
+    table.Reorder({ 0, 0, 1, 3 });
+    EXPECT_EQ(plus(), (QStringList { "30", "10", "20", "" }));
+    // The new row, completed where it stays, brings the next.
+    table.SetCell(3, CPluTable::COL_PLU, "40");
+    table.SetCell(3, CPluTable::COL_VALUE, "4");
+    ASSERT_EQ(table.RowCount(), 5);
+    EXPECT_EQ(table.Cell(4, CPluTable::COL_NUMBER), u"5");
+    EXPECT_FALSE(table.IsComplete(4));
+}
+
 CPluTable Pricing(std::initializer_list<std::pair<int, QString>> cells)
 {
     CPluTable table(CPluTable::PRICING);
@@ -245,6 +271,25 @@ TEST(PluRecord, WhyARowHasNoRecord)
     EXPECT_EQ(CheckPluRow(CPluTable(), 5), PluRowCheck::INCOMPLETE);
 }
 
+TEST(PluRecord, EveryProblemOfARowInColumnOrder)
+{
+    CPluTable table(CPluTable::COUNTING, true);
+    table.LoadRows(true,
+        { { "1", "1" }, { "2000", "0", "", "", "", "1e300", "nan" }, { "x", "1", "", "", "", "", "-inf" },
+            { "4" } });
+    using Problems = std::vector<PluRowCheck>;
+    EXPECT_EQ(PluRowProblems(table, 0), Problems {});
+    EXPECT_EQ(PluRowProblems(table, 1),
+        (Problems { PluRowCheck::BAD_PLU_NUMBER, PluRowCheck::BAD_VALUE, PluRowCheck::BAD_HIGH_LIMIT,
+            PluRowCheck::BAD_LOW_LIMIT }));
+    EXPECT_EQ(
+        PluRowProblems(table, 2), (Problems { PluRowCheck::BAD_PLU_NUMBER, PluRowCheck::BAD_LOW_LIMIT }));
+    EXPECT_EQ(PluRowProblems(table, 3), Problems { PluRowCheck::INCOMPLETE });
+    EXPECT_EQ(PluRowProblems(table, 4), Problems { PluRowCheck::INCOMPLETE }); // the new row
+    EXPECT_EQ(CheckPluRow(table, 1), PluRowCheck::BAD_PLU_NUMBER); // the first of them
+    EXPECT_EQ(CheckPluRow(table, 2), PluRowCheck::BAD_PLU_NUMBER);
+}
+
 // A counting table with limits of one complete row.
 CPluTable WithLimits(const QString& high, const QString& low)
 {
@@ -378,7 +423,7 @@ TEST(PluDownload, AnIncompleteFirstRowIsSkipped)
     EXPECT_TRUE(run.line.Written().startsWith("\x02SP0005"));
 }
 
-TEST(PluDownload, RefusalsSilenceAndBadRowsFail)
+TEST(PluDownload, RefusalsAndSilenceFail)
 {
     PluRun refused;
     refused.line.scale = [](ScriptedLine& line, const QByteArray&) { line.Reply("\x02SPERR\r\n"); };
@@ -400,50 +445,6 @@ TEST(PluDownload, RefusalsSilenceAndBadRowsFail)
     EXPECT_EQ(silent.line.closes, 1);
     EXPECT_EQ(silent.reasons, (std::vector<QString> { PluTexts {}.noAnswer })); // what to check
 
-    // a PLU number out of range: its record is not sent, the row is named, the time-out fails
-    CPluTable badSecond = TwoRows();
-    badSecond.SetCell(1, CPluTable::COL_PLU, "2000");
-    PluRun bad;
-    bad.line.scale = [](ScriptedLine& line, const QByteArray&) { line.Reply(kSpOk); };
-    EXPECT_FALSE(bad.Download(badSecond, 100));
-    EXPECT_EQ(bad.statuses, (std::vector<QString> { " 0%", "33%", "Fail" }));
-    EXPECT_EQ(bad.messages,
-        (std::vector<QString> { "Row 2: the PLU number \"2000\" is not a number from 0 to 1008" }));
-    EXPECT_FALSE(bad.line.Written().contains("SP2000"));
-    EXPECT_TRUE(bad.reasons.empty()); // the row is at fault, not the scale
-
-    // a value that does not fit its field, in the first row: nothing is sent at all
-    CPluTable badFirst = TwoRows();
-    badFirst.SetCell(0, CPluTable::COL_VALUE, "123456789");
-    PluRun tooBig;
-    tooBig.line.scale = [](ScriptedLine& line, const QByteArray&) { line.Reply(kSpOk); };
-    EXPECT_FALSE(tooBig.Download(badFirst, 100));
-    EXPECT_EQ(tooBig.statuses, (std::vector<QString> { " 0%", "Fail" }));
-    EXPECT_EQ(tooBig.messages,
-        (std::vector<QString> { "Row 1: the unit weight or price \"123456789\" is not a number above 0 that "
-                                "fits 8 characters" }));
-    EXPECT_TRUE(tooBig.line.events.empty());
-    EXPECT_EQ(tooBig.line.closes, 1);
-    EXPECT_TRUE(tooBig.reasons.empty());
-
-    // a limit that does not fit its field: the row is named, by the limit's text
-    for (const auto& [high, low, named] :
-        std::initializer_list<std::tuple<const char*, const char*, const char*>> {
-            { "1e300", "", "1e300" }, { "nan", "1", "nan" }, { "2", "-inf", "-inf" } }) {
-        CPluTable limits(CPluTable::COUNTING, true);
-        limits.LoadRows(true, { { "1", "1.5" }, { "2", "1.5", "", "", "", high, low } });
-        PluRun badLimit;
-        badLimit.line.scale = [](ScriptedLine& line, const QByteArray&) { line.Reply(kSpOk); };
-        EXPECT_FALSE(badLimit.Download(limits, 100)) << high << " " << low;
-        EXPECT_EQ(badLimit.statuses, (std::vector<QString> { " 0%", "33%", "Fail" })) << high << " " << low;
-        EXPECT_EQ(badLimit.messages,
-            (std::vector<QString> {
-                QStringLiteral("Row 2: the limit \"%1\" is not a number that fits 8 characters")
-                    .arg(named) }))
-            << high << " " << low;
-        EXPECT_FALSE(badLimit.line.Written().contains("SP0002")) << high << " " << low;
-    }
-
     PluRun empty;
     EXPECT_FALSE(empty.Download(CPluTable()));
     EXPECT_EQ(empty.messages, (std::vector<QString> { "No data!" }));
@@ -454,6 +455,80 @@ TEST(PluDownload, RefusalsSilenceAndBadRowsFail)
     EXPECT_FALSE(unopened.Download(TwoRows()));
     EXPECT_EQ(unopened.statuses, (std::vector<QString> { "Open fail" }));
     EXPECT_TRUE(unopened.messages.empty());
+}
+
+// A counting table with limits whose bad rows lie at its start, in its middle and at its end, an
+// incomplete row among them, and good rows between.
+CPluTable BadRowsAllOver()
+{
+    CPluTable table(CPluTable::COUNTING, true);
+    table.LoadRows(true,
+        {
+            { "2000", "1.5" }, // 1: the PLU number
+            { "2", "1.5" }, { "3", "0", "", "", "", "1e300" }, // 3: the weight and the upper limit
+            { "", "1" }, // incomplete: never sent, and nothing wrong with it
+            { "5", "1.5", "", "", "", "2", "1" },
+            { "x", "1.5", "", "", "", "", "nan" }, // 6: the PLU number and the lower limit
+            { "7", "123456789" }, // 7, the last complete row: the weight
+        });
+    return table;
+}
+
+TEST(PluDownload, EveryBadRowIsListedAndNothingIsSent)
+{
+    const QStringList english {
+        "Nothing was sent to the scale. Correct these rows and download again:",
+        "Row 1: the PLU number \"2000\" is not a number from 0 to 1008",
+        "Row 3: the unit weight or price \"0\" is not a number above 0 that fits 8 characters",
+        "Row 3: the limit \"1e300\" is not a number that fits 8 characters",
+        "Row 6: the PLU number \"x\" is not a number from 0 to 1008",
+        "Row 6: the limit \"nan\" is not a number that fits 8 characters",
+        "Row 7: the unit weight or price \"123456789\" is not a number above 0 that fits 8 characters",
+    };
+    EXPECT_EQ(BadPluRowLines(BadRowsAllOver(), PluTexts {}), english);
+    EXPECT_EQ(BadPluRowLines(BadRowsAllOver(), PluDownloadTexts(UiLanguage::English)), english);
+
+    // The download: one message with every line, "Fail", and the line never opened.
+    PluRun run;
+    run.line.scale = [](ScriptedLine& line, const QByteArray&) { line.Reply(kSpOk); };
+    EXPECT_FALSE(run.Download(BadRowsAllOver(), 100));
+    EXPECT_EQ(run.messages, (std::vector<QString> { english.join(u'\n') }));
+    EXPECT_EQ(run.statuses, (std::vector<QString> { "Fail" }));
+    EXPECT_EQ(run.line.opens, 0);
+    EXPECT_TRUE(run.line.events.empty());
+    EXPECT_EQ(run.line.closes, 0);
+
+    // An owner that takes the rows apart gets them as lines, in the language it gave, and no
+    // message.
+    EnsureApplication();
+    ScriptedLine line;
+    QStringList lines;
+    std::vector<QString> messages;
+    const PluReport report { {}, [&messages](const QString& m) { messages.push_back(m); }, {},
+        [&lines](const QStringList& l) { lines = l; } };
+    EXPECT_FALSE(RunPluDownload(BadRowsAllOver(), line, 65001, report, PluDownloadTexts(UiLanguage::German)));
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(lines.size(), english.size());
+    EXPECT_EQ(lines[0], UiText("pluDownload.badRows", UiLanguage::German));
+    EXPECT_NE(lines[0], english[0]);
+    EXPECT_EQ(lines[1], QString::fromUtf8("Zeile 1: die PLU-Nummer \"2000\" ist keine Zahl von 0 bis 1008"));
+    EXPECT_TRUE(line.events.empty());
+
+    // The same rows mended: the table goes whole, and the incomplete row stays behind.
+    CPluTable mended = BadRowsAllOver();
+    mended.SetCell(0, CPluTable::COL_PLU, "1");
+    mended.SetCell(2, CPluTable::COL_VALUE, "1.5");
+    mended.SetCell(2, CPluTable::COL_HIGH, "");
+    mended.SetCell(5, CPluTable::COL_PLU, "6");
+    mended.SetCell(5, CPluTable::COL_LOW, "");
+    mended.SetCell(6, CPluTable::COL_VALUE, "1.5");
+    EXPECT_TRUE(BadPluRowLines(mended, PluTexts {}).isEmpty());
+    PluRun whole;
+    whole.line.scale = run.line.scale;
+    EXPECT_TRUE(whole.Download(mended));
+    EXPECT_TRUE(whole.messages.empty());
+    EXPECT_EQ(whole.line.Written().count("\x02SP"), 6);
+    EXPECT_EQ(whole.statuses, (std::vector<QString> { " 0%", "12%", "25%", "50%", "62%", "75%", "Success" }));
 }
 
 TEST(PluDownload, ASerialFailureEndsTheRunWithTheSystemsMessage)
@@ -657,7 +732,7 @@ TEST(PluDownload, AnswersFromTheReceiveThreadAreHandledOnTheOwnersThread)
                                 statuses.push_back(s);
                                 statusesElsewhere += QThread::currentThread() != owner;
                             },
-        {}, {} };
+        {}, {}, {} };
     EXPECT_TRUE(RunPluDownload(table, line, 65001, report));
     scale.join();
     EXPECT_EQ(answered.load(), kRows);

@@ -4,6 +4,7 @@
 
 #include "comm/PortDiscovery.h"
 #include "comm/widgets/DownloadFormat.h"
+#include "controls/widgets/ListCtrlEx.h"
 #include "editor/EditorSettings.h"
 #include "editor/TemplateButtons.h"
 #include "editor/widgets/MainFrame.h"
@@ -23,9 +24,11 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -83,6 +86,40 @@ bool DrawEditValueDlg(int lcid, const QString& suffix, const QDir& out, const QT
     StoreClear();
     SelectCatalogueLanguage(Locale::kEnglishUS);
     return ok;
+}
+
+// Dalvex with a table sorted by its PLU numbers, the new row still at the bottom, and the box
+// that Download shows for the rows the scale cannot take.
+bool DrawDalvexBadRows(int lcid, const QString& suffix, const QDir& out, const QTemporaryDir& profile)
+{
+    const QByteArray csv = "PLU,Weight,Id,Name,Spec\n"
+                           "1,2.5,200001,Screw M3,Steel\n2000,0.8,200002,Nut M3,Steel\n"
+                           "3,0,200003,Bracket,Zinc\n4,1.2,200004,Washer M3,Steel\nx,-1,200005,Hinge,Brass\n";
+    const QString path = profile.filePath(QStringLiteral("bad.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size())
+        return false;
+    file.close();
+    DalvexSettings settings;
+    settings.pluMode = 1;
+    settings.language = lcid;
+    CDalvexDlg dalvex(settings, {}, [](const QString&, const QStringList&) { return true; });
+    dalvex.ImportTable(path);
+    dalvex.resize(900, 420);
+    dalvex.List()->SortByColumn(CPluTable::COL_PLU, Qt::DescendingOrder);
+    bool ok = Save(dalvex, out, Named(u"dalvex-sorted", suffix));
+    bool shown = false;
+    dalvex.Download();
+    // Armed after the box's own queued call, so that the box is open when this runs.
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = true;
+            ok &= Save(*box, out, Named(u"dalvex-bad-rows", suffix));
+            box->accept();
+        }
+    });
+    QApplication::processEvents();
+    return ok && shown;
 }
 
 // The user-label program released with the fixture template, as a shop owner first sees it.
@@ -200,6 +237,7 @@ bool DrawAll(
         dalvex.resize(900, 420);
         ok &= Save(dalvex, out, Named(mode == 0 ? u"dalvex-pricing" : u"dalvex-counting", suffix));
     }
+    ok &= DrawDalvexBadRows(lcid, suffix, out, profile);
     ok &= DrawPrintEdit(lcid, suffix, out);
     ok &= DrawEditValueDlg(lcid, suffix, out, profile);
     return ok;

@@ -119,6 +119,7 @@ CDalvexDlg::CDalvexDlg(
         [this](const QString& reason) { m_status->setText(StatusWithReason(m_status->text(), reason)); });
     // Shown once the download's own work is done: a message box runs the event loop.
     connect(&m_download, &CPluDownload::message, this, &CDalvexDlg::Message, Qt::QueuedConnection);
+    connect(&m_download, &CPluDownload::badRows, this, &CDalvexDlg::ShowBadRows, Qt::QueuedConnection);
     connect(&m_download, &CPluDownload::portOpened, this, [this] {
         const PortPick pick = ChosenPort(m_port);
         // A typed port keeps the index of the entry shown before.
@@ -376,6 +377,31 @@ QString CDalvexDlg::StatusText() const
 void CDalvexDlg::Message(const QString& text)
 {
     QMessageBox::information(this, QString(), text);
+}
+
+void CDalvexDlg::ShowBadRows(const QStringList& lines)
+{
+    // The heading, then the rows as a list, so that a row the box wraps still reads as one. A
+    // dozen rows fit any screen; beyond that, ten, how many more, and all of them in the details.
+    constexpr qsizetype kLongList = 12;
+    constexpr qsizetype kShownRows = 10;
+    const QStringList rows = lines.mid(1);
+    const bool cut = rows.size() > kLongList;
+    QString items;
+    for (const QString& row : rows.mid(0, cut ? kShownRows : -1))
+        items += QStringLiteral("<li>") + row.toHtmlEscaped() + QStringLiteral("</li>");
+    QString text = QStringLiteral("<p>%1</p><ul>%2</ul>").arg(lines.front().toHtmlEscaped(), items);
+    if (cut) {
+        text += QStringLiteral("<p>%1</p>")
+                    .arg(UiText("pluDownload.moreLines", m_language)
+                             .arg(rows.size() - kShownRows)
+                             .toHtmlEscaped());
+    }
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::RichText);
+    if (cut)
+        box.setDetailedText(rows.join(u'\n'));
+    box.exec();
 }
 
 void CDalvexDlg::SwitchLanguage(int language)

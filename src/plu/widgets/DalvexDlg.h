@@ -72,6 +72,9 @@ private:
     void ChooseImport();
     void ChooseExport();
     void Message(const QString& text);
+    // The rows the download cannot send, in one box: the heading and a list of the rows, or for a
+    // long list its first rows and the whole list under the details.
+    void ShowBadRows(const QStringList& lines);
     // Whether the rows may go (New, closing, a new language): true unless rows wait for an
     // export and the user cancels the question.
     bool MayDropRows();
