@@ -124,6 +124,10 @@ int Download(const Cli::Arguments& args)
     bool badRows = false;
     const PluReport report { [](const QString& status) { Cli::Out(status); },
         [](const QString& message) { Cli::Out(message); }, [&opened] { opened = true; },
+        [&opened](const QString& reason) {
+            if (opened) // a port that would not open is told below
+                Cli::Err(reason);
+        },
         [&badRows](const QStringList& lines) {
             badRows = true;
             for (const QString& text : lines)

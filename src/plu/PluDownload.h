@@ -162,7 +162,7 @@ struct PluReport
     std::function<void()> portOpened;
     std::function<void(const QString&)> reason = {};
     // The rows that cannot be sent; without it they go to message as one text, a line each.
-    std::function<void(const QStringList&)> badRows;
+    std::function<void(const QStringList&)> badRows = {};
 };
 
 // The Download command for the command-line tool: runs a CPluDownload in a local event loop

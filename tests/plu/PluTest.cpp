@@ -504,7 +504,7 @@ TEST(PluDownload, EveryBadRowIsListedAndNothingIsSent)
     ScriptedLine line;
     QStringList lines;
     std::vector<QString> messages;
-    const PluReport report { {}, [&messages](const QString& m) { messages.push_back(m); }, {},
+    const PluReport report { {}, [&messages](const QString& m) { messages.push_back(m); }, {}, {},
         [&lines](const QStringList& l) { lines = l; } };
     EXPECT_FALSE(RunPluDownload(BadRowsAllOver(), line, 65001, report, PluDownloadTexts(UiLanguage::German)));
     EXPECT_TRUE(messages.empty());
