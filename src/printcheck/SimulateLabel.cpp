@@ -56,7 +56,8 @@ SimulatedPrint SimulateLabel(const CompiledLabel& compiled, int model, const Sim
         const QByteArray line = LineBytes(*steps);
         // Through the scale they go as pass-through frames, which the scale unwraps.
         const bool throughScale = download ? profile.picturesThroughScale : profile.printThroughScale;
-        printer.Receive(throughScale ? RelayedToPrinter(line) : line, Say("pictureContext", picture.name));
+        printer.Receive(
+            throughScale ? RelayedToPrinter(line) : line, ReportWords("pictureContext", picture.name));
     }
 
     if (download) {

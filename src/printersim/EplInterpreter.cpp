@@ -91,7 +91,7 @@ void CEplReader::Run()
         }
         const Command c { line.first(letters), line.sliced(letters), at, at + letters };
         if (!ended && c.name != "GM") {
-            s.Report(PrinterReport::Truncated, at, Say("notEndedByLineFeed", Shown(line)));
+            s.Report(PrinterReport::Truncated, at, ReportWords("notEndedByLineFeed", Shown(line)));
             return;
         }
         Execute(c, pos);
@@ -129,10 +129,10 @@ void CEplReader::Execute(const Command& c, qsizetype& pos)
         NumbersOnly(c, 1, 1);
     else if (n == "JF" || n == "JB" || n == "ZB" || n == "ZT" || n == "ZS") {
         if (!Trimmed(c.args).isEmpty())
-            Bad(c, Say("takesNoParameters"));
+            Bad(c, ReportWords("takesNoParameters"));
     } else
         s.Report(PrinterReport::UnknownCommand, c.at,
-            Say("unknownCommand",
+            ReportWords("unknownCommand",
                 Shown(c.name.toByteArray()
                     + c.args.first(std::min<qsizetype>(c.args.size(), 8)).toByteArray())));
 }
@@ -169,12 +169,12 @@ void CEplReader::Text(const Command& c)
         return;
     const ResidentFont* font = FindResidentFont(s.Model(), f[3].text);
     if (!font) {
-        Bad(c, Say("noSuchFont", Shown(f[3].text)));
+        Bad(c, ReportWords("noSuchFont", Shown(f[3].text)));
         return;
     }
     if (xyr[2] < 0 || xyr[2] > 3 || !HorizontalMultiplier(mul[0]) || mul[1] < 1 || mul[1] > 9
         || (f[6].text != "N" && f[6].text != "R") || !f[7].quoted) {
-        Bad(c, Say("eplTextArguments"));
+        Bad(c, ReportWords("eplTextArguments"));
         return;
     }
     const TextPlacement placement { QPoint(xyr[0], xyr[1]), xyr[2], mul[0], mul[1], 0 };
@@ -196,14 +196,14 @@ void CEplReader::Barcode(const Command& c)
         const bool known = IsListed(kOtherBarcodes, f[3].text);
         if (known)
             s.Report(PrinterReport::NotDrawn, c.at,
-                Say("selectionNotDrawn", QStringLiteral("B"), Shown(f[3].text)));
+                ReportWords("selectionNotDrawn", QStringLiteral("B"), Shown(f[3].text)));
         else
-            Bad(c, Say("noBarcodeSelection", Shown(f[3].text)));
+            Bad(c, ReportWords("noBarcodeSelection", Shown(f[3].text)));
         return;
     }
     if (xyr[2] < 0 || xyr[2] > 3 || n[0] < 1 || n[0] > 10 || n[1] < 1 || n[1] > 30 || n[2] < 1 || n[2] > 6000
         || (f[7].text != "B" && f[7].text != "N") || !f[8].quoted) {
-        Bad(c, Say("eplBarcodeArguments"));
+        Bad(c, ReportWords("eplBarcodeArguments"));
         return;
     }
     s.DrawBarcode({ *type, n[0], n[1], n[2], xyr[2], f[7].text == "B", true }, QPoint(xyr[0], xyr[1]),
@@ -218,8 +218,8 @@ void CEplReader::Qr(const Command& c)
     if (!Fields(c, 4, 9, f) || !Ints(c, f, 0, 2, xy))
         return;
     if (f[2].text != "Q") {
-        s.Report(
-            PrinterReport::NotDrawn, c.at, Say("symbologyNotDrawn", QStringLiteral("b"), Shown(f[2].text)));
+        s.Report(PrinterReport::NotDrawn, c.at,
+            ReportWords("symbologyNotDrawn", QStringLiteral("b"), Shown(f[2].text)));
         return;
     }
     int scale = 3;
@@ -242,12 +242,12 @@ void CEplReader::Qr(const Command& c)
         else
             ok = false;
         if (!ok) {
-            Bad(c, Say("optionNotUnderstood", Shown(option)));
+            Bad(c, ReportWords("optionNotUnderstood", Shown(option)));
             return;
         }
     }
     if (!f.back().quoted) {
-        Bad(c, Say("dataNotQuoted"));
+        Bad(c, ReportWords("dataNotQuoted"));
         return;
     }
     s.DrawQr(QPoint(xy[0], xy[1]), scale, level, 0, f.back().text, c.at, Name(c));
@@ -261,7 +261,7 @@ void CEplReader::Line(const Command& c)
     if (!Fields(c, 4, 4, f) || !Ints(c, f, 0, 4, n))
         return;
     if (n[2] < 0 || n[3] < 0) {
-        Bad(c, Say("lengthBelowZero"));
+        Bad(c, ReportWords("lengthBelowZero"));
         return;
     }
     using Ink = CPrinterSession::Ink;
@@ -282,7 +282,7 @@ void CEplReader::Box(const Command& c)
     const int w = n[3] - x;
     const int h = n[4] - y;
     if (w < 0 || h < 0 || t < 0) {
-        Bad(c, Say("endBeforeStartOrThickness"));
+        Bad(c, ReportWords("endBeforeStartOrThickness"));
         return;
     }
     s.DrawFrame(QRect(x, y, w, h), t, t, c.at, Name(c));
@@ -296,7 +296,7 @@ void CEplReader::Picture(const Command& c)
     if (!Fields(c, 3, 3, f) || !Ints(c, f, 0, 2, xy))
         return;
     if (!f[2].quoted) {
-        Bad(c, Say("pictureNameNotQuoted"));
+        Bad(c, ReportWords("pictureNameNotQuoted"));
         return;
     }
     s.PutPicture(QString::fromLatin1(f[2].text), StoredFile::Pcx, QPoint(xy[0], xy[1]), c.at, Name(c));
@@ -322,13 +322,13 @@ void CEplReader::Store(const Command& c, qsizetype& pos)
     const QByteArrayView name = QuotedName(c.args, rest);
     const std::optional<int> size = ReadInt(rest);
     if (name.isEmpty() || !size || *size < 0) {
-        Bad(c, Say("quotedNameAndSizeExpected"));
+        Bad(c, ReportWords("quotedNameAndSizeExpected"));
         return;
     }
     const qsizetype data = pos; // after the line feed
     if (data + *size > bytes.size()) {
         s.Report(PrinterReport::Truncated, c.at,
-            Say("bytesAnnounced", QStringLiteral("GM"), QString::fromLatin1(name), *size,
+            ReportWords("bytesAnnounced", QStringLiteral("GM"), QString::fromLatin1(name), *size,
                 std::max<qsizetype>(bytes.size() - data, 0)));
         pos = bytes.size();
         return;
@@ -343,7 +343,7 @@ void CEplReader::Delete(const Command& c)
     QByteArrayView rest;
     const QByteArrayView name = QuotedName(c.args, rest);
     if (name.isEmpty() || !Trimmed(rest).isEmpty()) {
-        Bad(c, Say("quotedNameExpected"));
+        Bad(c, ReportWords("quotedNameExpected"));
         return;
     }
     s.DeleteFile(QString::fromLatin1(name));
@@ -357,7 +357,7 @@ void CEplReader::Print(const Command& c)
     if (!Fields(c, 1, 2, f) || !Ints(c, f, 0, f.size(), n))
         return;
     if (n[0] < 1) {
-        Bad(c, Say("labelSets", n[0]));
+        Bad(c, ReportWords("labelSets", n[0]));
         return;
     }
     s.PrintLabel();

@@ -71,7 +71,8 @@ bool CMinyouReader::Have(qsizetype at, qsizetype length, const char* what)
 {
     if (at + length <= b.size())
         return true;
-    s.Report(PrinterReport::Truncated, at, Say("bytesCame", Say(what), length, b.size() - at));
+    s.Report(
+        PrinterReport::Truncated, at, ReportWords("bytesCame", ReportWords(what), length, b.size() - at));
     return false;
 }
 
@@ -80,7 +81,7 @@ std::optional<QByteArrayView> CMinyouReader::Data(
 {
     const qsizetype zero = b.indexOf('\0', at);
     if (zero < 0) {
-        s.Report(PrinterReport::Truncated, commandAt, Say("noClosingZero", Say(what)));
+        s.Report(PrinterReport::Truncated, commandAt, ReportWords("noClosingZero", ReportWords(what)));
         return std::nullopt;
     }
     next = zero + 1;
@@ -92,7 +93,8 @@ bool CMinyouReader::Expect(qsizetype at, const QByteArray& bytes, qsizetype comm
     if (QByteArrayView(b).sliced(at, bytes.size()) == bytes)
         return true;
     s.Report(PrinterReport::BadArguments, commandAt,
-        Say("whereBelongs", Say(what), Shown(QByteArrayView(b).sliced(at, bytes.size())), Shown(bytes)));
+        ReportWords("whereBelongs", ReportWords(what), Shown(QByteArrayView(b).sliced(at, bytes.size())),
+            Shown(bytes)));
     return false;
 }
 
@@ -106,7 +108,8 @@ void CMinyouReader::Run()
             if (next < 0)
                 next = b.size();
             s.Report(PrinterReport::UnknownCommand, at,
-                Say("bytesStartNoCommand", next - at, Shown(QByteArrayView(b).sliced(at, next - at))));
+                ReportWords(
+                    "bytesStartNoCommand", next - at, Shown(QByteArrayView(b).sliced(at, next - at))));
             pos = next;
             continue;
         }
@@ -124,7 +127,7 @@ void CMinyouReader::Run()
             pos = at + 12;
             if (!Expect(at + 2, QByteArray("\x01\0\0\0\0", 5), at, "partPage"))
                 break;
-            s.SizeLabel(QSize(Word(at + 7), Word(at + 9)), at, Say("partPage"));
+            s.SizeLabel(QSize(Word(at + 7), Word(at + 9)), at, ReportWords("partPage"));
             s.Canvas();
             break;
         }
@@ -147,11 +150,12 @@ void CMinyouReader::Run()
             const int yMul = Byte(at + 10) >> 4;
             if (!font || Byte(at + 9) % 16 != 0 || turns > 3 || xMul < 1 || yMul < 1) {
                 s.Report(PrinterReport::BadArguments, at,
-                    Say("join", Say("partText"), Say("fontBytes", fontByte, Byte(at + 9), Byte(at + 10))));
+                    ReportWords("join", ReportWords("partText"),
+                        ReportWords("fontBytes", fontByte, Byte(at + 9), Byte(at + 10))));
                 break;
             }
             s.DrawText(*font, *text, { QPoint(Word(at + 3), Word(at + 5)), turns, xMul, yMul, 0 }, at,
-                Say("partText"));
+                ReportWords("partText"));
             break;
         }
         case 0x5C: { // bar
@@ -165,11 +169,12 @@ void CMinyouReader::Run()
             const int y = Word(at + 5);
             const int x2 = Word(at + 7);
             if (Word(at + 9) != y || x2 < x) {
-                s.Report(
-                    PrinterReport::BadArguments, at, Say("join", Say("partBar"), Say("notHorizontalBar")));
+                s.Report(PrinterReport::BadArguments, at,
+                    ReportWords("join", ReportWords("partBar"), ReportWords("notHorizontalBar")));
                 break;
             }
-            s.DrawArea(CPrinterSession::Ink::Black, QRect(x, y, x2 - x, Word(at + 11)), at, Say("partBar"));
+            s.DrawArea(
+                CPrinterSession::Ink::Black, QRect(x, y, x2 - x, Word(at + 11)), at, ReportWords("partBar"));
             break;
         }
         case 0x26:
@@ -187,14 +192,15 @@ void CMinyouReader::Run()
             const int h = Word(at + 9) - y;
             const int t = Word(at + 11);
             if (w < 0 || h < 0) {
-                s.Report(PrinterReport::BadArguments, at, Say("join", Say(what), Say("endBeforeStart")));
+                s.Report(PrinterReport::BadArguments, at,
+                    ReportWords("join", ReportWords(what), ReportWords("endBeforeStart")));
                 break;
             }
             const QRect box(x, y, w, h);
             if (command == 0x2A)
-                s.DrawArea(CPrinterSession::Ink::White, box, at, Say(what));
+                s.DrawArea(CPrinterSession::Ink::White, box, at, ReportWords(what));
             else
-                s.DrawFrame(box, t, t, at, Say(what));
+                s.DrawFrame(box, t, t, at, ReportWords(what));
             break;
         }
         case 0x31: { // QR code
@@ -212,10 +218,11 @@ void CMinyouReader::Run()
             const int cell = Byte(at + 9);
             if (level < 0 || level > 3 || cell < 1 || cell > 40) {
                 s.Report(PrinterReport::BadArguments, at,
-                    Say("join", Say("partQrCode"), Say("qrBytes", level + 1, cell)));
+                    ReportWords("join", ReportWords("partQrCode"), ReportWords("qrBytes", level + 1, cell)));
                 break;
             }
-            s.DrawQr(QPoint(Word(at + 5), Word(at + 7)), cell, level, 0, *data, at, Say("partQrCode"));
+            s.DrawQr(
+                QPoint(Word(at + 5), Word(at + 7)), cell, level, 0, *data, at, ReportWords("partQrCode"));
             break;
         }
         case 0x30: { // linear barcode
@@ -236,11 +243,12 @@ void CMinyouReader::Run()
                 [code](const BarcodeCode& r) { return r.code == code; });
             if (row == kMinyouBarcodes.end() || height < 1 || narrow < 1 || narrow > 10 || turns > 3) {
                 s.Report(PrinterReport::BadArguments, at,
-                    Say("join", Say("partBarcode"), Say("barcodeBytes", code, height, narrow, turns)));
+                    ReportWords("join", ReportWords("partBarcode"),
+                        ReportWords("barcodeBytes", code, height, narrow, turns)));
                 break;
             }
             s.DrawBarcode({ row->type, narrow, 2 * narrow, height, turns, false, true },
-                QPoint(Word(at + 3), Word(at + 5)), *data, at, Say("partBarcode"));
+                QPoint(Word(at + 3), Word(at + 5)), *data, at, ReportWords("partBarcode"));
             break;
         }
         case 0x5D: // page end
@@ -258,7 +266,8 @@ void CMinyouReader::Run()
             break;
         default:
             s.Report(PrinterReport::UnknownCommand, at,
-                Say("unknownCommand", QStringLiteral("1A ") + Shown(QByteArrayView(b).sliced(at + 1, 1))));
+                ReportWords(
+                    "unknownCommand", QStringLiteral("1A ") + Shown(QByteArrayView(b).sliced(at + 1, 1))));
             pos = at + 2;
             break;
         }

@@ -58,7 +58,7 @@ template <std::integral Number> ReportText ReportArg(Number number)
 
 // The text of a key of the "printerReport" section filled in with arguments: other texts, or
 // names and numbers, which stay as they are.
-template <typename... Args> ReportText Say(const char* key, const Args&... args)
+template <typename... Args> ReportText ReportWords(const char* key, const Args&... args)
 {
     return ReportText(key, { ReportArg(args)... });
 }

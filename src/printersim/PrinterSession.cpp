@@ -25,7 +25,7 @@ ReportText FormName(StoredFile::Form form)
     case StoredFile::Pcx:
         return QStringLiteral("PCX");
     case StoredFile::Grf:
-        return Say("formZplGraphic");
+        return ReportWords("formZplGraphic");
     case StoredFile::Raw:
     case StoredFile::Bmp:
         break;
@@ -51,8 +51,8 @@ CPrinterSession::CPrinterSession(const PrinterSetup& setup, const PrinterInput& 
 void CPrinterSession::Report(PrinterReport::Kind kind, qsizetype at, const ReportText& words)
 {
     const qsizetype offset = m_input.SourceOffset(at);
-    m_output.reports.push_back(MakeReport(
-        kind, m_input.LineOf(offset), offset, m_context.isEmpty() ? words : Say("join", m_context, words)));
+    m_output.reports.push_back(MakeReport(kind, m_input.LineOf(offset), offset,
+        m_context.isEmpty() ? words : ReportWords("join", m_context, words)));
 }
 
 CLabelCanvas& CPrinterSession::Canvas()
@@ -68,7 +68,7 @@ void CPrinterSession::SizeLabel(QSize size, qsizetype at, const ReportText& comm
     if (size.width() < 1 || size.height() < 1 || size.width() > kMaxPictureSide
         || size.height() > kMaxPictureSide || qint64(size.width()) * size.height() > kMaxLabelDots) {
         Report(PrinterReport::BadArguments, at,
-            Say("labelSizeUnprintable", command, size.width(), size.height()));
+            ReportWords("labelSizeUnprintable", command, size.width(), size.height()));
         return;
     }
     m_labelSize = size;
@@ -93,7 +93,7 @@ void CPrinterSession::Finish()
     if (!m_drawn)
         return;
     m_output.unprinted = m_canvas.Printed();
-    Report(PrinterReport::NoPrint, Bytes().size(), Say("neverPrinted"));
+    Report(PrinterReport::NoPrint, Bytes().size(), ReportWords("neverPrinted"));
 }
 
 QString CPrinterSession::Decode(QByteArrayView bytes) const
@@ -108,7 +108,7 @@ void CPrinterSession::CheckPlaced(const QRect& area, qsizetype at, const ReportT
     const QRect label(QPoint(0, 0), m_labelSize);
     const bool nothing = !area.intersects(label);
     Report(PrinterReport::OutsideLabel, at,
-        Say(nothing ? "outsideWholly" : "outsidePartly", what, area.left(), area.top(),
+        ReportWords(nothing ? "outsideWholly" : "outsidePartly", what, area.left(), area.top(),
             area.left() + area.width(), area.top() + area.height(), m_labelSize.width(),
             m_labelSize.height()));
 }
@@ -134,7 +134,7 @@ QRect CPrinterSession::DrawText(const ResidentFont& font, QByteArrayView data, c
     const DrawnText drawn = DrawResidentText(Canvas(), font, text, placement);
     if (!drawn.missingGlyphs.isEmpty())
         Report(PrinterReport::MissingGlyph, at,
-            Say("noGlyphs", what, QString::fromLatin1(font.code.data(), qsizetype(font.code.size())),
+            ReportWords("noGlyphs", what, QString::fromLatin1(font.code.data(), qsizetype(font.code.size())),
                 drawn.missingGlyphs));
     CheckPlaced(drawn.area, at, what);
     return drawn.area;
@@ -146,7 +146,7 @@ void CPrinterSession::DrawBarcode(
     m_output.contents.push_back(Decode(data));
     const DrawnSymbol drawn = DrawLinearBarcode(Canvas(), anchor, symbol, data);
     if (!drawn.problem.isEmpty()) {
-        Report(PrinterReport::BadArguments, at, Say("join", what, drawn.problem));
+        Report(PrinterReport::BadArguments, at, ReportWords("join", what, drawn.problem));
         return;
     }
     CheckPlaced(drawn.area, at, what);
@@ -158,7 +158,7 @@ void CPrinterSession::DrawQr(QPoint anchor, int cell, int level, int quarterTurn
     m_output.contents.push_back(Decode(data));
     const DrawnSymbol drawn = DrawQrSymbol(Canvas(), anchor, cell, level, quarterTurns, data, input);
     if (!drawn.problem.isEmpty()) {
-        Report(PrinterReport::BadArguments, at, Say("join", what, drawn.problem));
+        Report(PrinterReport::BadArguments, at, ReportWords("join", what, drawn.problem));
         return;
     }
     CheckPlaced(drawn.area, at, what);
@@ -170,13 +170,13 @@ void CPrinterSession::PutPicture(const QString& name, StoredFile::Form readAs, Q
     Canvas();
     const auto stored = m_memory.find(name);
     if (stored == m_memory.end()) {
-        Report(PrinterReport::MissingPicture, at, Say("pictureNotSent", what, name));
+        Report(PrinterReport::MissingPicture, at, ReportWords("pictureNotSent", what, name));
         return;
     }
     const PictureRead read = ReadStored(stored->second, readAs);
     if (read.image.isNull()) {
         Report(PrinterReport::BadPicture, at,
-            Say("pictureUnreadable", what, name, FormName(readAs), read.problem));
+            ReportWords("pictureUnreadable", what, name, FormName(readAs), read.problem));
         return;
     }
     StampPicture(read.image, topLeft, ink, at, what);

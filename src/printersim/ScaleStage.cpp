@@ -61,7 +61,7 @@ FilledProgram FillVariables(QByteArrayView program, const VariableValues& values
         i += 2;
     }
     if (!ended) {
-        reports.push_back(MakeReport(PrinterReport::Truncated, 0, program.size(), Say("noEndMark")));
+        reports.push_back(MakeReport(PrinterReport::Truncated, 0, program.size(), ReportWords("noEndMark")));
     }
     FilledProgram filled { PrinterInput(std::move(bytes), std::move(origin), program.toByteArray()),
         std::move(reports) };

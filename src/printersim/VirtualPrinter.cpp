@@ -30,7 +30,7 @@ void CVirtualPrinter::Receive(const PrinterInput& input, const ReportText& conte
         break;
     case PrinterLanguage::None:
         if (!input.Bytes().isEmpty())
-            session.Report(PrinterReport::UnknownCommand, 0, Say("noPrinterForModel", m_setup.model));
+            session.Report(PrinterReport::UnknownCommand, 0, ReportWords("noPrinterForModel", m_setup.model));
         return;
     }
     session.Finish();

@@ -112,7 +112,7 @@ TEST(ReportTexts, TheEnglishLinesAreTheOnesThePrinterAlwaysPrinted)
     // A picture's frames name the picture in front of the report; the scale's stored program
     // without its end mark is reported by the scale.
     const std::vector<PrinterReport> framed
-        = Reports(0, "FOO\r\n", Say("pictureContext", QStringLiteral("LOGO")));
+        = Reports(0, "FOO\r\n", ReportWords("pictureContext", QStringLiteral("LOGO")));
     ASSERT_FALSE(framed.empty());
     EXPECT_EQ(
         FormatReport(framed.front()), u"line 1, byte 0: unknown command: picture LOGO: unknown command FOO");
@@ -192,7 +192,7 @@ TEST(ReportTexts, EveryReportHasItsTextInEveryLanguage)
 TEST(ReportTexts, EveryKeyTheSourcesNameHasAnEnglishText)
 {
     const QDir sources(QStringLiteral(FIXTURE_DIR "/../../src"));
-    const QRegularExpression said(QStringLiteral(R"re((?:Say\(|\? |: )"(\w+)")re"));
+    const QRegularExpression said(QStringLiteral(R"re((?:ReportWords\(|\? |: )"(\w+)")re"));
     const QRegularExpression part(QStringLiteral(R"re("(part\w+)")re"));
     QStringList keys;
     for (const QString& folder : { QStringLiteral("printersim"), QStringLiteral("printcheck") }) {
