@@ -57,7 +57,7 @@ SimulatedPrint SimulateLabel(const CompiledLabel& compiled, int model, const Sim
         // Through the scale they go as pass-through frames, which the scale unwraps.
         const bool throughScale = download ? profile.picturesThroughScale : profile.printThroughScale;
         printer.Receive(
-            throughScale ? RelayedToPrinter(line) : line, QStringLiteral("picture ") + picture.name);
+            throughScale ? RelayedToPrinter(line) : line, ReportWords("pictureContext", picture.name));
     }
 
     if (download) {

@@ -1,8 +1,8 @@
 #include "printersim/CommandReader.h"
 
-void CCommandReader::Bad(const Command& c, const QString& why)
+void CCommandReader::Bad(const Command& c, const ReportText& why)
 {
-    s.Report(PrinterReport::BadArguments, c.at, QStringLiteral("%1: %2").arg(Name(c), why));
+    s.Report(PrinterReport::BadArguments, c.at, ReportWords("join", Name(c), why));
 }
 
 bool CCommandReader::Fields(const Command& c, qsizetype low, qsizetype high, std::vector<Field>& fields)
@@ -23,8 +23,8 @@ bool CCommandReader::CountFits(const Command& c, qsizetype count, qsizetype low,
     if (count >= low && count <= high)
         return true;
     Bad(c,
-        low == high ? QStringLiteral("%1 %2s, %3 expected").arg(count).arg(m_noun).arg(low)
-                    : QStringLiteral("%1 %2s, %3 to %4 expected").arg(count).arg(m_noun).arg(low).arg(high));
+        low == high ? ReportWords((m_noun + "Count").c_str(), count, low)
+                    : ReportWords((m_noun + "CountRange").c_str(), count, low, high));
     return false;
 }
 
@@ -35,11 +35,7 @@ bool CCommandReader::Ints(
         const Field& f = fields[from + i];
         const std::optional<int> value = f.quoted ? std::nullopt : ReadInt(f.text);
         if (!value) {
-            Bad(c,
-                QStringLiteral("%1 %2 \"%3\" is not a number")
-                    .arg(m_noun)
-                    .arg(from + i + 1)
-                    .arg(Shown(f.text)));
+            Bad(c, ReportWords((m_noun + "NotNumber").c_str(), from + i + 1, Shown(f.text)));
             return false;
         }
         values[i] = *value;

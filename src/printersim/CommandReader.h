@@ -9,6 +9,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 // One command: its name (TSPL's word, EPL's letters, ^FO, ...), its arguments, where each
@@ -24,11 +25,12 @@ struct Command
 class CCommandReader
 {
 protected:
-    // `noun` is what the language's manual calls an argument ("argument", "parameter").
+    // `noun` is what the language's manual calls an argument ("argument", "parameter"); the
+    // texts that count or name arguments are chosen by it ("argumentCount", "parameterCount").
     // `escapes`: how its quoted arguments hold a double quote.
     CCommandReader(CPrinterSession& session, const char* noun, QuoteEscapes escapes = QuoteEscapes::None)
         : s(session)
-        , m_noun(QString::fromLatin1(noun))
+        , m_noun(noun)
         , m_escapes(escapes)
     {
     }
@@ -36,7 +38,7 @@ protected:
 
     static QString Name(const Command& c) { return QString::fromLatin1(c.name.data(), c.name.size()); }
     // Reports the command's arguments as bad, naming the command.
-    void Bad(const Command& c, const QString& why);
+    void Bad(const Command& c, const ReportText& why);
 
     // Splits the arguments (at commas outside double quotes) and checks their count; reports
     // and returns false on a fault.
@@ -52,6 +54,6 @@ protected:
     CPrinterSession& s;
 
 private:
-    QString m_noun;
+    std::string m_noun;
     QuoteEscapes m_escapes;
 };

@@ -84,7 +84,7 @@ SplitResult SplitFields(QByteArrayView args, qsizetype offset, QuoteEscapes esca
         if (i < args.size() && args[i] == '"') {
             const auto [text, close] = ReadQuoted(args, i, escapes);
             if (close < 0) {
-                result.problem = QStringLiteral("a quoted argument is not closed");
+                result.problem = ReportWords("quoteNotClosed");
                 return result;
             }
             field = { args.sliced(i + 1, close - i - 1), offset + i + 1, true, {} };
@@ -96,7 +96,7 @@ SplitResult SplitFields(QByteArrayView args, qsizetype offset, QuoteEscapes esca
             while (i < args.size() && IsBlank(args[i]))
                 ++i;
             if (i < args.size() && args[i] != ',') {
-                result.problem = QStringLiteral("\"%1\" follows a closed quote").arg(Shown(args.sliced(i)));
+                result.problem = ReportWords("afterClosedQuote", Shown(args.sliced(i)));
                 return result;
             }
         } else {

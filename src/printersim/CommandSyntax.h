@@ -3,6 +3,8 @@
 // Reading the text commands the printer languages share: lines, comma-separated arguments
 // with quoted strings, and numbers.
 
+#include "printersim/PrinterReport.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -36,7 +38,7 @@ enum class QuoteEscapes {
 struct SplitResult
 {
     std::vector<Field> fields;
-    QString problem; // empty when the arguments could be split
+    ReportText problem; // empty when the arguments could be split
 };
 SplitResult SplitFields(QByteArrayView args, qsizetype offset, QuoteEscapes escapes = QuoteEscapes::None);
 

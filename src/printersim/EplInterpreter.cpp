@@ -91,8 +91,7 @@ void CEplReader::Run()
         }
         const Command c { line.first(letters), line.sliced(letters), at, at + letters };
         if (!ended && c.name != "GM") {
-            s.Report(PrinterReport::Truncated, at,
-                QStringLiteral("%1: the command is not ended by a line feed").arg(Shown(line)));
+            s.Report(PrinterReport::Truncated, at, ReportWords("notEndedByLineFeed", Shown(line)));
             return;
         }
         Execute(c, pos);
@@ -130,11 +129,11 @@ void CEplReader::Execute(const Command& c, qsizetype& pos)
         NumbersOnly(c, 1, 1);
     else if (n == "JF" || n == "JB" || n == "ZB" || n == "ZT" || n == "ZS") {
         if (!Trimmed(c.args).isEmpty())
-            Bad(c, QStringLiteral("takes no parameters"));
+            Bad(c, ReportWords("takesNoParameters"));
     } else
         s.Report(PrinterReport::UnknownCommand, c.at,
-            QStringLiteral("unknown command %1")
-                .arg(Shown(c.name.toByteArray()
+            ReportWords("unknownCommand",
+                Shown(c.name.toByteArray()
                     + c.args.first(std::min<qsizetype>(c.args.size(), 8)).toByteArray())));
 }
 
@@ -170,12 +169,12 @@ void CEplReader::Text(const Command& c)
         return;
     const ResidentFont* font = FindResidentFont(s.Model(), f[3].text);
     if (!font) {
-        Bad(c, QStringLiteral("the printer has no font \"%1\"").arg(Shown(f[3].text)));
+        Bad(c, ReportWords("noSuchFont", Shown(f[3].text)));
         return;
     }
     if (xyr[2] < 0 || xyr[2] > 3 || !HorizontalMultiplier(mul[0]) || mul[1] < 1 || mul[1] > 9
         || (f[6].text != "N" && f[6].text != "R") || !f[7].quoted) {
-        Bad(c, QStringLiteral("rotation, multipliers, N/R or the quoted data not understood"));
+        Bad(c, ReportWords("eplTextArguments"));
         return;
     }
     const TextPlacement placement { QPoint(xyr[0], xyr[1]), xyr[2], mul[0], mul[1], 0 };
@@ -197,14 +196,14 @@ void CEplReader::Barcode(const Command& c)
         const bool known = IsListed(kOtherBarcodes, f[3].text);
         if (known)
             s.Report(PrinterReport::NotDrawn, c.at,
-                QStringLiteral("B: selection \"%1\" is not drawn by the simulation").arg(Shown(f[3].text)));
+                ReportWords("selectionNotDrawn", QStringLiteral("B"), Shown(f[3].text)));
         else
-            Bad(c, QStringLiteral("the printer has no barcode selection \"%1\"").arg(Shown(f[3].text)));
+            Bad(c, ReportWords("noBarcodeSelection", Shown(f[3].text)));
         return;
     }
     if (xyr[2] < 0 || xyr[2] > 3 || n[0] < 1 || n[0] > 10 || n[1] < 1 || n[1] > 30 || n[2] < 1 || n[2] > 6000
         || (f[7].text != "B" && f[7].text != "N") || !f[8].quoted) {
-        Bad(c, QStringLiteral("rotation, widths, height, B/N or the quoted data not understood"));
+        Bad(c, ReportWords("eplBarcodeArguments"));
         return;
     }
     s.DrawBarcode({ *type, n[0], n[1], n[2], xyr[2], f[7].text == "B", true }, QPoint(xyr[0], xyr[1]),
@@ -220,7 +219,7 @@ void CEplReader::Qr(const Command& c)
         return;
     if (f[2].text != "Q") {
         s.Report(PrinterReport::NotDrawn, c.at,
-            QStringLiteral("b: symbology \"%1\" is not drawn by the simulation").arg(Shown(f[2].text)));
+            ReportWords("symbologyNotDrawn", QStringLiteral("b"), Shown(f[2].text)));
         return;
     }
     int scale = 3;
@@ -243,12 +242,12 @@ void CEplReader::Qr(const Command& c)
         else
             ok = false;
         if (!ok) {
-            Bad(c, QStringLiteral("option \"%1\" not understood").arg(Shown(option)));
+            Bad(c, ReportWords("optionNotUnderstood", Shown(option)));
             return;
         }
     }
     if (!f.back().quoted) {
-        Bad(c, QStringLiteral("the data is not in quotes"));
+        Bad(c, ReportWords("dataNotQuoted"));
         return;
     }
     s.DrawQr(QPoint(xy[0], xy[1]), scale, level, 0, f.back().text, c.at, Name(c));
@@ -262,7 +261,7 @@ void CEplReader::Line(const Command& c)
     if (!Fields(c, 4, 4, f) || !Ints(c, f, 0, 4, n))
         return;
     if (n[2] < 0 || n[3] < 0) {
-        Bad(c, QStringLiteral("a length below 0"));
+        Bad(c, ReportWords("lengthBelowZero"));
         return;
     }
     using Ink = CPrinterSession::Ink;
@@ -283,7 +282,7 @@ void CEplReader::Box(const Command& c)
     const int w = n[3] - x;
     const int h = n[4] - y;
     if (w < 0 || h < 0 || t < 0) {
-        Bad(c, QStringLiteral("the end lies before the start, or the thickness is below 0"));
+        Bad(c, ReportWords("endBeforeStartOrThickness"));
         return;
     }
     s.DrawFrame(QRect(x, y, w, h), t, t, c.at, Name(c));
@@ -297,7 +296,7 @@ void CEplReader::Picture(const Command& c)
     if (!Fields(c, 3, 3, f) || !Ints(c, f, 0, 2, xy))
         return;
     if (!f[2].quoted) {
-        Bad(c, QStringLiteral("the picture name is not in quotes"));
+        Bad(c, ReportWords("pictureNameNotQuoted"));
         return;
     }
     s.PutPicture(QString::fromLatin1(f[2].text), StoredFile::Pcx, QPoint(xy[0], xy[1]), c.at, Name(c));
@@ -323,16 +322,14 @@ void CEplReader::Store(const Command& c, qsizetype& pos)
     const QByteArrayView name = QuotedName(c.args, rest);
     const std::optional<int> size = ReadInt(rest);
     if (name.isEmpty() || !size || *size < 0) {
-        Bad(c, QStringLiteral("a quoted name and a size expected"));
+        Bad(c, ReportWords("quotedNameAndSizeExpected"));
         return;
     }
     const qsizetype data = pos; // after the line feed
     if (data + *size > bytes.size()) {
         s.Report(PrinterReport::Truncated, c.at,
-            QStringLiteral("GM \"%1\": %2 bytes announced, %3 came")
-                .arg(QString::fromLatin1(name))
-                .arg(*size)
-                .arg(std::max<qsizetype>(bytes.size() - data, 0)));
+            ReportWords("bytesAnnounced", QStringLiteral("GM"), QString::fromLatin1(name), *size,
+                std::max<qsizetype>(bytes.size() - data, 0)));
         pos = bytes.size();
         return;
     }
@@ -346,7 +343,7 @@ void CEplReader::Delete(const Command& c)
     QByteArrayView rest;
     const QByteArrayView name = QuotedName(c.args, rest);
     if (name.isEmpty() || !Trimmed(rest).isEmpty()) {
-        Bad(c, QStringLiteral("a quoted name expected"));
+        Bad(c, ReportWords("quotedNameExpected"));
         return;
     }
     s.DeleteFile(QString::fromLatin1(name));
@@ -360,7 +357,7 @@ void CEplReader::Print(const Command& c)
     if (!Fields(c, 1, 2, f) || !Ints(c, f, 0, f.size(), n))
         return;
     if (n[0] < 1) {
-        Bad(c, QStringLiteral("%1 label sets").arg(n[0]));
+        Bad(c, ReportWords("labelSets", n[0]));
         return;
     }
     s.PrintLabel();

@@ -104,8 +104,7 @@ void CEzplReader::Run()
             ++argsFrom;
         const Command c { line.first(letters), line.sliced(argsFrom), at, at + argsFrom };
         if (!ended) {
-            s.Report(PrinterReport::Truncated, at,
-                QStringLiteral("%1: the command is not ended by a carriage return").arg(Shown(line)));
+            s.Report(PrinterReport::Truncated, at, ReportWords("notEndedByCarriageReturn", Shown(line)));
             return;
         }
         Execute(c, pos);
@@ -145,7 +144,7 @@ void CEzplReader::Execute(const Command& c, qsizetype& pos)
         s.ClearLabel();
     } else if (n == "E") {
         if (!Trimmed(c.args).isEmpty())
-            Bad(c, QStringLiteral("takes no parameters"));
+            Bad(c, ReportWords("takesNoParameters"));
         s.PrintLabel();
     } else if (n.startsWith('A'))
         Text(c);
@@ -163,11 +162,11 @@ void CEzplReader::Execute(const Command& c, qsizetype& pos)
         Store(c, pos);
     else if (n == "~MDELG") {
         if (Trimmed(c.args).isEmpty())
-            Bad(c, QStringLiteral("no name"));
+            Bad(c, ReportWords("noName"));
         else
             s.DeleteFile(QString::fromLatin1(Trimmed(c.args)));
     } else
-        s.Report(PrinterReport::UnknownCommand, c.at, QStringLiteral("unknown command %1").arg(Shown(n)));
+        s.Report(PrinterReport::UnknownCommand, c.at, ReportWords("unknownCommand", Shown(n)));
 }
 
 // ^Qlength,gap[,feed] and ^Wwidth, in millimetres.
@@ -195,12 +194,12 @@ void CEzplReader::Text(const Command& c)
     const QByteArrayView code = c.name.sliced(1);
     const ResidentFont* font = FindResidentFont(s.Model(), code);
     if (!font) {
-        Bad(c, QStringLiteral("the printer has no font \"%1\"").arg(Shown(code)));
+        Bad(c, ReportWords("noSuchFont", Shown(code)));
         return;
     }
     if (n[2] < 1 || n[2] > kMaxMultiplier || n[3] < 1 || n[3] > kMaxMultiplier || n[4] < 0 || n[4] > 100
         || n[5] < 0 || n[5] > 3) {
-        Bad(c, QStringLiteral("multipliers, gap or rotation not understood"));
+        Bad(c, ReportWords("ezplTextArguments"));
         return;
     }
     s.DrawText(*font, f[6].text, { QPoint(n[0], n[1]), n[5], n[2], n[3], n[4] }, c.at, QStringLiteral("A"));
@@ -216,12 +215,12 @@ void CEzplReader::Barcode(const Command& c)
     const QByteArrayView code = c.name.sliced(1);
     const std::optional<int> type = LookUpCode(kEzplBarcodes, code);
     if (!type) {
-        Bad(c, QStringLiteral("the printer has no barcode type \"%1\"").arg(Shown(code)));
+        Bad(c, ReportWords("noBarcodeType", Shown(code)));
         return;
     }
     if (n[2] < 1 || n[2] > 10 || n[3] < 1 || n[3] > 30 || n[4] < 1 || n[4] > 6000 || n[5] < 0 || n[5] > 3
         || n[6] < 0 || n[6] > 3) {
-        Bad(c, QStringLiteral("widths, height, rotation or readable flag not understood"));
+        Bad(c, ReportWords("ezplBarcodeArguments"));
         return;
     }
     s.DrawBarcode({ *type, n[2], n[3], n[4], n[5], n[6] != 0, true }, QPoint(n[0], n[1]), f[7].text, c.at,
@@ -240,31 +239,25 @@ void CEzplReader::Qr(const Command& c, qsizetype& pos)
     const std::optional<int> level = QrLevelOf(Trimmed(f[4].text));
     const std::optional<int> rotation = ReadInt(f[8].text);
     if (!level || n[0] < 1 || n[0] > 40 || n[1] < 0 || !rotation || *rotation < 0 || *rotation > 3) {
-        Bad(c, QStringLiteral("level, cell, length or rotation not understood"));
+        Bad(c, ReportWords("ezplQrArguments"));
         return;
     }
     const QByteArray& bytes = s.Bytes();
     const qsizetype data = pos;
     if (data + n[1] > bytes.size()) {
         s.Report(PrinterReport::Truncated, c.at,
-            QStringLiteral("W: %1 bytes of data announced, %2 came").arg(n[1]).arg(bytes.size() - data));
+            ReportWords("dataBytesAnnounced", QStringLiteral("W"), n[1], bytes.size() - data));
         pos = bytes.size();
         return;
     }
     const QByteArrayView payload = QByteArrayView(bytes).sliced(data, n[1]);
     if (payload.contains('\r'))
-        Bad(c,
-            QStringLiteral("the data line is shorter than the %1 bytes announced: the commands after it are "
-                           "read as data")
-                .arg(n[1]));
+        Bad(c, ReportWords("dataLineShorter", n[1]));
     pos = data + n[1];
     bool ended = false;
     const QByteArrayView rest = NextCommand(bytes, pos, ended);
     if (!rest.isEmpty())
-        Bad(c,
-            QStringLiteral("the data line is longer than the %1 bytes announced: \"%2\" is left over")
-                .arg(n[1])
-                .arg(Shown(rest)));
+        Bad(c, ReportWords("dataLineLonger", n[1], Shown(rest)));
     s.DrawQr(QPoint(xy[0], xy[1]), n[0], *level, *rotation, payload, c.at, QStringLiteral("W"));
 }
 
@@ -276,7 +269,7 @@ void CEzplReader::Line(const Command& c)
     if (!Fields(c, 4, 4, f) || !Ints(c, f, 0, 4, n))
         return;
     if (n[2] < n[0] || n[3] < n[1]) {
-        Bad(c, QStringLiteral("the end lies before the start"));
+        Bad(c, ReportWords("endBeforeStart"));
         return;
     }
     using Ink = CPrinterSession::Ink;
@@ -298,7 +291,7 @@ void CEzplReader::Box(const Command& c)
     const int side = n[4];
     const int top = f.size() == 6 ? n[5] : side;
     if (w < 0 || h < 0 || side < 0 || top < 0) {
-        Bad(c, QStringLiteral("the end lies before the start, or a width is below 0"));
+        Bad(c, ReportWords("endBeforeStartOrWidth"));
         return;
     }
     s.DrawFrame(QRect(x, y, w, h), side, top, c.at, Name(c));
@@ -327,15 +320,12 @@ void CEzplReader::Store(const Command& c, qsizetype& pos)
     const QString name = QString::fromLatin1(Trimmed(f[0].text));
     const QByteArray& bytes = s.Bytes();
     if (name.isEmpty() || size < 0) {
-        Bad(c, QStringLiteral("a name and a size expected"));
+        Bad(c, ReportWords("nameAndSizeExpected"));
         return;
     }
     if (pos + size > bytes.size()) {
         s.Report(PrinterReport::Truncated, c.at,
-            QStringLiteral("%1 \"%2\": %3 bytes announced, %4 came")
-                .arg(Name(c), name)
-                .arg(size)
-                .arg(bytes.size() - pos));
+            ReportWords("bytesAnnounced", Name(c), name, size, bytes.size() - pos));
         pos = bytes.size();
         return;
     }

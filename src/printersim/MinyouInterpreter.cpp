@@ -54,6 +54,7 @@ public:
     void Run();
 
 private:
+    // `what` below is the key of the part's name in the report texts ("partText", "partBar").
     // The bytes of a command of fixed length from `at`, or a report that it is cut off.
     bool Have(qsizetype at, qsizetype length, const char* what);
     int Byte(qsizetype at) const { return quint8(b[at]); }
@@ -70,8 +71,8 @@ bool CMinyouReader::Have(qsizetype at, qsizetype length, const char* what)
 {
     if (at + length <= b.size())
         return true;
-    s.Report(PrinterReport::Truncated, at,
-        QStringLiteral("%1: %2 bytes, %3 came").arg(QLatin1String(what)).arg(length).arg(b.size() - at));
+    s.Report(
+        PrinterReport::Truncated, at, ReportWords("bytesCame", ReportWords(what), length, b.size() - at));
     return false;
 }
 
@@ -80,8 +81,7 @@ std::optional<QByteArrayView> CMinyouReader::Data(
 {
     const qsizetype zero = b.indexOf('\0', at);
     if (zero < 0) {
-        s.Report(PrinterReport::Truncated, commandAt,
-            QStringLiteral("%1: the data has no closing zero").arg(QLatin1String(what)));
+        s.Report(PrinterReport::Truncated, commandAt, ReportWords("noClosingZero", ReportWords(what)));
         return std::nullopt;
     }
     next = zero + 1;
@@ -93,8 +93,8 @@ bool CMinyouReader::Expect(qsizetype at, const QByteArray& bytes, qsizetype comm
     if (QByteArrayView(b).sliced(at, bytes.size()) == bytes)
         return true;
     s.Report(PrinterReport::BadArguments, commandAt,
-        QStringLiteral("%1: %2 where %3 belongs")
-            .arg(QLatin1String(what), Shown(QByteArrayView(b).sliced(at, bytes.size())), Shown(bytes)));
+        ReportWords("whereBelongs", ReportWords(what), Shown(QByteArrayView(b).sliced(at, bytes.size())),
+            Shown(bytes)));
     return false;
 }
 
@@ -108,13 +108,12 @@ void CMinyouReader::Run()
             if (next < 0)
                 next = b.size();
             s.Report(PrinterReport::UnknownCommand, at,
-                QStringLiteral("%1 bytes that start no command: %2")
-                    .arg(next - at)
-                    .arg(Shown(QByteArrayView(b).sliced(at, next - at))));
+                ReportWords(
+                    "bytesStartNoCommand", next - at, Shown(QByteArrayView(b).sliced(at, next - at))));
             pos = next;
             continue;
         }
-        if (!Have(at, 2, "command"))
+        if (!Have(at, 2, "partCommand"))
             return;
         const int command = Byte(at + 1);
         switch (command) {
@@ -123,25 +122,25 @@ void CMinyouReader::Run()
             s.ClearLabel();
             break;
         case 0x5B: { // page
-            if (!Have(at, 12, "page"))
+            if (!Have(at, 12, "partPage"))
                 return;
             pos = at + 12;
-            if (!Expect(at + 2, QByteArray("\x01\0\0\0\0", 5), at, "page"))
+            if (!Expect(at + 2, QByteArray("\x01\0\0\0\0", 5), at, "partPage"))
                 break;
-            s.SizeLabel(QSize(Word(at + 7), Word(at + 9)), at, QStringLiteral("page"));
+            s.SizeLabel(QSize(Word(at + 7), Word(at + 9)), at, ReportWords("partPage"));
             s.Canvas();
             break;
         }
         case 0x54: { // text
-            if (!Have(at, 11, "text"))
+            if (!Have(at, 11, "partText"))
                 return;
             qsizetype next = at + 11;
-            const std::optional<QByteArrayView> text = Data(at + 11, next, at, "text");
+            const std::optional<QByteArrayView> text = Data(at + 11, next, at, "partText");
             if (!text)
                 return;
             pos = next;
-            if (!Expect(at + 2, QByteArray("\x01", 1), at, "text")
-                || !Expect(at + 8, QByteArray(1, '\0'), at, "text"))
+            if (!Expect(at + 2, QByteArray("\x01", 1), at, "partText")
+                || !Expect(at + 8, QByteArray(1, '\0'), at, "partText"))
                 break;
             const int fontByte = Byte(at + 7);
             const QByteArray fontCode = QByteArray::number((fontByte - 8) / 8);
@@ -151,38 +150,36 @@ void CMinyouReader::Run()
             const int yMul = Byte(at + 10) >> 4;
             if (!font || Byte(at + 9) % 16 != 0 || turns > 3 || xMul < 1 || yMul < 1) {
                 s.Report(PrinterReport::BadArguments, at,
-                    QStringLiteral("text: font byte %1, turn byte %2 or zoom byte %3 not understood")
-                        .arg(fontByte)
-                        .arg(Byte(at + 9))
-                        .arg(Byte(at + 10)));
+                    ReportWords("join", ReportWords("partText"),
+                        ReportWords("fontBytes", fontByte, Byte(at + 9), Byte(at + 10))));
                 break;
             }
             s.DrawText(*font, *text, { QPoint(Word(at + 3), Word(at + 5)), turns, xMul, yMul, 0 }, at,
-                QStringLiteral("text"));
+                ReportWords("partText"));
             break;
         }
         case 0x5C: { // bar
-            if (!Have(at, 14, "bar"))
+            if (!Have(at, 14, "partBar"))
                 return;
             pos = at + 14;
-            if (!Expect(at + 2, QByteArray("\x01", 1), at, "bar")
-                || !Expect(at + 13, QByteArray("\x01", 1), at, "bar"))
+            if (!Expect(at + 2, QByteArray("\x01", 1), at, "partBar")
+                || !Expect(at + 13, QByteArray("\x01", 1), at, "partBar"))
                 break;
             const int x = Word(at + 3);
             const int y = Word(at + 5);
             const int x2 = Word(at + 7);
             if (Word(at + 9) != y || x2 < x) {
                 s.Report(PrinterReport::BadArguments, at,
-                    QStringLiteral("bar: not a horizontal bar from left to right"));
+                    ReportWords("join", ReportWords("partBar"), ReportWords("notHorizontalBar")));
                 break;
             }
             s.DrawArea(
-                CPrinterSession::Ink::Black, QRect(x, y, x2 - x, Word(at + 11)), at, QStringLiteral("bar"));
+                CPrinterSession::Ink::Black, QRect(x, y, x2 - x, Word(at + 11)), at, ReportWords("partBar"));
             break;
         }
         case 0x26:
         case 0x2A: { // box, white area
-            const char* what = command == 0x26 ? "box" : "white area";
+            const char* what = command == 0x26 ? "partBox" : "partWhiteArea";
             if (!Have(at, 14, what))
                 return;
             pos = at + 14;
@@ -196,49 +193,47 @@ void CMinyouReader::Run()
             const int t = Word(at + 11);
             if (w < 0 || h < 0) {
                 s.Report(PrinterReport::BadArguments, at,
-                    QStringLiteral("%1: the end lies before the start").arg(QLatin1String(what)));
+                    ReportWords("join", ReportWords(what), ReportWords("endBeforeStart")));
                 break;
             }
             const QRect box(x, y, w, h);
             if (command == 0x2A)
-                s.DrawArea(CPrinterSession::Ink::White, box, at, QLatin1String(what));
+                s.DrawArea(CPrinterSession::Ink::White, box, at, ReportWords(what));
             else
-                s.DrawFrame(box, t, t, at, QLatin1String(what));
+                s.DrawFrame(box, t, t, at, ReportWords(what));
             break;
         }
         case 0x31: { // QR code
-            if (!Have(at, 11, "QR code"))
+            if (!Have(at, 11, "partQrCode"))
                 return;
             qsizetype next = at + 11;
-            const std::optional<QByteArrayView> data = Data(at + 11, next, at, "QR code");
+            const std::optional<QByteArrayView> data = Data(at + 11, next, at, "partQrCode");
             if (!data)
                 return;
             pos = next;
-            if (!Expect(at + 2, QByteArray(2, '\0'), at, "QR code")
-                || !Expect(at + 10, QByteArray(1, '\0'), at, "QR code"))
+            if (!Expect(at + 2, QByteArray(2, '\0'), at, "partQrCode")
+                || !Expect(at + 10, QByteArray(1, '\0'), at, "partQrCode"))
                 break;
             const int level = Byte(at + 4) - 1;
             const int cell = Byte(at + 9);
             if (level < 0 || level > 3 || cell < 1 || cell > 40) {
                 s.Report(PrinterReport::BadArguments, at,
-                    QStringLiteral("QR code: level byte %1 or cell %2 not understood")
-                        .arg(level + 1)
-                        .arg(cell));
+                    ReportWords("join", ReportWords("partQrCode"), ReportWords("qrBytes", level + 1, cell)));
                 break;
             }
             s.DrawQr(
-                QPoint(Word(at + 5), Word(at + 7)), cell, level, 0, *data, at, QStringLiteral("QR code"));
+                QPoint(Word(at + 5), Word(at + 7)), cell, level, 0, *data, at, ReportWords("partQrCode"));
             break;
         }
         case 0x30: { // linear barcode
-            if (!Have(at, 11, "barcode"))
+            if (!Have(at, 11, "partBarcode"))
                 return;
             qsizetype next = at + 11;
-            const std::optional<QByteArrayView> data = Data(at + 11, next, at, "barcode");
+            const std::optional<QByteArrayView> data = Data(at + 11, next, at, "partBarcode");
             if (!data)
                 return;
             pos = next;
-            if (!Expect(at + 2, QByteArray(1, '\0'), at, "barcode"))
+            if (!Expect(at + 2, QByteArray(1, '\0'), at, "partBarcode"))
                 break;
             const int code = Byte(at + 7);
             const int height = Byte(at + 8);
@@ -248,33 +243,31 @@ void CMinyouReader::Run()
                 [code](const BarcodeCode& r) { return r.code == code; });
             if (row == kMinyouBarcodes.end() || height < 1 || narrow < 1 || narrow > 10 || turns > 3) {
                 s.Report(PrinterReport::BadArguments, at,
-                    QStringLiteral("barcode: code %1, height %2, narrow %3 or turns %4 not understood")
-                        .arg(code)
-                        .arg(height)
-                        .arg(narrow)
-                        .arg(turns));
+                    ReportWords("join", ReportWords("partBarcode"),
+                        ReportWords("barcodeBytes", code, height, narrow, turns)));
                 break;
             }
             s.DrawBarcode({ row->type, narrow, 2 * narrow, height, turns, false, true },
-                QPoint(Word(at + 3), Word(at + 5)), *data, at, QStringLiteral("barcode"));
+                QPoint(Word(at + 3), Word(at + 5)), *data, at, ReportWords("partBarcode"));
             break;
         }
         case 0x5D: // page end
-            if (!Have(at, 3, "page end"))
+            if (!Have(at, 3, "partPageEnd"))
                 return;
             pos = at + 3;
-            Expect(at + 2, QByteArray(1, '\0'), at, "page end");
+            Expect(at + 2, QByteArray(1, '\0'), at, "partPageEnd");
             break;
         case 0x4F: // print
-            if (!Have(at, 4, "print"))
+            if (!Have(at, 4, "partPrint"))
                 return;
             pos = at + 4;
-            if (Expect(at + 2, QByteArray("\x01", 1), at, "print"))
+            if (Expect(at + 2, QByteArray("\x01", 1), at, "partPrint"))
                 s.PrintLabel();
             break;
         default:
             s.Report(PrinterReport::UnknownCommand, at,
-                QStringLiteral("unknown command 1A %1").arg(Shown(QByteArrayView(b).sliced(at + 1, 1))));
+                ReportWords(
+                    "unknownCommand", QStringLiteral("1A ") + Shown(QByteArrayView(b).sliced(at + 1, 1))));
             pos = at + 2;
             break;
         }

@@ -38,7 +38,7 @@ void SetDark(QImage& image, int x, int y)
     image.scanLine(y)[x >> 3] |= uchar(0x80 >> (x & 7));
 }
 
-PictureRead Refused(const QString& problem)
+PictureRead Refused(const ReportText& problem)
 {
     return { QImage(), problem };
 }
@@ -49,23 +49,23 @@ PictureRead ReadBmpPicture(QByteArrayView file)
 {
     constexpr qsizetype kFileHeader = 14;
     if (file.size() < kFileHeader + 16 || file[0] != 'B' || file[1] != 'M')
-        return Refused(QStringLiteral("not a BMP file"));
+        return Refused(ReportWords("notBmp"));
     const quint32 pixelsAt = U32(file, 10);
     const quint32 infoSize = U32(file, 14);
     if (infoSize < 40 || kFileHeader + qsizetype(infoSize) > file.size())
-        return Refused(QStringLiteral("BMP header of %1 bytes not understood").arg(infoSize));
+        return Refused(ReportWords("bmpHeader", infoSize));
     const qint32 width = qint32(U32(file, 18));
     const qint32 rawHeight = qint32(U32(file, 22));
     const int bits = U16(file, 28);
     const quint32 compression = U32(file, 30);
     if (compression != 0)
-        return Refused(QStringLiteral("compressed BMP (method %1)").arg(compression));
+        return Refused(ReportWords("bmpCompressed", compression));
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
-        return Refused(QStringLiteral("BMP of %1 bits a pixel").arg(bits));
+        return Refused(ReportWords("bmpBits", bits));
     const bool topDown = rawHeight < 0;
     const qint64 height = topDown ? -qint64(rawHeight) : rawHeight;
     if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
-        return Refused(QStringLiteral("BMP of %1 x %2 dots").arg(width).arg(height));
+        return Refused(ReportWords("bmpSize", width, height));
 
     // The palette follows the information header.
     std::array<bool, 256> darkIndex {};
@@ -75,7 +75,7 @@ PictureRead ReadBmpPicture(QByteArrayView file)
             colours = 1u << bits;
         const qsizetype paletteAt = kFileHeader + qsizetype(infoSize);
         if (paletteAt + 4 * qsizetype(colours) > file.size())
-            return Refused(QStringLiteral("BMP palette cut short"));
+            return Refused(ReportWords("bmpPaletteShort"));
         for (quint32 i = 0; i < colours; ++i) {
             const qsizetype at = paletteAt + 4 * qsizetype(i);
             darkIndex[i] = Dark(quint8(file[at + 2]), quint8(file[at + 1]), quint8(file[at]));
@@ -83,9 +83,7 @@ PictureRead ReadBmpPicture(QByteArrayView file)
     }
     const qint64 rowSize = (qint64(width) * bits + 31) / 32 * 4;
     if (qint64(pixelsAt) + rowSize * height > file.size())
-        return Refused(QStringLiteral("BMP pixels cut short: %1 bytes, %2 needed")
-                           .arg(file.size())
-                           .arg(qint64(pixelsAt) + rowSize * height));
+        return Refused(ReportWords("bmpPixelsShort", file.size(), qint64(pixelsAt) + rowSize * height));
 
     QImage image = BlankPicture(width, int(height));
     for (int row = 0; row < height; ++row) {
@@ -120,20 +118,20 @@ PictureRead ReadPcxPicture(QByteArrayView file)
 {
     constexpr qsizetype kHeader = 128;
     if (file.size() < kHeader || quint8(file[0]) != 10)
-        return Refused(QStringLiteral("not a PCX file"));
+        return Refused(ReportWords("notPcx"));
     if (file[2] != 1)
-        return Refused(QStringLiteral("PCX without run-length encoding"));
+        return Refused(ReportWords("pcxNotRle"));
     const int bits = quint8(file[3]);
     const int planes = quint8(file[65]);
     if (bits != 1 || planes != 1)
-        return Refused(QStringLiteral("PCX of %1 bits in %2 planes").arg(bits).arg(planes));
+        return Refused(ReportWords("pcxBits", bits, planes));
     const int width = int(U16(file, 8)) - int(U16(file, 4)) + 1;
     const int height = int(U16(file, 10)) - int(U16(file, 6)) + 1;
     const int bytesPerLine = U16(file, 66);
     if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
-        return Refused(QStringLiteral("PCX of %1 x %2 dots").arg(width).arg(height));
+        return Refused(ReportWords("pcxSize", width, height));
     if (bytesPerLine * 8 < width)
-        return Refused(QStringLiteral("PCX lines of %1 bytes for %2 dots").arg(bytesPerLine).arg(width));
+        return Refused(ReportWords("pcxLines", bytesPerLine, width));
     // A set bit takes colour 1 of the header's palette, a clear one colour 0; a palette that
     // does not tell them apart leaves the usual meaning, a set bit white.
     bool darkOne = Dark(quint8(file[19]), quint8(file[20]), quint8(file[21]));
@@ -150,19 +148,19 @@ PictureRead ReadPcxPicture(QByteArrayView file)
         int filled = 0;
         while (filled < bytesPerLine) {
             if (at >= file.size())
-                return Refused(QStringLiteral("PCX rows cut short at row %1 of %2").arg(y).arg(height));
+                return Refused(ReportWords("pcxRowsShort", y, height));
             const quint8 byte = quint8(file[at++]);
             int run = 1;
             quint8 value = byte;
             if ((byte & 0xC0) == 0xC0) {
                 if (at >= file.size())
-                    return Refused(QStringLiteral("PCX rows cut short at row %1 of %2").arg(y).arg(height));
+                    return Refused(ReportWords("pcxRowsShort", y, height));
                 run = byte & 0x3F;
                 value = quint8(file[at++]);
             }
             // A run may not cross into the next row.
             if (filled + run > bytesPerLine)
-                return Refused(QStringLiteral("PCX run crosses the end of row %1").arg(y));
+                return Refused(ReportWords("pcxRunCrossesRow", y));
             std::fill_n(line.begin() + filled, run, char(value));
             filled += run;
         }
@@ -178,14 +176,12 @@ PictureRead ReadPcxPicture(QByteArrayView file)
 PictureRead ReadGrfPicture(QByteArrayView bitmap, int bytesPerRow)
 {
     if (bytesPerRow < 1)
-        return Refused(QStringLiteral("no row length"));
+        return Refused(ReportWords("noRowLength"));
     if (bitmap.isEmpty() || bitmap.size() % bytesPerRow != 0)
-        return Refused(
-            QStringLiteral("%1 bytes are no whole rows of %2").arg(bitmap.size()).arg(bytesPerRow));
+        return Refused(ReportWords("notWholeRows", bitmap.size(), bytesPerRow));
     const qsizetype height = bitmap.size() / bytesPerRow;
     if (qint64(bytesPerRow) * 8 > kMaxPictureSide || height > kMaxPictureSide)
-        return Refused(
-            QStringLiteral("%1 x %2 dots is larger than any label").arg(bytesPerRow * 8).arg(height));
+        return Refused(ReportWords("pictureTooLarge", bytesPerRow * 8, height));
     QImage image = BlankPicture(bytesPerRow * 8, int(height));
     // Format_Mono keeps the leftmost dot in the high bit, as the graphic does.
     for (int y = 0; y < int(height); ++y)

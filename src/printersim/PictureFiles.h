@@ -5,6 +5,8 @@
 // encoded). Each gives a one-bit image, index 0 white and 1 black, a dot black where its colour
 // is nearer black than white.
 
+#include "printersim/PrinterReport.h"
+
 #include <QByteArrayView>
 #include <QImage>
 #include <QString>
@@ -12,7 +14,7 @@
 struct PictureRead
 {
     QImage image; // null when the file cannot be read
-    QString problem; // why not
+    ReportText problem; // why not
 };
 
 // Pictures larger than this many dots a side are refused: no label is that large.

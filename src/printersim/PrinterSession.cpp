@@ -19,13 +19,13 @@ PictureRead ReadStored(const StoredFile& file, StoredFile::Form readAs)
     return ReadBmpPicture(file.bytes);
 }
 
-QString FormName(StoredFile::Form form)
+ReportText FormName(StoredFile::Form form)
 {
     switch (form) {
     case StoredFile::Pcx:
         return QStringLiteral("PCX");
     case StoredFile::Grf:
-        return QStringLiteral("a ZPL graphic");
+        return ReportWords("formZplGraphic");
     case StoredFile::Raw:
     case StoredFile::Bmp:
         break;
@@ -36,7 +36,7 @@ QString FormName(StoredFile::Form form)
 } // namespace
 
 CPrinterSession::CPrinterSession(const PrinterSetup& setup, const PrinterInput& input, PrinterMemory& memory,
-    PrinterOutput& output, QString context)
+    PrinterOutput& output, ReportText context)
     : m_setup(setup)
     , m_input(input)
     , m_memory(memory)
@@ -48,11 +48,11 @@ CPrinterSession::CPrinterSession(const PrinterSetup& setup, const PrinterInput& 
 {
 }
 
-void CPrinterSession::Report(PrinterReport::Kind kind, qsizetype at, const QString& text)
+void CPrinterSession::Report(PrinterReport::Kind kind, qsizetype at, const ReportText& words)
 {
     const qsizetype offset = m_input.SourceOffset(at);
-    m_output.reports.push_back({ kind, m_input.LineOf(offset), offset,
-        m_context.isEmpty() ? text : m_context + QStringLiteral(": ") + text });
+    m_output.reports.push_back(MakeReport(kind, m_input.LineOf(offset), offset,
+        m_context.isEmpty() ? words : ReportWords("join", m_context, words)));
 }
 
 CLabelCanvas& CPrinterSession::Canvas()
@@ -61,14 +61,11 @@ CLabelCanvas& CPrinterSession::Canvas()
     return m_canvas;
 }
 
-void CPrinterSession::SizeLabel(QSize size, qsizetype at, const QString& command)
+void CPrinterSession::SizeLabel(QSize size, qsizetype at, const ReportText& command)
 {
     if (!PrinterHoldsLabel(size)) {
         Report(PrinterReport::BadArguments, at,
-            QStringLiteral("%1: a label of %2 x %3 dots cannot be printed")
-                .arg(command)
-                .arg(size.width())
-                .arg(size.height()));
+            ReportWords("labelSizeUnprintable", command, size.width(), size.height()));
         return;
     }
     m_labelSize = size;
@@ -93,7 +90,7 @@ void CPrinterSession::Finish()
     if (!m_drawn)
         return;
     m_output.unprinted = m_canvas.Printed();
-    Report(PrinterReport::NoPrint, Bytes().size(), QStringLiteral("the label drawn is never printed"));
+    Report(PrinterReport::NoPrint, Bytes().size(), ReportWords("neverPrinted"));
 }
 
 QString CPrinterSession::Decode(QByteArrayView bytes) const
@@ -101,98 +98,89 @@ QString CPrinterSession::Decode(QByteArrayView bytes) const
     return CodePage::ToUnicode(bytes.toByteArray(), m_codePage);
 }
 
-void CPrinterSession::CheckPlaced(const QRect& area, qsizetype at, const QString& what)
+void CPrinterSession::CheckPlaced(const QRect& area, qsizetype at, const ReportText& what)
 {
     if (area.isEmpty() || m_canvas.Holds(area))
         return;
     const QRect label(QPoint(0, 0), m_labelSize);
     const bool nothing = !area.intersects(label);
     Report(PrinterReport::OutsideLabel, at,
-        QStringLiteral("%1 covers %2,%3 to %4,%5, %6 the %7 x %8 label")
-            .arg(what)
-            .arg(area.left())
-            .arg(area.top())
-            .arg(area.left() + area.width())
-            .arg(area.top() + area.height())
-            .arg(nothing ? QStringLiteral("wholly beyond") : QStringLiteral("partly beyond"))
-            .arg(m_labelSize.width())
-            .arg(m_labelSize.height()));
+        ReportWords(nothing ? "outsideWholly" : "outsidePartly", what, area.left(), area.top(),
+            area.left() + area.width(), area.top() + area.height(), m_labelSize.width(),
+            m_labelSize.height()));
 }
 
-void CPrinterSession::DrawArea(Ink ink, const QRect& area, qsizetype at, const QString& what)
+void CPrinterSession::DrawArea(Ink ink, const QRect& area, qsizetype at, const ReportText& what)
 {
     Canvas().Apply(ink, area);
     CheckPlaced(area, at, what);
 }
 
 void CPrinterSession::DrawFrame(
-    const QRect& box, int side, int top, qsizetype at, const QString& what, Ink ink)
+    const QRect& box, int side, int top, qsizetype at, const ReportText& what, Ink ink)
 {
     Canvas().Frame(box, side, top, ink);
     CheckPlaced(box, at, what);
 }
 
 QRect CPrinterSession::DrawText(const ResidentFont& font, QByteArrayView data, const TextPlacement& placement,
-    qsizetype at, const QString& what)
+    qsizetype at, const ReportText& what)
 {
     const QString text = Decode(data);
     m_output.contents.push_back(text);
     const DrawnText drawn = DrawResidentText(Canvas(), font, text, placement);
     if (!drawn.missingGlyphs.isEmpty())
         Report(PrinterReport::MissingGlyph, at,
-            QStringLiteral("%1: font %2 has no glyphs for %3")
-                .arg(what, QString::fromLatin1(font.code.data(), qsizetype(font.code.size())),
-                    drawn.missingGlyphs));
+            ReportWords("noGlyphs", what, QString::fromLatin1(font.code.data(), qsizetype(font.code.size())),
+                drawn.missingGlyphs));
     CheckPlaced(drawn.area, at, what);
     return drawn.area;
 }
 
 void CPrinterSession::DrawBarcode(
-    const LinearSymbol& symbol, QPoint anchor, QByteArrayView data, qsizetype at, const QString& what)
+    const LinearSymbol& symbol, QPoint anchor, QByteArrayView data, qsizetype at, const ReportText& what)
 {
     m_output.contents.push_back(Decode(data));
     const DrawnSymbol drawn = DrawLinearBarcode(Canvas(), anchor, symbol, data);
     if (!drawn.problem.isEmpty()) {
-        Report(PrinterReport::BadArguments, at, QStringLiteral("%1: %2").arg(what, drawn.problem));
+        Report(PrinterReport::BadArguments, at, ReportWords("join", what, drawn.problem));
         return;
     }
     CheckPlaced(drawn.area, at, what);
 }
 
 void CPrinterSession::DrawQr(QPoint anchor, int cell, int level, int quarterTurns, QByteArrayView data,
-    qsizetype at, const QString& what, QrInput input)
+    qsizetype at, const ReportText& what, QrInput input)
 {
     m_output.contents.push_back(Decode(data));
     const DrawnSymbol drawn = DrawQrSymbol(Canvas(), anchor, cell, level, quarterTurns, data, input);
     if (!drawn.problem.isEmpty()) {
-        Report(PrinterReport::BadArguments, at, QStringLiteral("%1: %2").arg(what, drawn.problem));
+        Report(PrinterReport::BadArguments, at, ReportWords("join", what, drawn.problem));
         return;
     }
     CheckPlaced(drawn.area, at, what);
 }
 
-void CPrinterSession::PutPicture(
-    const QString& name, StoredFile::Form readAs, QPoint topLeft, qsizetype at, const QString& what, Ink ink)
+void CPrinterSession::PutPicture(const QString& name, StoredFile::Form readAs, QPoint topLeft, qsizetype at,
+    const ReportText& what, Ink ink)
 {
     Canvas();
     const auto stored = m_memory.find(name);
     if (stored == m_memory.end()) {
-        Report(PrinterReport::MissingPicture, at,
-            QStringLiteral("%1: picture %2 not sent to the printer").arg(what, name));
+        Report(PrinterReport::MissingPicture, at, ReportWords("pictureNotSent", what, name));
         return;
     }
     const PictureRead read = ReadStored(stored->second, readAs);
     if (read.image.isNull()) {
         Report(PrinterReport::BadPicture, at,
-            QStringLiteral("%1: picture %2 cannot be read as %3: %4")
-                .arg(what, name, FormName(readAs), read.problem));
+            ReportWords("pictureUnreadable", what, name, FormName(readAs), read.problem));
         return;
     }
     StampPicture(read.image, topLeft, ink, at, what);
 }
 
 void CPrinterSession::StampPicture(
-    const QImage& picture, QPoint topLeft, Ink ink, qsizetype at, const QString& what)
+    const QImage& picture, QPoint topLeft, Ink ink, qsizetype at, const ReportText& what)
 {
     Canvas().Stamp(picture, topLeft, ink);
     CheckPlaced(QRect(topLeft, picture.size()), at, what);

@@ -61,9 +61,7 @@ FilledProgram FillVariables(QByteArrayView program, const VariableValues& values
         i += 2;
     }
     if (!ended) {
-        PrinterReport missing { PrinterReport::Truncated, 0, program.size(),
-            QStringLiteral("the program ends without its end mark (00 FF)") };
-        reports.push_back(missing);
+        reports.push_back(MakeReport(PrinterReport::Truncated, 0, program.size(), ReportWords("noEndMark")));
     }
     FilledProgram filled { PrinterInput(std::move(bytes), std::move(origin), program.toByteArray()),
         std::move(reports) };

@@ -286,7 +286,7 @@ DrawnSymbol DrawLinearBarcode(
 {
     const std::optional<LinearLayout> layout = LayOut(s, content);
     if (!layout)
-        return { {}, QStringLiteral("the content cannot be encoded in this symbology") };
+        return { {}, ReportWords("cannotEncode") };
     const bool ean = IsEanOrUpc(s.symbology);
     int u = layout->barsStart;
     int module = 0;
@@ -327,7 +327,7 @@ DrawnSymbol DrawQrSymbol(CLabelCanvas& canvas, QPoint anchor, int cell, int leve
                 int(data.size()), reinterpret_cast<const unsigned char*>(data.constData()), 0, ec));
     }
     if (!code)
-        return { {}, QStringLiteral("the content does not fit a QR code") };
+        return { {}, ReportWords("qrTooLong") };
     const int n = code->width;
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {

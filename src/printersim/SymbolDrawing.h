@@ -6,6 +6,7 @@
 // (docs/printersim.md).
 
 #include "printersim/LabelCanvas.h"
+#include "printersim/PrinterReport.h"
 
 #include <QByteArrayView>
 #include <QRect>
@@ -49,7 +50,7 @@ struct LinearSymbol
 struct DrawnSymbol
 {
     QRect area; // what the symbol covers, turned; empty when nothing was drawn
-    QString problem; // why nothing was drawn
+    ReportText problem; // why nothing was drawn
 };
 
 // The symbol's unturned frame: where its first bar stands (u = 0 is the anchor), and its size

@@ -106,8 +106,7 @@ void CTsplReader::Run()
         const Command c { line.first(space), space < line.size() ? line.sliced(space + 1) : QByteArrayView(),
             at + lead, at + lead + space + 1 };
         if (!ended) {
-            s.Report(PrinterReport::Truncated, c.at,
-                QStringLiteral("%1: the command is not ended by a line end").arg(Shown(line)));
+            s.Report(PrinterReport::Truncated, c.at, ReportWords("notEndedByLineEnd", Shown(line)));
             return;
         }
         Execute(c);
@@ -124,15 +123,16 @@ bool CTsplReader::Download(qsizetype& pos)
     const qsizetype close = quote < bytes.size() && bytes[quote] == '"' ? bytes.indexOf('"', quote + 1) : -1;
     const qsizetype lineEnd = bytes.indexOf('\n', at);
     if (close < 0 || (lineEnd >= 0 && close > lineEnd)) {
-        s.Report(PrinterReport::BadArguments, at, QStringLiteral("DOWNLOAD: the file name is not in quotes"));
+        s.Report(PrinterReport::BadArguments, at,
+            ReportWords("join", QStringLiteral("DOWNLOAD"), ReportWords("fileNameNotQuoted")));
         pos = lineEnd < 0 ? bytes.size() : lineEnd + 1;
         return true;
     }
     const QString name = QString::fromLatin1(bytes.sliced(quote + 1, close - quote - 1));
     qsizetype i = close + 1;
     if (i >= bytes.size() || bytes[i] != ',') {
-        s.Report(PrinterReport::NotDrawn, at,
-            QStringLiteral("DOWNLOAD \"%1\": program files are not run by the simulation").arg(name));
+        s.Report(
+            PrinterReport::NotDrawn, at, ReportWords("programFileNotRun", QStringLiteral("DOWNLOAD"), name));
         pos = lineEnd < 0 ? bytes.size() : lineEnd + 1;
         return true;
     }
@@ -151,21 +151,18 @@ bool CTsplReader::Download(qsizetype& pos)
     } else {
         if (data >= bytes.size()) {
             s.Report(PrinterReport::Truncated, at,
-                QStringLiteral("DOWNLOAD \"%1\": cut off before its data").arg(name));
+                ReportWords("cutOffBeforeData", QStringLiteral("DOWNLOAD"), name));
             pos = bytes.size();
             return false;
         }
         s.Report(PrinterReport::BadArguments, at,
-            QStringLiteral("DOWNLOAD \"%1\": a size and a comma or line end must follow the name").arg(name));
+            ReportWords("sizeMustFollowName", QStringLiteral("DOWNLOAD"), name));
         pos = lineEnd < 0 ? bytes.size() : lineEnd + 1;
         return true;
     }
     if (data + *size > bytes.size()) {
         s.Report(PrinterReport::Truncated, at,
-            QStringLiteral("DOWNLOAD \"%1\": %2 bytes announced, %3 came")
-                .arg(name)
-                .arg(*size)
-                .arg(bytes.size() - data));
+            ReportWords("bytesAnnounced", QStringLiteral("DOWNLOAD"), name, *size, bytes.size() - data));
         pos = bytes.size();
         return false;
     }
@@ -187,7 +184,7 @@ void CTsplReader::Execute(const Command& c)
         NumbersWithUnits(c, 1, 2);
     else if (w == "CODEPAGE") {
         if (Trimmed(c.args).isEmpty())
-            Bad(c, QStringLiteral("no code page"));
+            Bad(c, ReportWords("noCodePage"));
     } else if (w == "CLS") {
         s.ClearLabel();
     } else if (w == "TEXT")
@@ -211,10 +208,9 @@ void CTsplReader::Execute(const Command& c)
     else if (w == "FORMAT" && s.Model() == MODEL_BUILTIN) {
         // The built-in printer's memory is cleared.
         s.ClearMemory();
-        s.Report(
-            PrinterReport::NotDrawn, c.at, QStringLiteral("FORMAT: the printer's stored files are deleted"));
+        s.Report(PrinterReport::NotDrawn, c.at, ReportWords("storedFilesDeleted", QStringLiteral("FORMAT")));
     } else
-        s.Report(PrinterReport::UnknownCommand, c.at, QStringLiteral("unknown command %1").arg(Shown(w)));
+        s.Report(PrinterReport::UnknownCommand, c.at, ReportWords("unknownCommand", Shown(w)));
 }
 
 void CTsplReader::NumbersWithUnits(const Command& c, qsizetype low, qsizetype high)
@@ -229,8 +225,7 @@ void CTsplReader::NumbersWithUnits(const Command& c, qsizetype low, qsizetype hi
                 text.chop(qsizetype(std::strlen(unit)));
         }
         if (fields[i].quoted || !ReadDecimal(text)) {
-            Bad(c,
-                QStringLiteral("argument %1 \"%2\" is not a number").arg(i + 1).arg(Shown(fields[i].text)));
+            Bad(c, ReportWords("argumentNotNumber", i + 1, Shown(fields[i].text)));
             return;
         }
     }
@@ -255,7 +250,7 @@ void CTsplReader::Size(const Command& c)
         }
         const std::optional<double> value = ReadDecimal(text);
         if (!value || *value <= 0) {
-            Bad(c, QStringLiteral("\"%1\" is not a size").arg(Shown(fields[size_t(i)].text)));
+            Bad(c, ReportWords("notASize", Shown(fields[size_t(i)].text)));
             return;
         }
         dots[i] = int(std::min(*value * perUnit, 1e6));
@@ -279,24 +274,20 @@ void CTsplReader::Text(const Command& c)
         return;
     const ResidentFont* font = FindResidentFont(s.Model(), f[2].text);
     if (!font) {
-        Bad(c, QStringLiteral("the printer has no font \"%1\"").arg(Shown(f[2].text)));
+        Bad(c, ReportWords("noSuchFont", Shown(f[2].text)));
         return;
     }
     const std::optional<int> turns = QuarterTurns(n[3]);
     if (!turns) {
-        Bad(c, QStringLiteral("rotation %1 is not 0, 90, 180 or 270").arg(n[3]));
+        Bad(c, ReportWords("rotationNotRightAngle", n[3]));
         return;
     }
     if (n[4] < 1 || n[4] > kMaxMultiplier || n[5] < 1 || n[5] > kMaxMultiplier) {
-        Bad(c,
-            QStringLiteral("multiplications %1 x %2 are not 1 to %3")
-                .arg(n[4])
-                .arg(n[5])
-                .arg(kMaxMultiplier));
+        Bad(c, ReportWords("multiplicationsRange", n[4], n[5], kMaxMultiplier));
         return;
     }
     if (!f[6].quoted) {
-        Bad(c, QStringLiteral("the content is not in quotes"));
+        Bad(c, ReportWords("contentNotQuoted"));
         return;
     }
     s.DrawText(*font, f[6].text, { QPoint(n[0], n[1]), *turns, n[4], n[5], 0 }, c.at, QStringLiteral("TEXT"));
@@ -310,7 +301,7 @@ void CTsplReader::Area(const Command& c)
     if (!Fields(c, 4, 4, f) || !Ints(c, f, 0, 4, n))
         return;
     if (n[2] < 0 || n[3] < 0) {
-        Bad(c, QStringLiteral("a width or height below 0"));
+        Bad(c, ReportWords("sizeBelowZero"));
         return;
     }
     using Ink = CPrinterSession::Ink;
@@ -331,7 +322,7 @@ void CTsplReader::Box(const Command& c)
     const int h = n[3] - n[1];
     const int t = n[4];
     if (w < 0 || h < 0 || t < 0) {
-        Bad(c, QStringLiteral("the end lies before the start, or the thickness is below 0"));
+        Bad(c, ReportWords("endBeforeStartOrThickness"));
         return;
     }
     s.DrawFrame(QRect(x, y, w, h), t, t, c.at, Name(c));
@@ -353,21 +344,21 @@ void CTsplReader::Barcode(const Command& c)
     const int narrow = n[3];
     const int wide = n[4];
     if (!turns) {
-        Bad(c, QStringLiteral("rotation %1 is not 0, 90, 180 or 270").arg(n[2]));
+        Bad(c, ReportWords("rotationNotRightAngle", n[2]));
         return;
     }
     if (narrow < 1 || narrow > kMaxNarrow || wide < 1 || wide > 3 * kMaxNarrow) {
-        Bad(c, QStringLiteral("narrow %1 and wide %2 are not a module width").arg(narrow).arg(wide));
+        Bad(c, ReportWords("notModuleWidth", narrow, wide));
         return;
     }
     if (!f[8].quoted) {
-        Bad(c, QStringLiteral("the code is not in quotes"));
+        Bad(c, ReportWords("codeNotQuoted"));
         return;
     }
     const QPoint anchor(xy[0], xy[1]);
     if (s.Model() == MODEL_BUILTIN && f[2].text == "QRCode") {
         if (readable < 0 || readable > 3) {
-            Bad(c, QStringLiteral("QR level %1 is not 0 to 3").arg(readable));
+            Bad(c, ReportWords("qrLevelRange", readable));
             return;
         }
         s.DrawQr(anchor, narrow, readable, *turns, f[8].text, c.at, QStringLiteral("BARCODE QRCode"));
@@ -378,17 +369,17 @@ void CTsplReader::Barcode(const Command& c)
         const bool known = s.Model() != MODEL_BUILTIN && IsListed(kTsplOtherBarcodes, f[2].text);
         if (known)
             s.Report(PrinterReport::NotDrawn, c.at,
-                QStringLiteral("BARCODE: type \"%1\" is not drawn by the simulation").arg(Shown(f[2].text)));
+                ReportWords("typeNotDrawn", QStringLiteral("BARCODE"), Shown(f[2].text)));
         else
-            Bad(c, QStringLiteral("the printer has no barcode type \"%1\"").arg(Shown(f[2].text)));
+            Bad(c, ReportWords("noBarcodeType", Shown(f[2].text)));
         return;
     }
     if (height < 1 || height > kMaxBarcodeHeight) {
-        Bad(c, QStringLiteral("height %1 is not 1 to %2").arg(height).arg(kMaxBarcodeHeight));
+        Bad(c, ReportWords("heightRange", height, kMaxBarcodeHeight));
         return;
     }
     if (readable < 0 || readable > 3) {
-        Bad(c, QStringLiteral("human readable %1 is not 0 to 3").arg(readable));
+        Bad(c, ReportWords("readableRange", readable));
         return;
     }
     s.DrawBarcode({ *type, narrow, wide, height, *turns, readable != 0, true }, anchor, f[8].text, c.at,
@@ -404,7 +395,7 @@ void CTsplReader::QrCode(const Command& c)
     if (!Fields(c, 7, 9, f))
         return;
     if (f.size() == 8) {
-        Bad(c, QStringLiteral("a model without a mask"));
+        Bad(c, ReportWords("modelWithoutMask"));
         return;
     }
     if (!Ints(c, f, 0, 2, xy))
@@ -415,12 +406,12 @@ void CTsplReader::QrCode(const Command& c)
     const std::optional<int> turns = rotation ? QuarterTurns(*rotation) : std::nullopt;
     if (!level || !cell || *cell < 1 || *cell > kMaxQrCell || !turns
         || (f[4].text != "A" && f[4].text != "M")) {
-        Bad(c, QStringLiteral("level, cell width, mode or rotation not understood"));
+        Bad(c, ReportWords("tsplQrArguments"));
         return;
     }
     const Field& data = f.back();
     if (!data.quoted) {
-        Bad(c, QStringLiteral("the data is not in quotes"));
+        Bad(c, ReportWords("dataNotQuoted"));
         return;
     }
     QByteArrayView content = data.text;
@@ -433,9 +424,7 @@ void CTsplReader::QrCode(const Command& c)
             content = content.sliced(5);
             input = QrInput::Bytes;
         } else {
-            Bad(c,
-                QStringLiteral("manual mode data must start with A, N, K or B and a length; drawn as "
-                               "automatic mode"));
+            Bad(c, ReportWords("manualModeData"));
         }
     }
     s.DrawQr(QPoint(xy[0], xy[1]), *cell, *level, *turns, content, c.at, QStringLiteral("QRCODE"), input);
@@ -449,7 +438,7 @@ void CTsplReader::Picture(const Command& c, StoredFile::Form form)
     if (!Fields(c, 3, 4, f) || !Ints(c, f, 0, 2, xy))
         return;
     if (!f[2].quoted) {
-        Bad(c, QStringLiteral("the file name is not in quotes"));
+        Bad(c, ReportWords("fileNameNotQuoted"));
         return;
     }
     s.PutPicture(QString::fromLatin1(f[2].text), form, QPoint(xy[0], xy[1]), c.at, Name(c));
@@ -463,7 +452,7 @@ void CTsplReader::Print(const Command& c)
     if (!Fields(c, 1, 2, f) || !Ints(c, f, 0, f.size(), n))
         return;
     if (n[0] < 1) {
-        Bad(c, QStringLiteral("%1 labels").arg(n[0]));
+        Bad(c, ReportWords("labelCount", n[0]));
         return;
     }
     s.PrintLabel();

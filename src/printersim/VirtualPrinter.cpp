@@ -10,7 +10,7 @@ CVirtualPrinter::CVirtualPrinter(PrinterSetup setup)
 {
 }
 
-void CVirtualPrinter::Receive(const PrinterInput& input, const QString& context)
+void CVirtualPrinter::Receive(const PrinterInput& input, const ReportText& context)
 {
     CPrinterSession session(m_setup, input, m_memory, m_output, context);
     switch (ProfileOf(m_setup.model).language) {
@@ -31,14 +31,13 @@ void CVirtualPrinter::Receive(const PrinterInput& input, const QString& context)
         break;
     case PrinterLanguage::None:
         if (!input.Bytes().isEmpty())
-            session.Report(PrinterReport::UnknownCommand, 0,
-                QStringLiteral("model %1 has no printer to read these bytes").arg(m_setup.model));
+            session.Report(PrinterReport::UnknownCommand, 0, ReportWords("noPrinterForModel", m_setup.model));
         return;
     }
     session.Finish();
 }
 
-void CVirtualPrinter::Receive(QByteArrayView bytes, const QString& context)
+void CVirtualPrinter::Receive(QByteArrayView bytes, const ReportText& context)
 {
     Receive(PrinterInput(bytes.toByteArray()), context);
 }

@@ -53,8 +53,8 @@ public:
 
     // Reads bytes as they reach the printer. A report's text starts with the context, when
     // given ("picture PIC001: ...").
-    void Receive(const PrinterInput& input, const QString& context = {});
-    void Receive(QByteArrayView bytes, const QString& context = {});
+    void Receive(const PrinterInput& input, const ReportText& context = {});
+    void Receive(QByteArrayView bytes, const ReportText& context = {});
 
     // Puts a file in the printer's memory, as a download would.
     void Store(const QString& name, StoredFile file);

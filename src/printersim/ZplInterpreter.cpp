@@ -48,7 +48,7 @@ QByteArrayView GraphicName(QByteArrayView field)
 // The bitmap of ASCII hexadecimal graphic data: two digits a byte, line ends and spaces left
 // out, a comma filling the rest of its row with white. Empty, with the problem, when the data
 // is no such thing.
-QByteArray GraphicBytes(QByteArrayView data, qsizetype total, int perRow, QString& problem)
+QByteArray GraphicBytes(QByteArrayView data, qsizetype total, int perRow, ReportText& problem)
 {
     QByteArray bitmap;
     bitmap.reserve(total);
@@ -64,8 +64,7 @@ QByteArray GraphicBytes(QByteArrayView data, qsizetype total, int perRow, QStrin
         }
         const int digit = HexValue(c);
         if (digit < 0) {
-            problem = QStringLiteral("\"%1\" in the graphic data is no hexadecimal digit")
-                          .arg(QChar::fromLatin1(c));
+            problem = ReportWords("notHexDigit", QString(QChar::fromLatin1(c)));
             return {};
         }
         if (high < 0) {
@@ -76,9 +75,7 @@ QByteArray GraphicBytes(QByteArrayView data, qsizetype total, int perRow, QStrin
         high = -1;
     }
     if (bitmap.size() < total) {
-        problem = QStringLiteral("the graphic data holds %1 of the %2 bytes announced")
-                      .arg(bitmap.size())
-                      .arg(total);
+        problem = ReportWords("graphicDataShort", bitmap.size(), total);
         return {};
     }
     bitmap.truncate(total);
@@ -166,14 +163,13 @@ void CZplReader::Run()
             while (next < bytes.size() && bytes[next] != '^' && bytes[next] != '~')
                 ++next;
             s.Report(PrinterReport::UnknownCommand, at,
-                QStringLiteral("\"%1\" stands outside any command")
-                    .arg(Shown(QByteArrayView(bytes).sliced(at, next - at))));
+                ReportWords("outsideCommand", Shown(QByteArrayView(bytes).sliced(at, next - at))));
             pos = next;
             continue;
         }
         if (pos + 3 > bytes.size()) {
             s.Report(PrinterReport::Truncated, at,
-                QStringLiteral("%1: the command is cut off").arg(Shown(QByteArrayView(bytes).sliced(at))));
+                ReportWords("commandCutOff", Shown(QByteArrayView(bytes).sliced(at))));
             return;
         }
         // ^A takes its font name as the third letter: the name is ^A alone.
@@ -188,7 +184,7 @@ void CZplReader::Run()
         pos = end;
     }
     if (m_inLabel)
-        s.Report(PrinterReport::Truncated, bytes.size(), QStringLiteral("the label is not ended by ^XZ"));
+        s.Report(PrinterReport::Truncated, bytes.size(), ReportWords("labelNotEnded", QStringLiteral("^XZ")));
 }
 
 std::vector<Field> CZplReader::Split(const Command& c) const
@@ -215,12 +211,7 @@ std::optional<int> CZplReader::Int(
         return fallback;
     const std::optional<int> value = ReadInt(f[i].text);
     if (!value || *value < low || *value > high) {
-        Bad(c,
-            QStringLiteral("parameter %1 \"%2\" is not a number from %3 to %4")
-                .arg(i + 1)
-                .arg(Shown(f[i].text))
-                .arg(low)
-                .arg(high));
+        Bad(c, ReportWords("parameterRange", i + 1, Shown(f[i].text), low, high));
         return std::nullopt;
     }
     return value;
@@ -253,7 +244,7 @@ void CZplReader::Execute(const Command& c)
             = f.size() > 1 && !f[1].text.isEmpty() ? ReadDecimal(f[1].text) : m_ratio;
         const std::optional<int> h = Int(c, f, 2, m_barHeight, 1, 32000);
         if (!r || *r < 2.0 || *r > 3.0)
-            Bad(c, QStringLiteral("ratio \"%1\" is not 2.0 to 3.0").arg(Shown(f[1].text)));
+            Bad(c, ReportWords("ratioRange", Shown(f[1].text)));
         if (w && r && h) {
             m_moduleWidth = *w;
             m_ratio = std::clamp(*r, 2.0, 3.0);
@@ -286,7 +277,7 @@ void CZplReader::Execute(const Command& c)
         const std::vector<Field> f = Split(c);
         Int(c, f, 0, 1, 1, 99999999);
     } else
-        s.Report(PrinterReport::UnknownCommand, c.at, QStringLiteral("unknown command %1").arg(Shown(n)));
+        s.Report(PrinterReport::UnknownCommand, c.at, ReportWords("unknownCommand", Shown(n)));
 }
 
 // ^FD: the field data; after ^FH the indicator and two hexadecimal digits are a byte.
@@ -306,9 +297,7 @@ void CZplReader::FieldData(const Command& c)
         const int high = i + 1 < args.size() ? HexValue(args[i + 1]) : -1;
         const int low = i + 2 < args.size() ? HexValue(args[i + 2]) : -1;
         if (high < 0 || low < 0) {
-            Bad(c,
-                QStringLiteral("\"%1\" after the hexadecimal indicator is no byte")
-                    .arg(Shown(args.sliced(i, std::min<qsizetype>(3, args.size() - i)))));
+            Bad(c, ReportWords("notAByte", Shown(args.sliced(i, std::min<qsizetype>(3, args.size() - i)))));
             m_hexData += args[i];
             continue;
         }
@@ -327,14 +316,14 @@ void CZplReader::Encoding(const Command& c)
         s.ChooseCodePage(65001);
     else if (set && *set != 0)
         s.Report(PrinterReport::NotDrawn, c.at,
-            QStringLiteral("^CI%1: the character set is not drawn by the simulation").arg(*set));
+            ReportWords("characterSetNotDrawn", QStringLiteral("^CI%1").arg(*set)));
 }
 
 // ^Afo,h,w: font f, orientation o, character height and width in dots.
 void CZplReader::Font(const Command& c)
 {
     if (c.args.isEmpty()) {
-        Bad(c, QStringLiteral("no font"));
+        Bad(c, ReportWords("noFontNamed"));
         return;
     }
     const QByteArrayView font = c.args.first(1);
@@ -344,7 +333,7 @@ void CZplReader::Font(const Command& c)
     const std::optional<int> h = Int(c, f, 1, 0, 0, 32000);
     const std::optional<int> w = Int(c, f, 2, 0, 0, 32000);
     if (turns < 0) {
-        Bad(c, QStringLiteral("orientation \"%1\" is not N, R, I or B").arg(Shown(f[0].text)));
+        Bad(c, ReportWords("orientationLetters", Shown(f[0].text)));
         return;
     }
     if (!h || !w)
@@ -364,7 +353,7 @@ void CZplReader::Barcode(const Command& c)
     b.at = c.at;
     b.turns = f.empty() || f[0].text.isEmpty() ? 0 : Turns(f[0].text);
     if (b.turns < 0) {
-        Bad(c, QStringLiteral("orientation \"%1\" is not N, R, I or B").arg(Shown(f[0].text)));
+        Bad(c, ReportWords("orientationLetters", Shown(f[0].text)));
         return;
     }
     const auto yes = [&f](size_t i, bool fallback) {
@@ -397,12 +386,11 @@ void CZplReader::Barcode(const Command& c)
         if (!model || !magnification)
             return;
         if (*model != 2)
-            s.Report(PrinterReport::NotDrawn, c.at, QStringLiteral("^BQ: QR model 1 is drawn as model 2"));
+            s.Report(PrinterReport::NotDrawn, c.at, ReportWords("qrModelOne", QStringLiteral("^BQ")));
         b.magnification = *magnification;
         height = 1;
     } else {
-        s.Report(PrinterReport::NotDrawn, c.at,
-            QStringLiteral("barcode command %1 is not drawn by the simulation").arg(Shown(c.name)));
+        s.Report(PrinterReport::NotDrawn, c.at, ReportWords("barcodeCommandNotDrawn", Shown(c.name)));
         return;
     }
     if (!height)
@@ -423,15 +411,14 @@ void CZplReader::FieldEnd(const Command& c)
     const qsizetype at = m_fieldAt;
     if (!m_data) {
         if (m_barcode)
-            Bad(c, QStringLiteral("a barcode field without data"));
+            Bad(c, ReportWords("barcodeWithoutData"));
         m_barcode.reset();
         return;
     }
     const QByteArrayView data = *m_data;
     m_data.reset();
     if (m_reverse)
-        s.Report(PrinterReport::NotDrawn, at,
-            QStringLiteral("^FR: a reversed text or barcode is drawn unreversed by the simulation"));
+        s.Report(PrinterReport::NotDrawn, at, ReportWords("reverseNotDrawn", QStringLiteral("^FR")));
     if (m_barcode) {
         const PendingBarcode b = *m_barcode;
         m_barcode.reset();
@@ -439,9 +426,7 @@ void CZplReader::FieldEnd(const Command& c)
             // The data: the error correction letter, the input mode, a comma, the content.
             const std::optional<int> level = data.size() >= 3 ? QrLevelOf(data.first(1)) : std::nullopt;
             if (!level || (data[1] != 'A' && data[1] != 'M') || data[2] != ',') {
-                Bad(c,
-                    QStringLiteral("QR field data \"%1\" does not start with a level, a mode and a comma")
-                        .arg(Shown(data)));
+                Bad(c, ReportWords("qrFieldData", Shown(data)));
                 return;
             }
             s.DrawQr(m_origin, b.magnification, *level, 0, data.sliced(3), at, QStringLiteral("^BQ"));
@@ -461,8 +446,7 @@ void CZplReader::FieldEnd(const Command& c)
     const ResidentFont* font = FindResidentFont(s.Model(), m_fontName);
     if (!font) {
         s.Report(PrinterReport::NotDrawn, at,
-            QStringLiteral("^A: font %1 is not drawn by the simulation")
-                .arg(QString::fromLatin1(m_fontName)));
+            ReportWords("fontNotDrawn", QStringLiteral("^A"), QString::fromLatin1(m_fontName)));
         return;
     }
     // Bitmap fonts grow in whole steps of their own size.
@@ -503,18 +487,13 @@ void CZplReader::Box(const Command& c)
         return;
     const QByteArrayView colour = f.size() > 3 ? f[3].text : QByteArrayView();
     if (!colour.isEmpty() && colour != "B" && colour != "W") {
-        Bad(c, QStringLiteral("line colour \"%1\" is not B or W").arg(Shown(colour)));
+        Bad(c, ReportWords("lineColour", Shown(colour)));
         return;
     }
     if (f.size() > 4 && !f[4].text.isEmpty() && f[4].text != "0")
-        s.Report(PrinterReport::NotDrawn, c.at,
-            QStringLiteral("^GB: rounded corners are drawn square by the simulation"));
+        s.Report(PrinterReport::NotDrawn, c.at, ReportWords("roundedCorners", QStringLiteral("^GB")));
     if (*w < *t || *h < *t) {
-        Bad(c,
-            QStringLiteral("width %1 or height %2 is below the thickness %3 and is raised to it")
-                .arg(*w)
-                .arg(*h)
-                .arg(*t));
+        Bad(c, ReportWords("raisedToThickness", *w, *h, *t));
         w = std::max(*w, *t);
         h = std::max(*h, *t);
     }
@@ -530,7 +509,7 @@ void CZplReader::Graphic(const Command& c)
 {
     const std::vector<Field> f = Split(c);
     if (f.empty() || f[0].text.isEmpty()) {
-        Bad(c, QStringLiteral("no graphic named"));
+        Bad(c, ReportWords("noGraphicNamed"));
         return;
     }
     const QString name = QString::fromLatin1(GraphicName(f[0].text));
@@ -539,8 +518,7 @@ void CZplReader::Graphic(const Command& c)
     if (!mx || !my)
         return;
     if (*mx != 1 || *my != 1)
-        s.Report(PrinterReport::NotDrawn, c.at,
-            QStringLiteral("^XG: a magnified graphic is drawn at its own size"));
+        s.Report(PrinterReport::NotDrawn, c.at, ReportWords("magnifiedGraphic", QStringLiteral("^XG")));
     m_graphic = [this, name, origin = m_origin, at = c.at, what = Name(c)](
                     Ink ink) { s.PutPicture(name, StoredFile::Grf, origin, at, what, ink); };
 }
@@ -552,7 +530,7 @@ std::optional<std::pair<std::vector<Field>, QByteArrayView>> CZplReader::SplitDa
     for (int i = 0; i < count; ++i) {
         const qsizetype comma = c.args.indexOf(',', from);
         if (comma < 0) {
-            Bad(c, QStringLiteral("%1 parameters and the data expected").arg(count));
+            Bad(c, ReportWords("parametersAndData", count));
             return std::nullopt;
         }
         from = comma + 1;
@@ -570,24 +548,24 @@ void CZplReader::DownloadGraphic(const Command& c)
     const auto& [f, data] = *split;
     const QByteArrayView name = GraphicName(f[0].text);
     if (name.isEmpty()) {
-        Bad(c, QStringLiteral("no graphic named"));
+        Bad(c, ReportWords("noGraphicNamed"));
         return;
     }
     const std::optional<int> total = Int(c, f, 1, 0, 1, kMaxPictureSide * kMaxPictureSide / 8);
     const std::optional<int> perRow = Int(c, f, 2, 0, 1, kMaxPictureSide / 8);
     if (!total || !perRow || *total == 0 || *perRow == 0) {
         if (total && perRow)
-            Bad(c, QStringLiteral("no byte count or row length"));
+            Bad(c, ReportWords("noByteCount"));
         return;
     }
-    QString problem;
+    ReportText problem;
     QByteArray bitmap = GraphicBytes(data, *total, *perRow, problem);
     if (bitmap.isEmpty()) {
         Bad(c, problem);
         return;
     }
     if (*total % *perRow != 0)
-        Bad(c, QStringLiteral("%1 bytes are no whole rows of %2").arg(*total).arg(*perRow));
+        Bad(c, ReportWords("notWholeRows", *total, *perRow));
     StoredFile file { StoredFile::Grf, std::move(bitmap), *perRow };
     s.StoreFile(QString::fromLatin1(name), std::move(file));
 }
@@ -601,7 +579,7 @@ void CZplReader::GraphicField(const Command& c)
     const auto& [f, data] = *split;
     if (!f[0].text.isEmpty() && f[0].text != "A") {
         s.Report(PrinterReport::NotDrawn, c.at,
-            QStringLiteral("^GF: compression %1 is not drawn by the simulation").arg(Shown(f[0].text)));
+            ReportWords("compressionNotDrawn", QStringLiteral("^GF"), Shown(f[0].text)));
         return;
     }
     const std::optional<int> count = Int(c, f, 2, 0, 1, kMaxPictureSide * kMaxPictureSide / 8);
@@ -609,10 +587,10 @@ void CZplReader::GraphicField(const Command& c)
     if (!count || !perRow)
         return;
     if (*count == 0 || *perRow == 0) {
-        Bad(c, QStringLiteral("no byte count or row length"));
+        Bad(c, ReportWords("noByteCount"));
         return;
     }
-    QString problem;
+    ReportText problem;
     const QByteArray bitmap = GraphicBytes(data, *count, *perRow, problem);
     const PictureRead read = bitmap.isEmpty() ? PictureRead { {}, problem } : ReadGrfPicture(bitmap, *perRow);
     if (read.image.isNull()) {

@@ -32,7 +32,7 @@ TEST_P(BmpFixture, ReadsTheDotsQtReads)
     const QByteArray file = ReadFixture(QStringLiteral("pictures/") + GetParam());
     ASSERT_FALSE(file.isEmpty());
     const PictureRead read = ReadBmpPicture(file);
-    ASSERT_FALSE(read.image.isNull()) << read.problem.toStdString();
+    ASSERT_FALSE(read.image.isNull()) << read.problem.Text().toStdString();
     const QImage expected = QImage::fromData(file, "BMP");
     ASSERT_FALSE(expected.isNull());
     EXPECT_EQ(Darkness(read.image), Darkness(expected));
@@ -57,8 +57,8 @@ TEST(PictureFiles, FilesThePrinterCannotReadAreRefusedWithTheReason)
     for (const auto& c : cases) {
         const PictureRead read = ReadBmpPicture(ReadFixture(QStringLiteral("pictures/") + c.file));
         EXPECT_TRUE(read.image.isNull()) << c.file;
-        EXPECT_TRUE(read.problem.contains(QLatin1String(c.reason)))
-            << c.file << ": " << read.problem.toStdString();
+        EXPECT_TRUE(read.problem.Text().contains(QLatin1String(c.reason)))
+            << c.file << ": " << read.problem.Text().toStdString();
     }
     EXPECT_TRUE(ReadPcxPicture(ReadFixture(QStringLiteral("pictures/mono.bmp"))).image.isNull());
 }
@@ -72,10 +72,11 @@ TEST(PictureFiles, ThePcxFormOfAPictureReadsAsTheBmpItWasMadeFrom)
         ASSERT_TRUE(pcx.has_value()) << name;
         const PictureRead fromPcx = ReadPcxPicture(*pcx);
         const PictureRead fromBmp = ReadBmpPicture(bmp);
-        ASSERT_FALSE(fromPcx.image.isNull()) << fromPcx.problem.toStdString();
+        ASSERT_FALSE(fromPcx.image.isNull()) << fromPcx.problem.Text().toStdString();
         EXPECT_EQ(Darkness(fromPcx.image), Darkness(fromBmp.image)) << name;
         // Cut short, the rows are missed and said so.
-        EXPECT_TRUE(ReadPcxPicture(pcx->first(pcx->size() - 1)).problem.contains(QLatin1String("cut short")));
+        EXPECT_TRUE(
+            ReadPcxPicture(pcx->first(pcx->size() - 1)).problem.Text().contains(QLatin1String("cut short")));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "editor/widgets/PrinterPreviewDlg.h"
 
 #include "printcheck/PrinterPreview.h"
+#include "variables/Locale.h"
 #include "variables/UiText.h"
 
 #include <QDialogButtonBox>
@@ -50,8 +51,9 @@ CPrinterPreviewDlg::CPrinterPreviewDlg(const CQuilletDoc& laidOut, QWidget* pare
                                .arg(100.0 * preview.diff.Share(), 0, 'f', 2)
                                .arg(preview.diff.differing));
     m_summary->setWordWrap(true);
+    const UiLanguage language = Locale::Language();
     for (const PrinterReport& report : preview.print.reports)
-        m_reports->addItem(FormatReport(report));
+        m_reports->addItem(FormatReport(report, language));
     m_reports->setVisible(m_reports->count() > 0);
     m_reports->setMaximumHeight(m_reports->fontMetrics().height() * 8);
     // The whole label shows when the screen has room for it.
