@@ -23,9 +23,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -591,6 +593,34 @@ TEST(MainFrame, PrinterPreviewShowsThePrintBesideTheView)
     // Print and view side by side, each dot at least one pixel.
     EXPECT_GE(picture.width(), 2 * frame.Document().m_paper.m_nWidth);
     EXPECT_GE(picture.height(), frame.Document().m_paper.m_nHeight);
+}
+
+// Printer preview lists what the printer reports in the window's language; the command names
+// stay as the program has them.
+TEST_F(LocaleFrame, PrinterPreviewListsThePrintersReportsInTheWindowsLanguage)
+{
+    Locale::SetCurrent(1031);
+    CMainFrame frame(QuilletSettings {});
+    // A bar that reaches beyond the label's right edge.
+    frame.Label().InsertObject(KIND_BAR, {}, QPoint(frame.Document().m_paper.m_nWidth - 5, 10));
+    QStringList lines;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<CPrinterPreviewDlg*>(QApplication::activeModalWidget())) {
+            for (int i = 0; i < dialog->Reports()->count(); ++i)
+                lines << dialog->Reports()->item(i)->text();
+            dialog->reject();
+        }
+    });
+    answering.start(10);
+    frame.Action("ID_BUTTON_PRINTERPREVIEW")->trigger();
+    answering.stop();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.front().contains(QRegularExpression(
+        QStringLiteral("^Zeile \\d+, Byte \\d+: außerhalb des Etiketts: BAR bedeckt [0-9, ]+bis [0-9, ]+"
+                       "teilweise außerhalb des Etiketts von \\d+ x \\d+$"))))
+        << lines.join(u'\n').toStdString();
+    frame.Label().SetModified(false);
 }
 
 // Before Printer preview, what the label's printer cannot print is listed in one question; No
