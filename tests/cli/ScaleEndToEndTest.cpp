@@ -5,6 +5,7 @@
 #include "label/Release.h"
 #include "printer/LabelCompiler.h"
 #include "printer/Pictures.h"
+#include "support/ClosedTcpPort.h"
 #include "support/RunProgram.h"
 #include "support/ScalePrint.h"
 #include "support/TestFiles.h"
@@ -117,23 +118,6 @@ TEST(ScaleEndToEnd, PrintToAUsbPrinterDevice)
     const ProgramRun bytes
         = QuilletCli({ "compile", FixturePath("label/all_kinds.klb"), "--bytes", "print" });
     EXPECT_EQ(printed, bytes.out);
-}
-
-// A port on the loopback that nobody listens on: it was free a moment ago.
-QString ClosedTcpPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    quint16 port = 0;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    if (fd >= 0)
-        ::close(fd);
-    return QStringLiteral("tcp://127.0.0.1:%1").arg(port);
 }
 
 TEST(ScaleEndToEnd, OverTcpTheLabelTheClockAndThePlusGoThrough)

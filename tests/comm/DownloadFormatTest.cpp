@@ -4,6 +4,7 @@
 
 #include "comm/PortChoice.h"
 #include "comm/widgets/DownloadFormat.h"
+#include "support/ClosedTcpPort.h"
 #include "support/TestFiles.h"
 #include "support/VirtualScale.h"
 #include "variables/Locale.h"
@@ -151,23 +152,6 @@ bool ShowsAllLines(const QLabel* label)
 {
     QCoreApplication::sendPostedEvents();
     return label->isVisible() && label->height() >= label->heightForWidth(label->width());
-}
-
-// A port closed a moment ago: nobody takes a connection there.
-QString ClosedTcpPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    quint16 port = 0;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    if (fd >= 0)
-        ::close(fd);
-    return QStringLiteral("tcp://127.0.0.1:%1").arg(port);
 }
 
 TEST_F(DownloadDialog, APortThatWillNotOpenSaysWhyAndWhatToDoInTheStatus)
