@@ -116,14 +116,18 @@ Result ReadCsv(const QString& path, CPluTable& table)
 
 } // namespace
 
-Result ImportCsv(const QString& path, CPluTable& table)
+Result ImportWithinMemory(CPluTable& table, const std::function<Result()>& read)
 {
-    // As ImportWorkbook: memory that runs out despite the bounds ends the import, not the program.
     const bool limits = table.HasLimits();
     try {
-        return ReadCsv(path, table);
+        return read();
     } catch (const std::bad_alloc&) {
         table.LoadRows(limits, {});
         return Result::Failure(kTooMuchText);
     }
+}
+
+Result ImportCsv(const QString& path, CPluTable& table)
+{
+    return ImportWithinMemory(table, [&] { return ReadCsv(path, table); });
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Filling the PLU table from a file. The sheet layout: a header row, then one row per PLU;
 // sheet column j is table column j + 1. A CSV file has one line per row, fields separated by
 // commas (never quoted), in UTF-16LE or UTF-8 when it starts with their mark, else in the ANSI
@@ -33,6 +35,11 @@ QString QuantityCellText(const QString& field);
 // larger than kMaxImportedText, or with more than kMaxImportedRows lines after the header,
 // leaves only the new row.
 Result ImportCsv(const QString& path, CPluTable& table);
+
+// Runs an import's reading: the bounds keep a file's text within what a table takes, and should
+// memory run out all the same, the import ends as for too much text (the table left with only
+// the new row) rather than ending the program.
+Result ImportWithinMemory(CPluTable& table, const std::function<Result()>& read);
 
 // The column count of a CSV file by its header line, whether a further line has nothing in its
 // first columnCount fields, and the fields of a further line as the table takes them: at most

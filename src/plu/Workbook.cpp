@@ -148,15 +148,7 @@ Result ReadWorkbook(const QString& path, CPluTable& table)
 
 Result ImportWorkbook(const QString& path, CPluTable& table)
 {
-    // The bounds above keep a book's text within what a table takes; should memory run out all
-    // the same, the import ends as for too much text rather than ending the program.
-    const bool limits = table.HasLimits();
-    try {
-        return ReadWorkbook(path, table);
-    } catch (const std::bad_alloc&) {
-        table.LoadRows(limits, {});
-        return Result::Failure(kTooMuchText);
-    }
+    return ImportWithinMemory(table, [&] { return ReadWorkbook(path, table); });
 }
 
 ExportResult ExportWorkbook(

@@ -573,13 +573,21 @@ TEST_F(DalvexWindow, AFileThatCannotBeReadLeavesEveryRowAsItWas)
     }
 }
 
-TEST_F(DalvexWindow, SortingKeepsTheTableInTheListsOrder)
+// Imports a table of three PLUs, weights 10, 9 and 9.5, as the user would import a CSV file.
+bool ImportThreeRows(CDalvexDlg& window)
 {
     QTemporaryDir dir;
-    const QString csv = PathOf(dir, "sort.csv");
-    ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,10,a,A,x\n2,9,b,B,x\n3,9.5,c,C,x\n"));
-    CDalvexDlg window(DalvexSettings {}, {});
+    const QString csv = dir.filePath(QStringLiteral("sort.csv"));
+    if (!WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,10,a,A,x\n2,9,b,B,x\n3,9.5,c,C,x\n"))
+        return false;
     window.ImportTable(csv);
+    return window.Table().RowCount() == 4;
+}
+
+TEST_F(DalvexWindow, SortingKeepsTheTableInTheListsOrder)
+{
+    CDalvexDlg window(DalvexSettings {}, {});
+    ASSERT_TRUE(ImportThreeRows(window));
     window.List()->SortByColumn(2, Qt::AscendingOrder);
     QStringList weights, tableWeights;
     for (int row = 0; row < window.List()->GetItemCount(); ++row) {
@@ -597,12 +605,9 @@ TEST_F(DalvexWindow, SortingKeepsTheTableInTheListsOrder)
 // and filling it in there turns it white and brings a fresh new row below it, numbered next.
 TEST_F(DalvexWindow, AfterAnySortTheNewRowStaysLastAndFillingItAddsAnother)
 {
-    QTemporaryDir dir;
-    const QString csv = PathOf(dir, "sort.csv");
-    ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,10,a,A,x\n2,9,b,B,x\n3,9.5,c,C,x\n"));
     CDalvexDlg window(DalvexSettings {}, {});
     window.show();
-    window.ImportTable(csv);
+    ASSERT_TRUE(ImportThreeRows(window));
     CMFCListCtrlEx* list = window.List();
     QHeaderView* header = list->horizontalHeader();
     int plu = 4;
@@ -643,12 +648,9 @@ TEST_F(DalvexWindow, AfterAnySortTheNewRowStaysLastAndFillingItAddsAnother)
 
 TEST_F(DalvexWindow, DeletingAfterASortNumbersEveryRowAsTheTableDoes)
 {
-    QTemporaryDir dir;
-    const QString csv = PathOf(dir, "sort.csv");
-    ASSERT_TRUE(WriteBytes(csv, "PLU,Weight,Id,Name,Spec\n1,10,a,A,x\n2,9,b,B,x\n3,9.5,c,C,x\n"));
     CDalvexDlg window(DalvexSettings {}, {});
     window.show();
-    window.ImportTable(csv);
+    ASSERT_TRUE(ImportThreeRows(window));
     window.List()->SortByColumn(2, Qt::DescendingOrder);
     window.List()->selectRow(int(window.Table().RowCount()) - 1);
     window.DeleteRow();
